@@ -1,0 +1,5 @@
+import { EnConstruction } from '../shell/EnConstruction';
+
+export function EcranCultures() {
+  return <EnConstruction titre="Cultures" />;
+}

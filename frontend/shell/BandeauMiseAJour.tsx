@@ -1,0 +1,3 @@
+export function BandeauMiseAJour() {
+  return null;
+}

@@ -1,0 +1,5 @@
+import { EnConstruction } from './EnConstruction';
+
+export function EcranUtilisateurs() {
+  return <EnConstruction titre="Utilisateurs" />;
+}

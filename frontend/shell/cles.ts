@@ -1,0 +1,21 @@
+// Storage keys of the registers. Stored data depends on these names: never change one.
+export const CLES = {
+  structure: 'tivoro-structure',
+  utilisateurs: 'tivoro-utilisateurs-v1',
+  producteurs: 'tivoro-producteurs-v1',
+  exploitations: 'tivoro-exploitations-v1',
+  parcelles: 'tivoro-parcelles-v1',
+  cultures: 'tivoro-cultures-v1',
+  culturesAncien: 'tivoro.cultures',
+  recoltes: 'tivoro-recoltes-v1',
+  entreesStock: 'tivoro-recoltes-entrees-stock-v1',
+  journalStock: 'tivoro-recoltes-journal-stock-v1',
+  stocks: 'tivoro-stocks-v1',
+  mouvements: 'tivoro-stock-movements-v1',
+  finances: 'tivoro-finances-v1',
+  clients: 'tivoro-commercialisation-clients-v1',
+  ventes: 'tivoro-commercialisation-ventes-v1',
+  encaissements: 'tivoro-commercialisation-encaissements-v1',
+  journalEncaissement: 'tivoro-encaissement-journal-16f1',
+  fiscalite: 'tivoro-commercialisation-fiscalite-v1',
+} as const;

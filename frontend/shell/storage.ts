@@ -1,0 +1,128 @@
+// The one wrapper around local storage. Every register reader and writer of the front end goes
+// through here, so the reading rules exist once and tests can inject storage failures.
+
+export type Result<T> = { ok: true; value: T } | { ok: false; error: string };
+
+/** What a lenient read gives: the list, and whether the stored text could not be read. */
+export interface Lecture<T> {
+  liste: T[];
+  illisible: boolean;
+}
+
+export interface Stockage {
+  getItem(cle: string): string | null;
+  setItem(cle: string, valeur: string): void;
+  removeItem(cle: string): void;
+  key(index: number): string | null;
+  readonly length: number;
+}
+
+export const ECHEC_ECRITURE = "Sauvegarde locale impossible. Vérifiez l'espace disponible.";
+
+let stockageCourant: Stockage | null = null;
+
+function stockage(): Stockage {
+  return stockageCourant ?? window.localStorage;
+}
+
+/** Test seam: replaces local storage (null puts the real one back). */
+export function installerStockage(remplacant: Stockage | null): void {
+  stockageCourant = remplacant;
+}
+
+export function lireTexte(cle: string): string | null {
+  try {
+    return stockage().getItem(cle);
+  } catch {
+    return null;
+  }
+}
+
+export function ecrireTexte(cle: string, texte: string): Result<void> {
+  try {
+    stockage().setItem(cle, texte);
+    return { ok: true, value: undefined };
+  } catch {
+    return { ok: false, error: ECHEC_ECRITURE };
+  }
+}
+
+export function supprimerCle(cle: string): Result<void> {
+  try {
+    stockage().removeItem(cle);
+    return { ok: true, value: undefined };
+  } catch {
+    return { ok: false, error: ECHEC_ECRITURE };
+  }
+}
+
+/** Every key present in storage, in the storage's own order. */
+export function toutesLesCles(): string[] {
+  const s = stockage();
+  const cles: string[] = [];
+  for (let i = 0; i < s.length; i += 1) {
+    const cle = s.key(i);
+    if (cle !== null) cles.push(cle);
+  }
+  return cles;
+}
+
+type Analyse = { etat: 'absent' } | { etat: 'illisible' } | { etat: 'liste'; valeur: unknown[] };
+
+function analyser(texte: string | null): Analyse {
+  if (texte === null || texte === '') return { etat: 'absent' };
+  try {
+    const valeur: unknown = JSON.parse(texte);
+    return Array.isArray(valeur) ? { etat: 'liste', valeur } : { etat: 'illisible' };
+  } catch {
+    return { etat: 'illisible' };
+  }
+}
+
+/**
+ * The lenient reader: absent or empty text is an empty register; text that is not JSON, or JSON
+ * that is not an array, is an empty list flagged unreadable. Elements are passed on unchanged.
+ */
+export function lireRegistre<T>(cle: string): Lecture<T> {
+  const analyse = analyser(lireTexte(cle));
+  if (analyse.etat === 'liste') return { liste: analyse.valeur as T[], illisible: false };
+  return { liste: [], illisible: analyse.etat === 'illisible' };
+}
+
+function estEnregistrement(element: unknown): boolean {
+  return typeof element === 'object' && element !== null && !Array.isArray(element);
+}
+
+/**
+ * The strict reader of link checks: absent is an empty register; text that is not JSON, a value
+ * that is not an array, or any element that is not a plain object makes the register unreadable.
+ */
+export function lireRegistreStrict<T>(cle: string, erreur = 'Registre illisible'): Result<T[]> {
+  const analyse = analyser(lireTexte(cle));
+  if (analyse.etat === 'absent') return { ok: true, value: [] };
+  if (analyse.etat === 'illisible' || !analyse.valeur.every(estEnregistrement)) {
+    return { ok: false, error: erreur };
+  }
+  return { ok: true, value: analyse.valeur as T[] };
+}
+
+/** Only the elements that are objects with a text `id`, in stored order; anything else is empty. */
+export function lireRegistreAvecId<T extends { id: string }>(cle: string): T[] {
+  const analyse = analyser(lireTexte(cle));
+  if (analyse.etat !== 'liste') return [];
+  return analyse.valeur.filter(
+    (element): element is T =>
+      estEnregistrement(element) && typeof (element as { id?: unknown }).id === 'string',
+  );
+}
+
+/** Writes a whole register as compact JSON; a refused write leaves the stored text as it was. */
+export function ecrireRegistre(cle: string, liste: readonly unknown[]): Result<void> {
+  let texte: string;
+  try {
+    texte = JSON.stringify(liste);
+  } catch {
+    return { ok: false, error: ECHEC_ECRITURE };
+  }
+  return ecrireTexte(cle, texte);
+}
