@@ -1,0 +1,43 @@
+// The organisation's tax settings, one object under its key.
+import { CLES } from '../shell/cles';
+import { lireTexte } from '../shell/storage';
+import type { ParametresFiscaux, Taxe } from './types';
+
+/** The settings when none are stored: no tax is ever pre-filled. */
+export const parametresFiscauxParDefaut: Readonly<ParametresFiscaux> = Object.freeze({
+  pays: 'Niger',
+  identifiantFiscal: '',
+  taxes: [],
+});
+
+function estTaxe(valeur: unknown): valeur is Taxe {
+  if (typeof valeur !== 'object' || valeur === null) return false;
+  const { nom, taux } = valeur as { nom?: unknown; taux?: unknown };
+  return typeof nom === 'string' && typeof taux === 'number' && Number.isFinite(taux) && taux >= 0 && taux <= 100;
+}
+
+function parDefaut(): ParametresFiscaux {
+  return { pays: 'Niger', identifiantFiscal: '', taxes: [] };
+}
+
+/**
+ * Never fails: unusable stored settings give the defaults field by field, and only the taxes
+ * with a text name and a numeric rate from 0 to 100 are kept, as stored.
+ */
+export function chargerParametresFiscaux(): ParametresFiscaux {
+  const texte = lireTexte(CLES.fiscalite);
+  if (texte === null || texte === '') return parDefaut();
+  let valeur: unknown;
+  try {
+    valeur = JSON.parse(texte);
+  } catch {
+    return parDefaut();
+  }
+  if (typeof valeur !== 'object' || valeur === null) return parDefaut();
+  const { pays, identifiantFiscal, taxes } = valeur as Record<string, unknown>;
+  return {
+    pays: typeof pays === 'string' ? pays : 'Niger',
+    identifiantFiscal: typeof identifiantFiscal === 'string' ? identifiantFiscal : '',
+    taxes: Array.isArray(taxes) ? taxes.filter(estTaxe) : [],
+  };
+}
