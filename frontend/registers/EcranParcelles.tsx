@@ -1,6 +1,306 @@
-import { EnConstruction } from '../shell/EnConstruction';
-import type { Exploitation } from '../shell/types';
+import { useMemo, useState, type FormEvent } from 'react';
+import { Dialogue } from '../shell/Dialogue';
+import type { Exploitation, Parcelle } from '../shell/types';
+import { Chiffre } from './Chiffre';
+import { compterLiaisonsParcelle, enregistrerParcelles, lireParcelles } from './parcelles.store';
+import {
+  compteursParcelles,
+  filtrerParcelles,
+  gpsAffiche,
+  hectares,
+  localisation,
+  nomFerme,
+  nouvelleParcelle,
+  parcelleModifiee,
+  parcelleParDefaut,
+  refusLiaisonsModification,
+  refusLiaisonsSuppression,
+  refusSaisieParcelle,
+  saisieDepuisParcelle,
+  type SaisieParcelle,
+} from './parcelles.rules';
 
-export function EcranParcelles(_props: { exploitations: Exploitation[] }) {
-  return <EnConstruction titre="Parcelles" />;
+const ILLISIBLE =
+  'Registre des parcelles illisible : enregistrement refusé pour protéger les données stockées. Réparez-le ou restaurez une sauvegarde.';
+const ECHEC = 'Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées.';
+
+export function EcranParcelles({ exploitations }: { exploitations: Exploitation[] }) {
+  const [stocke] = useState(lireParcelles);
+  const [parcelles, setParcelles] = useState<Parcelle[]>(stocke.parcelles);
+  const [recherche, setRecherche] = useState('');
+  const [aSupprimer, setASupprimer] = useState<Parcelle | null>(null);
+  const [saisie, setSaisie] = useState<SaisieParcelle>(parcelleParDefaut);
+  const [enEdition, setEnEdition] = useState<string | null>(null);
+  const [dialogueOuvert, setDialogueOuvert] = useState(false);
+  const [statut, setStatut] = useState(stocke.illisible ? ILLISIBLE : '');
+
+  const filtrees = useMemo(
+    () => filtrerParcelles(parcelles, recherche, exploitations),
+    [parcelles, recherche, exploitations],
+  );
+  const compteurs = compteursParcelles(parcelles);
+
+  function enregistrer(next: Parcelle[]): boolean {
+    // An unreadable register is not an empty one: its stored text stays until it is repaired.
+    if (stocke.illisible) {
+      setStatut(ILLISIBLE);
+      return false;
+    }
+    const ecrit = enregistrerParcelles(next, stocke.autres);
+    if (!ecrit.ok) {
+      setStatut(ECHEC);
+      return false;
+    }
+    setParcelles(next);
+    return true;
+  }
+
+  function ouvrirNouvelle() {
+    setSaisie(parcelleParDefaut);
+    setEnEdition(null);
+    setStatut(stocke.illisible ? ILLISIBLE : '');
+    setDialogueOuvert(true);
+  }
+
+  function ouvrirModification(parcelle: Parcelle) {
+    setSaisie(saisieDepuisParcelle(parcelle));
+    setEnEdition(parcelle.id);
+    setStatut(stocke.illisible ? ILLISIBLE : '');
+    setDialogueOuvert(true);
+  }
+
+  function changer<K extends keyof SaisieParcelle>(champ: K, valeur: SaisieParcelle[K]) {
+    setSaisie((courante) => ({ ...courante, [champ]: valeur }));
+  }
+
+  function soumettre(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    if (stocke.illisible) return setStatut(ILLISIBLE);
+    const refus = refusSaisieParcelle(saisie, exploitations);
+    if (refus) return setStatut(refus);
+    let next: Parcelle[];
+    if (enEdition !== null) {
+      const stockee = parcelles.find((p) => p.id === enEdition);
+      if (!stockee) return setStatut('Parcelle introuvable : modification refusée.');
+      const liaisons = compterLiaisonsParcelle(enEdition);
+      if (!liaisons) return setStatut('Impossible de vérifier les liaisons : opération refusée.');
+      const refusLiaison = refusLiaisonsModification(stockee, saisie, liaisons);
+      if (refusLiaison) return setStatut(refusLiaison);
+      const modifiee = parcelleModifiee(stockee, saisie, new Date());
+      next = parcelles.map((p) => (p.id === enEdition ? modifiee : p));
+    } else {
+      next = [nouvelleParcelle(saisie, parcelles, crypto.randomUUID(), new Date()), ...parcelles];
+    }
+    if (enregistrer(next)) setStatut('Enregistrement effectué.');
+    setDialogueOuvert(false);
+    setEnEdition(null);
+  }
+
+  function refusSuppression(parcelle: Parcelle): string | null {
+    const liaisons = compterLiaisonsParcelle(parcelle.id);
+    if (!liaisons) return 'Impossible de vérifier les liaisons : suppression refusée.';
+    return refusLiaisonsSuppression(liaisons);
+  }
+
+  function demanderSuppression(parcelle: Parcelle) {
+    const refus = refusSuppression(parcelle);
+    if (refus) return setStatut(refus);
+    setASupprimer(parcelle);
+  }
+
+  function confirmerSuppression() {
+    if (!aSupprimer) return;
+    const refus = refusSuppression(aSupprimer);
+    setASupprimer(null);
+    if (refus) return setStatut(refus);
+    if (enregistrer(parcelles.filter((p) => p.id !== aSupprimer.id))) setStatut('Parcelle supprimée.');
+  }
+
+  return (
+    <section className="producersPage exploitationsPage">
+      <header className="moduleHeader">
+        <div>
+          <span className="eyebrow">GESTION FONCIÈRE</span>
+          <h1>Parcelles</h1>
+          <p>Registre des parcelles, superficies, localisations et coordonnées GPS.</p>
+        </div>
+        <button type="button" onClick={ouvrirNouvelle}>
+          + Nouvelle parcelle
+        </button>
+      </header>
+
+      <div className="stats compactStats">
+        <Chiffre label="Parcelles" valeur={compteurs.total} note="enregistrées" />
+        <Chiffre label="Superficie totale" valeur={compteurs.superficie} note="déclarée" />
+        <Chiffre label="Actives" valeur={compteurs.actives} note="parcelles" />
+        <Chiffre label="Géolocalisées" valeur={compteurs.geolocalisees} note="coordonnées renseignées" />
+      </div>
+
+      {statut !== '' && <p role="status">{statut}</p>}
+
+      <div className="filtersBar">
+        <input
+          type="search"
+          aria-label="Rechercher une parcelle"
+          placeholder="Rechercher une parcelle, commune, exploitation…"
+          value={recherche}
+          onChange={(event) => setRecherche(event.target.value)}
+        />
+        <button type="button" className="secondary" onClick={() => setRecherche('')}>
+          Réinitialiser
+        </button>
+      </div>
+
+      <div className="panel producerTablePanel exploitationTablePanel">
+        {filtrees.length === 0 ? (
+          <div className="emptyState">
+            <span>📍</span>
+            <h3>{parcelles.length > 0 ? 'Aucun résultat' : 'Aucune parcelle enregistrée'}</h3>
+            <p>Créez une parcelle pour commencer.</p>
+          </div>
+        ) : (
+          <div className="tableWrap">
+            <table>
+              <thead>
+                <tr>
+                  <th>Code</th>
+                  <th>Parcelle</th>
+                  <th>Exploitation</th>
+                  <th>Superficie</th>
+                  <th>Localisation</th>
+                  <th>GPS</th>
+                  <th>Statut</th>
+                  <th>Actions</th>
+                </tr>
+              </thead>
+              <tbody>
+                {filtrees.map((parcelle) => (
+                  <tr key={parcelle.id}>
+                    <td>
+                      <strong>{parcelle.code}</strong>
+                    </td>
+                    <td>{parcelle.nom}</td>
+                    <td>{nomFerme(exploitations, parcelle.exploitationId) ?? '—'}</td>
+                    <td>{hectares(parcelle.superficie)}</td>
+                    <td>{localisation(parcelle.village, parcelle.commune, parcelle.region)}</td>
+                    <td>{gpsAffiche(parcelle)}</td>
+                    <td>
+                      <span className={parcelle.statut === 'Active' ? 'status activeStatus' : 'status'}>
+                        {parcelle.statut}
+                      </span>
+                    </td>
+                    <td>
+                      <div className="rowActions">
+                        <button type="button" className="secondary" onClick={() => ouvrirModification(parcelle)}>
+                          Modifier
+                        </button>
+                        <button type="button" className="danger" onClick={() => demanderSuppression(parcelle)}>
+                          Supprimer
+                        </button>
+                      </div>
+                    </td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </div>
+
+      {dialogueOuvert && (
+        <Dialogue
+          eyebrow="MODULE PARCELLES"
+          titre={enEdition !== null ? 'Modifier la parcelle' : 'Nouvelle parcelle'}
+          classe="producerModal"
+          fermer={() => setDialogueOuvert(false)}
+        >
+          <form className="formGrid producerForm" onSubmit={soumettre}>
+            <label>
+              Nom
+              <input required value={saisie.nom} onChange={(e) => changer('nom', e.target.value)} />
+            </label>
+            <label>
+              Exploitation
+              <select value={saisie.exploitationId} onChange={(e) => changer('exploitationId', e.target.value)}>
+                <option value="">Non rattachée</option>
+                {exploitations.map((ferme) => (
+                  <option key={ferme.id} value={ferme.id}>
+                    {`${ferme.code} · ${ferme.nom}`}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <label>
+              Superficie (ha)
+              <input
+                type="number"
+                required
+                min="0.0001"
+                step="any"
+                value={saisie.superficie}
+                onChange={(e) => changer('superficie', e.target.value)}
+              />
+            </label>
+            <label>
+              Statut
+              <select value={saisie.statut} onChange={(e) => changer('statut', e.target.value)}>
+                <option value="Active">Active</option>
+                <option value="Inactive">Inactive</option>
+              </select>
+            </label>
+            <label>
+              Région
+              <input value={saisie.region} onChange={(e) => changer('region', e.target.value)} />
+            </label>
+            <label>
+              Commune
+              <input value={saisie.commune} onChange={(e) => changer('commune', e.target.value)} />
+            </label>
+            <label>
+              Village
+              <input value={saisie.village} onChange={(e) => changer('village', e.target.value)} />
+            </label>
+            <label>
+              Latitude GPS
+              <input value={saisie.latitude} onChange={(e) => changer('latitude', e.target.value)} />
+            </label>
+            <label>
+              Longitude GPS
+              <input value={saisie.longitude} onChange={(e) => changer('longitude', e.target.value)} />
+            </label>
+            <label className="full">
+              Observations
+              <textarea value={saisie.observations} onChange={(e) => changer('observations', e.target.value)} />
+            </label>
+            <div className="modalActions full">
+              <button type="button" className="secondary" onClick={() => setDialogueOuvert(false)}>
+                Annuler
+              </button>
+              <button type="submit">Enregistrer</button>
+            </div>
+          </form>
+        </Dialogue>
+      )}
+
+      {aSupprimer && (
+        <Dialogue
+          eyebrow="MODULE PARCELLES"
+          titre="Confirmer la suppression"
+          classe="confirmModal"
+          role="alertdialog"
+          fermer={() => setASupprimer(null)}
+        >
+          <p>{`Supprimer définitivement la parcelle ${aSupprimer.code} ?`}</p>
+          <div className="modalActions">
+            <button type="button" className="secondary" onClick={() => setASupprimer(null)}>
+              Annuler
+            </button>
+            <button type="button" className="danger solidDanger" onClick={confirmerSuppression}>
+              Supprimer définitivement
+            </button>
+          </div>
+        </Dialogue>
+      )}
+    </section>
+  );
 }
