@@ -1,6 +1,462 @@
-import { EnConstruction } from '../shell/EnConstruction';
+import { useMemo, useState, type FormEvent } from 'react';
+import { CLES } from '../shell/cles';
+import { Dialogue } from '../shell/Dialogue';
+import { lireRegistreAvecId } from '../shell/storage';
 import type { EcranRacine, Racine } from '../shell/racine';
+import type { CultureEnregistree, Parcelle, Recolte } from '../shell/types';
+import { aujourdhuiUtc, jour, nombre } from './affichage';
+import { Carte } from './Carte';
+import { entrerRecolteEnStock } from './entreeStock.store';
+import {
+  ListeCultures,
+  UNITES_RECOLTE,
+  creerRecolte,
+  culturesProposees,
+  exploitationsProposees,
+  formulaireDepuisRecolte,
+  formulaireNouvelleRecolte,
+  filtrerRecoltes,
+  modifierRecolte,
+  parcellesProposees,
+  postingDe,
+  premiereExploitation,
+  questionEntreeStock,
+  refusRecolte,
+  type FormulaireRecolte,
+} from './recoltes.rules';
 
-export function useEcranRecoltes(_racine: Racine): EcranRacine {
-  return { ecran: () => <EnConstruction titre="Récoltes" />, dialogues: () => null };
+const lireParcelles = () => lireRegistreAvecId<Parcelle>(CLES.parcelles);
+const lireCultures = () => lireRegistreAvecId<CultureEnregistree>(CLES.cultures);
+
+/** An emptied number input stores 0, as the form's other numbers do. */
+function valeurNombre(texte: string): number {
+  return texte === '' ? 0 : Number(texte);
+}
+
+export function useEcranRecoltes(racine: Racine): EcranRacine {
+  const [recherche, setRecherche] = useState('');
+  const [dialogueOuvert, setDialogueOuvert] = useState(false);
+  const [enEdition, setEnEdition] = useState<string | null>(null);
+  const [formulaire, setFormulaire] = useState<FormulaireRecolte>(() =>
+    formulaireNouvelleRecolte([], [], aujourdhuiUtc(new Date())),
+  );
+  const [parcellesDialogue, setParcellesDialogue] = useState<Parcelle[]>([]);
+  const [culturesDialogue, setCulturesDialogue] = useState<CultureEnregistree[]>([]);
+  const [aSupprimer, setASupprimer] = useState<Recolte | null>(null);
+
+  const { recoltes, producteurs, exploitations, entreesStock } = racine;
+  const filtrees = useMemo(
+    () => filtrerRecoltes(recoltes, recherche, { producteurs, exploitations }),
+    [recoltes, recherche, producteurs, exploitations],
+  );
+
+  function chargerLiaisons() {
+    setParcellesDialogue(lireParcelles());
+    setCulturesDialogue(lireCultures());
+  }
+
+  function ouvrirNouvelle() {
+    chargerLiaisons();
+    setEnEdition(null);
+    setFormulaire(formulaireNouvelleRecolte(producteurs, exploitations, aujourdhuiUtc(new Date())));
+    setDialogueOuvert(true);
+  }
+
+  function ouvrirModification(recolte: Recolte) {
+    chargerLiaisons();
+    if (postingDe(recolte, entreesStock)) {
+      racine.afficherMessage('Récolte entrée en stock : modification bloquée pour préserver la traçabilité');
+      return;
+    }
+    setEnEdition(recolte.id);
+    setFormulaire(formulaireDepuisRecolte(recolte));
+    setDialogueOuvert(true);
+  }
+
+  function changer(champs: Partial<FormulaireRecolte>) {
+    setFormulaire((courant) => ({ ...courant, ...champs }));
+  }
+
+  function enregistrer(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    const refus = refusRecolte(formulaire, enEdition, { exploitations, lireParcelles, lireCultures, entreesStock });
+    if (refus) {
+      racine.afficherMessage(refus);
+      return;
+    }
+    const suivantes =
+      enEdition !== null
+        ? modifierRecolte(formulaire, enEdition, recoltes)
+        : creerRecolte(formulaire, recoltes, crypto.randomUUID(), new Date());
+    // The dialog stays open with its values when storage refused the list.
+    if (!racine.remplacer({ recoltes: suivantes })) return;
+    racine.afficherMessage(enEdition !== null ? 'Récolte modifiée' : 'Récolte enregistrée');
+    setDialogueOuvert(false);
+  }
+
+  function supprimer() {
+    if (!aSupprimer) return;
+    if (postingDe(aSupprimer, entreesStock)) {
+      racine.afficherMessage('Suppression refusée : récolte liée à une entrée en stock');
+      setASupprimer(null);
+      return;
+    }
+    const id = aSupprimer.id;
+    if (!racine.remplacer({ recoltes: recoltes.filter((recolte) => recolte.id !== id) })) return;
+    setASupprimer(null);
+    racine.afficherMessage('Récolte supprimée');
+  }
+
+  function entrerEnStock(recolte: Recolte) {
+    if (!window.confirm(questionEntreeStock(recolte))) return;
+    const issue = entrerRecolteEnStock(recolte, {
+      entreesStock,
+      nomExploitation: (id) => racine.nomExploitation(id),
+      nouvelId: () => crypto.randomUUID(),
+      maintenant: () => new Date(),
+    });
+    if (!issue.ok) {
+      racine.afficherMessage(issue.message);
+      return;
+    }
+    racine.adopter({
+      articlesStock: issue.articlesStock,
+      mouvementsStock: issue.mouvementsStock,
+      entreesStock: issue.entreesStock,
+    });
+    racine.afficherMessage(`Entrée en stock ${issue.lot.code} enregistrée`);
+  }
+
+  function ecran() {
+    const { quantiteRecoltee, nombreCultures, valeurEstimee } = racine.indicateurs;
+    return (
+      <section className="producersPage exploitationsPage">
+        <div className="moduleHeader">
+          <div>
+            <span className="eyebrow">PRODUCTION</span>
+            <h1>Récoltes</h1>
+            <p>
+              Enregistrez les récoltes et créez des lots de stock traçables, sans transfert automatique des anciennes
+              données.
+            </p>
+          </div>
+          <button type="button" onClick={ouvrirNouvelle}>
+            + Nouvelle récolte
+          </button>
+        </div>
+
+        <section className="stats compactStats">
+          <Carte label="Total" valeur={String(recoltes.length)} note="récoltes enregistrées" />
+          <Carte label="Quantité totale" valeur={nombre(quantiteRecoltee)} note="toutes unités confondues" />
+          <Carte label="Cultures" valeur={String(nombreCultures)} note="produits récoltés" />
+          <Carte label="Valeur estimée" valeur={`${nombre(valeurEstimee)} FCFA`} note="quantité × prix unitaire" />
+        </section>
+
+        <div className="filtersBar">
+          <input
+            type="search"
+            value={recherche}
+            onChange={(event) => setRecherche(event.target.value)}
+            placeholder="Rechercher par code, culture, producteur, exploitation…"
+            aria-label="Rechercher une récolte"
+          />
+          <button type="button" className="secondary" onClick={() => setRecherche('')}>
+            Réinitialiser
+          </button>
+        </div>
+
+        <div className="panel producerTablePanel exploitationTablePanel">
+          {filtrees.length === 0 ? (
+            recoltes.length === 0 ? (
+              <div className="emptyState">
+                <span>🌾</span>
+                <h3>Aucune récolte enregistrée</h3>
+                <p>Ajoutez votre première récolte pour commencer.</p>
+                <button type="button" onClick={ouvrirNouvelle}>
+                  Nouvelle récolte
+                </button>
+              </div>
+            ) : (
+              <div className="emptyState">
+                <span>🌾</span>
+                <h3>Aucun résultat</h3>
+                <p>Modifiez votre recherche.</p>
+              </div>
+            )
+          ) : (
+            <div className="tableWrap harvestCompactTable">
+              <table>
+                <thead>
+                  <tr>
+                    <th>Code</th>
+                    <th>Culture</th>
+                    <th>Producteur</th>
+                    <th>Exploitation</th>
+                    <th>Date</th>
+                    <th>Quantité</th>
+                    <th>Prix unitaire</th>
+                    <th>Entrée stock</th>
+                    <th>Actions</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {filtrees.map((recolte) => {
+                    const posting = postingDe(recolte, entreesStock);
+                    const enSacs = recolte.unite === 'sacs';
+                    return (
+                      <tr key={recolte.id}>
+                        <td>
+                          <strong>{recolte.code}</strong>
+                        </td>
+                        <td>
+                          <div className="identityCell">
+                            <span className="avatar">🌾</span>
+                            <div>
+                              <strong>{recolte.culture}</strong>
+                              <small>{recolte.observations || 'Sans observation'}</small>
+                            </div>
+                          </div>
+                        </td>
+                        <td>{racine.nomProducteur(recolte.producteurId)}</td>
+                        <td>{racine.nomExploitation(recolte.exploitationId)}</td>
+                        <td>{jour(recolte.dateRecolte)}</td>
+                        <td>
+                          <strong>
+                            {nombre(recolte.quantite)} {recolte.unite}
+                          </strong>
+                        </td>
+                        <td>{Number(recolte.prixVente) === 0 ? '—' : `${nombre(recolte.prixVente)} FCFA`}</td>
+                        <td>
+                          {posting ? (
+                            `✓ ${posting.stockCode}`
+                          ) : (
+                            <button
+                              type="button"
+                              className="secondary"
+                              disabled={enSacs}
+                              title={enSacs ? 'Pesée requise : kg ou tonnes' : 'Créer un lot de stock traçable'}
+                              onClick={() => entrerEnStock(recolte)}
+                            >
+                              + Entrer en stock
+                            </button>
+                          )}
+                        </td>
+                        <td>
+                          <div className="rowActions">
+                            <button
+                              type="button"
+                              className="secondary"
+                              disabled={posting !== undefined}
+                              onClick={() => ouvrirModification(recolte)}
+                            >
+                              Modifier
+                            </button>
+                            <button
+                              type="button"
+                              className="danger"
+                              disabled={posting !== undefined}
+                              onClick={() => setASupprimer(recolte)}
+                            >
+                              Supprimer
+                            </button>
+                          </div>
+                        </td>
+                      </tr>
+                    );
+                  })}
+                </tbody>
+              </table>
+            </div>
+          )}
+        </div>
+      </section>
+    );
+  }
+
+  function dialogueRecolte() {
+    const sansRattachement = producteurs.length === 0 || exploitations.length === 0;
+    const parcelleId = formulaire.parcelleId ?? '';
+    const fermer = () => setDialogueOuvert(false);
+    return (
+      <Dialogue
+        eyebrow="MODULE RÉCOLTES"
+        titre={enEdition !== null ? 'Modifier la récolte' : 'Nouvelle récolte'}
+        classe="producerModal"
+        fermer={fermer}
+      >
+        <form className="formGrid producerForm" onSubmit={enregistrer}>
+          {sansRattachement && (
+            <p className="formWarning full">
+              Créez au moins un producteur et une exploitation avant d’enregistrer une récolte.
+            </p>
+          )}
+          <label>
+            Producteur
+            <select
+              required
+              value={formulaire.producteurId}
+              onChange={(event) =>
+                changer({
+                  producteurId: event.target.value,
+                  exploitationId: premiereExploitation(exploitations, event.target.value),
+                  parcelleId: '',
+                  cultureId: '',
+                })
+              }
+            >
+              <option value="">Sélectionner un producteur</option>
+              {producteurs.map((producteur) => (
+                <option key={producteur.id} value={producteur.id}>
+                  {`${producteur.code} · ${producteur.prenom} ${producteur.nom}`}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Exploitation
+            <select
+              required
+              value={formulaire.exploitationId}
+              onChange={(event) => changer({ exploitationId: event.target.value, parcelleId: '', cultureId: '' })}
+            >
+              <option value="">Sélectionner une exploitation</option>
+              {exploitationsProposees(exploitations, formulaire.producteurId).map((exploitation) => (
+                <option key={exploitation.id} value={exploitation.id}>
+                  {`${exploitation.code} · ${exploitation.nom}`}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Culture
+            <select
+              value={formulaire.culture}
+              onChange={(event) => changer({ culture: event.target.value, cultureId: '' })}
+            >
+              {ListeCultures.map((culture) => (
+                <option key={culture} value={culture}>
+                  {culture}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Parcelle liée (facultatif)
+            <select value={parcelleId} onChange={(event) => changer({ parcelleId: event.target.value, cultureId: '' })}>
+              <option value="">Aucune liaison</option>
+              {parcellesProposees(parcellesDialogue, formulaire.exploitationId).map((parcelle) => (
+                <option key={parcelle.id} value={parcelle.id}>
+                  {`${parcelle.code} · ${parcelle.nom}`}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Culture enregistrée (facultatif)
+            <select
+              value={formulaire.cultureId ?? ''}
+              disabled={parcelleId === ''}
+              onChange={(event) => changer({ cultureId: event.target.value })}
+            >
+              <option value="">Aucune liaison</option>
+              {culturesProposees(culturesDialogue, parcelleId, formulaire.culture).map((culture) => (
+                <option key={culture.id} value={culture.id}>
+                  {`${culture.code} · ${culture.culture}`}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Date de récolte
+            <input
+              type="date"
+              required
+              value={formulaire.dateRecolte}
+              onChange={(event) => changer({ dateRecolte: event.target.value })}
+            />
+          </label>
+          <label>
+            Quantité
+            <input
+              type="number"
+              required
+              min={0}
+              step={0.01}
+              value={formulaire.quantite}
+              onChange={(event) => changer({ quantite: valeurNombre(event.target.value) })}
+            />
+          </label>
+          <label>
+            Unité
+            <select value={formulaire.unite} onChange={(event) => changer({ unite: event.target.value })}>
+              {UNITES_RECOLTE.map((unite) => (
+                <option key={unite} value={unite}>
+                  {unite}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Prix unitaire (FCFA)
+            <input
+              type="number"
+              min={0}
+              step={1}
+              value={formulaire.prixVente}
+              onChange={(event) => changer({ prixVente: valeurNombre(event.target.value) })}
+            />
+          </label>
+          <label className="full">
+            Observations
+            <textarea
+              placeholder="Facultatif"
+              value={formulaire.observations}
+              onChange={(event) => changer({ observations: event.target.value })}
+            />
+          </label>
+          <div className="modalActions full">
+            <button type="button" className="secondary" onClick={fermer}>
+              Annuler
+            </button>
+            <button type="submit" disabled={sansRattachement}>
+              {enEdition !== null ? 'Enregistrer les modifications' : 'Créer la récolte'}
+            </button>
+          </div>
+        </form>
+      </Dialogue>
+    );
+  }
+
+  function confirmationSuppression(recolte: Recolte) {
+    const fermer = () => setASupprimer(null);
+    return (
+      <Dialogue eyebrow="CONFIRMATION" titre="Supprimer cette récolte ?" classe="confirmModal" role="alertdialog" fermer={fermer}>
+        <p>
+          La récolte{' '}
+          <strong>
+            {recolte.code} · {recolte.culture}
+          </strong>{' '}
+          sera supprimée de cet ordinateur.
+        </p>
+        <div className="modalActions">
+          <button type="button" className="secondary" onClick={fermer}>
+            Annuler
+          </button>
+          <button type="button" className="danger solidDanger" onClick={supprimer}>
+            Supprimer définitivement
+          </button>
+        </div>
+      </Dialogue>
+    );
+  }
+
+  return {
+    ecran,
+    dialogues: () => (
+      <>
+        {dialogueOuvert && dialogueRecolte()}
+        {aSupprimer && confirmationSuppression(aSupprimer)}
+      </>
+    ),
+  };
 }

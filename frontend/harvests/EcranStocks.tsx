@@ -1,16 +1,593 @@
-import type { ReactNode } from 'react';
-import { EnConstruction } from '../shell/EnConstruction';
+import { useMemo, useState, type FormEvent, type ReactNode } from 'react';
+import { Dialogue } from '../shell/Dialogue';
 import type { EcranRacine, Racine } from '../shell/racine';
+import type { ArticleStock, MouvementStock } from '../shell/types';
+import { dateHeure, nombre } from './affichage';
+import { Carte } from './Carte';
+import {
+  CATEGORIES_STOCK,
+  TYPES_MOUVEMENT,
+  UNITES_STOCK,
+  aUnHistorique,
+  creerArticle,
+  enregistrerMouvementSur,
+  estEnAlerte,
+  estIntrant,
+  filtrerArticles,
+  modifierArticle,
+  mouvementsDesArticles,
+  valeursArticle,
+  type FormulaireArticle,
+} from './stocks.rules';
 
 export interface EcranStocksRacine extends EcranRacine {
   /** The inputs screen: the stock articles of category "Intrant", with the same dialogs. */
   ecranIntrants(): ReactNode;
 }
 
-export function useEcranStocks(_racine: Racine): EcranStocksRacine {
+const ARTICLE_PAR_DEFAUT: FormulaireArticle = {
+  produit: 'Mil',
+  categorie: 'Récolte',
+  quantite: 0,
+  unite: 'kg',
+  emplacement: 'Magasin principal',
+  seuilAlerte: 0,
+  observations: '',
+};
+
+function valeurNombre(texte: string): number {
+  return texte === '' ? 0 : Number(texte);
+}
+
+export function useEcranStocks(racine: Racine): EcranStocksRacine {
+  const [recherche, setRecherche] = useState('');
+  const [dialogueArticleOuvert, setDialogueArticleOuvert] = useState(false);
+  const [articleEnEdition, setArticleEnEdition] = useState<string | null>(null);
+  const [formulaire, setFormulaire] = useState<FormulaireArticle>(ARTICLE_PAR_DEFAUT);
+  const [articleASupprimer, setArticleASupprimer] = useState<ArticleStock | null>(null);
+  const [articleEnMouvement, setArticleEnMouvement] = useState<ArticleStock | null>(null);
+  const [typeMouvement, setTypeMouvement] = useState<string>('Entrée');
+  const [quantiteMouvement, setQuantiteMouvement] = useState(0);
+  const [motifMouvement, setMotifMouvement] = useState('');
+
+  const { articlesStock, mouvementsStock } = racine;
+  const filtres = useMemo(() => filtrerArticles(articlesStock, recherche), [articlesStock, recherche]);
+  const uniteDe = (stockId: string) => articlesStock.find((article) => article.id === stockId)?.unite ?? '';
+
+  function ouvrirFormulaire(valeurs: FormulaireArticle, enEdition: string | null) {
+    setArticleEnEdition(enEdition);
+    setFormulaire(valeurs);
+    setDialogueArticleOuvert(true);
+  }
+
+  const ouvrirNouvelArticle = () => ouvrirFormulaire({ ...ARTICLE_PAR_DEFAUT }, null);
+  const ouvrirNouvelIntrant = () =>
+    ouvrirFormulaire({ ...ARTICLE_PAR_DEFAUT, produit: '', categorie: 'Intrant', quantite: 0 }, null);
+
+  function ouvrirModificationArticle(article: ArticleStock) {
+    const { id: _id, code: _code, createdAt: _createdAt, ...valeurs } = article;
+    ouvrirFormulaire(valeurs, article.id);
+  }
+
+  function ouvrirMouvement(article: ArticleStock) {
+    setArticleEnMouvement(article);
+    setTypeMouvement('Entrée');
+    setQuantiteMouvement(0);
+    setMotifMouvement('');
+  }
+
+  function enregistrerArticle(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    const lu = valeursArticle(formulaire);
+    if ('refus' in lu) return racine.afficherMessage(lu.refus);
+    if (articleEnEdition !== null) {
+      const modifie = modifierArticle(lu.valeurs, articleEnEdition, articlesStock);
+      if ('refus' in modifie) return racine.afficherMessage(modifie.refus);
+      if (!racine.remplacer({ articlesStock: modifie.articles })) return;
+      racine.afficherMessage('Fiche article modifiée');
+    } else {
+      const cree = creerArticle(
+        lu.valeurs,
+        articlesStock,
+        mouvementsStock,
+        { article: crypto.randomUUID(), mouvement: crypto.randomUUID() },
+        new Date(),
+      );
+      const changements =
+        cree.mouvements.length === mouvementsStock.length
+          ? { articlesStock: cree.articles }
+          : { articlesStock: cree.articles, mouvementsStock: cree.mouvements };
+      if (!racine.remplacer(changements)) return;
+      racine.afficherMessage('Article créé');
+    }
+    setDialogueArticleOuvert(false);
+  }
+
+  function enregistrerMouvement(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    if (!articleEnMouvement) return;
+    const issue = enregistrerMouvementSur(
+      articleEnMouvement.id,
+      { type: typeMouvement, quantite: quantiteMouvement, motif: motifMouvement },
+      articlesStock,
+      crypto.randomUUID(),
+      new Date(),
+    );
+    if ('refus' in issue) return racine.afficherMessage(issue.refus);
+    // The balance and its movement go to storage together, or neither does.
+    if (!racine.remplacer({ articlesStock: issue.articles, mouvementsStock: [issue.mouvement, ...mouvementsStock] })) {
+      return;
+    }
+    setArticleEnMouvement(null);
+    racine.afficherMessage('Mouvement enregistré');
+  }
+
+  function supprimerArticle() {
+    if (!articleASupprimer) return;
+    if (aUnHistorique(articleASupprimer, mouvementsStock)) {
+      racine.afficherMessage('Suppression refusée : cet article possède un historique');
+      setArticleASupprimer(null);
+      return;
+    }
+    const id = articleASupprimer.id;
+    if (!racine.remplacer({ articlesStock: articlesStock.filter((article) => article.id !== id) })) return;
+    setArticleASupprimer(null);
+    racine.afficherMessage('Article supprimé');
+  }
+
+  function badgeAlerte(article: ArticleStock) {
+    return estEnAlerte(article) ? (
+      <span className="status">À réapprovisionner</span>
+    ) : (
+      <span className="status activeStatus">Disponible</span>
+    );
+  }
+
+  function ecranStocks() {
+    const { stockTotalKg, stockAutresUnites, nombreProduits, alertesStock } = racine.indicateurs;
+    return (
+      <section className="producersPage exploitationsPage">
+        <div className="moduleHeader">
+          <div>
+            <span className="eyebrow">GESTION</span>
+            <h1>Stocks</h1>
+            <p>Suivez les articles, mouvements, emplacements et seuils d’alerte.</p>
+          </div>
+          <button type="button" onClick={ouvrirNouvelArticle}>
+            + Nouveau stock
+          </button>
+        </div>
+
+        <section className="stats compactStats">
+          <Carte label="Lignes de stock" valeur={String(articlesStock.length)} note="enregistrements locaux" />
+          <Carte
+            label="Quantité totale"
+            valeur={`${nombre(stockTotalKg)} kg`}
+            note={stockAutresUnites !== '' ? stockAutresUnites : 'kg et tonnes convertis en kg'}
+          />
+          <Carte label="Produits" valeur={String(nombreProduits)} note="références différentes" />
+          <Carte label="Alertes" valeur={String(alertesStock)} note="au seuil minimum" />
+        </section>
+
+        <div className="filtersBar">
+          <input
+            type="search"
+            value={recherche}
+            onChange={(event) => setRecherche(event.target.value)}
+            placeholder="Rechercher par produit, code, catégorie ou emplacement…"
+            aria-label="Rechercher un stock"
+          />
+          <button type="button" className="secondary" onClick={() => setRecherche('')}>
+            Réinitialiser
+          </button>
+        </div>
+
+        <div className="panel producerTablePanel exploitationTablePanel">
+          {filtres.length === 0 ? (
+            articlesStock.length === 0 ? (
+              <div className="emptyState">
+                <span>📦</span>
+                <h3>Aucun stock enregistré</h3>
+                <p>Ajoutez votre premier produit en stock.</p>
+                <button type="button" onClick={ouvrirNouvelArticle}>
+                  Nouveau stock
+                </button>
+              </div>
+            ) : (
+              <div className="emptyState">
+                <span>📦</span>
+                <h3>Aucun résultat</h3>
+                <p>Modifiez votre recherche.</p>
+              </div>
+            )
+          ) : (
+            <div className="tableWrap stockCompactTable">
+              <table>
+                <thead>
+                  <tr>
+                    <th>Code</th>
+                    <th>Produit</th>
+                    <th>Catégorie</th>
+                    <th>Quantité</th>
+                    <th>Emplacement</th>
+                    <th>Alerte</th>
+                    <th>Actions</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {filtres.map((article) => (
+                    <tr key={article.id}>
+                      <td>
+                        <strong>{article.code}</strong>
+                      </td>
+                      <td>
+                        <div className="identityCell">
+                          <span className="avatar">📦</span>
+                          <div>
+                            <strong>{article.produit}</strong>
+                            <small>{article.observations || 'Sans observation'}</small>
+                          </div>
+                        </div>
+                      </td>
+                      <td>{article.categorie}</td>
+                      <td>
+                        <strong>
+                          {nombre(article.quantite)} {article.unite}
+                        </strong>
+                      </td>
+                      <td>{article.emplacement || '—'}</td>
+                      <td>{badgeAlerte(article)}</td>
+                      <td>
+                        <div className="rowActions">
+                          <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
+                            Mouvement
+                          </button>
+                          <button type="button" className="secondary" onClick={() => ouvrirModificationArticle(article)}>
+                            Modifier
+                          </button>
+                          <button type="button" className="danger" onClick={() => setArticleASupprimer(article)}>
+                            Supprimer
+                          </button>
+                        </div>
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </div>
+          )}
+        </div>
+
+        <div className="panel producerTablePanel" style={{ marginTop: 18, padding: 16 }}>
+          <h3>{`Historique des mouvements (${mouvementsStock.length})`}</h3>
+          {mouvementsStock.length === 0 ? (
+            <p>Aucun mouvement enregistré.</p>
+          ) : (
+            <TableMouvements mouvements={mouvementsStock} uniteDe={uniteDe} avecSoldes />
+          )}
+        </div>
+      </section>
+    );
+  }
+
+  function ecranIntrants() {
+    const intrants = articlesStock.filter(estIntrant);
+    const mouvementsIntrants = mouvementsDesArticles(mouvementsStock, intrants);
+    const alertes = intrants.filter(estEnAlerte).length;
+    return (
+      <section className="producersPage exploitationsPage">
+        <div className="moduleHeader">
+          <div>
+            <span className="eyebrow">GESTION AGRICOLE · ÉTAPE 14</span>
+            <h1>Intrants</h1>
+            <p>Semences, engrais et fournitures agricoles : un seul stock partagé avec le module Stocks.</p>
+          </div>
+          <button type="button" onClick={ouvrirNouvelIntrant}>
+            + Nouvel intrant
+          </button>
+        </div>
+
+        <section className="stats compactStats">
+          <Carte label="Références" valeur={String(intrants.length)} note="articles de catégorie Intrant" />
+          <Carte label="Alertes" valeur={String(alertes)} note="au seuil ou en dessous" />
+          <Carte label="Mouvements" valeur={String(mouvementsIntrants.length)} note="historique partagé avec Stocks" />
+        </section>
+
+        <div className="panel producerTablePanel exploitationTablePanel">
+          {intrants.length === 0 ? (
+            <div className="emptyState">
+              <span>🧪</span>
+              <h3>Aucun intrant enregistré</h3>
+              <p>Créez votre premier intrant. Il apparaîtra également dans Stocks.</p>
+              <button type="button" onClick={ouvrirNouvelIntrant}>
+                Créer un intrant
+              </button>
+            </div>
+          ) : (
+            <div className="tableWrap">
+              <table>
+                <thead>
+                  <tr>
+                    <th>Code</th>
+                    <th>Intrant</th>
+                    <th>Quantité</th>
+                    <th>Emplacement</th>
+                    <th>Seuil</th>
+                    <th>Actions</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {intrants.map((article) => (
+                    <tr key={article.id}>
+                      <td>
+                        <strong>{article.code}</strong>
+                      </td>
+                      <td>
+                        <strong>{article.produit}</strong>
+                        {article.observations ? <small> {article.observations}</small> : null}
+                      </td>
+                      <td>
+                        {nombre(article.quantite)} {article.unite}
+                      </td>
+                      <td>{article.emplacement || '—'}</td>
+                      <td>{badgeAlerte(article)}</td>
+                      <td>
+                        <div className="rowActions">
+                          <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
+                            Entrée / sortie
+                          </button>
+                          <button type="button" className="secondary" onClick={() => ouvrirModificationArticle(article)}>
+                            Modifier
+                          </button>
+                        </div>
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </div>
+          )}
+        </div>
+
+        <div className="panel producerTablePanel" style={{ marginTop: 18, padding: 16 }}>
+          <h3>{`Historique des intrants (${mouvementsIntrants.length})`}</h3>
+          {mouvementsIntrants.length === 0 ? (
+            <p>Aucun mouvement d'intrant enregistré.</p>
+          ) : (
+            <TableMouvements mouvements={mouvementsIntrants} uniteDe={uniteDe} avecSoldes={false} />
+          )}
+        </div>
+
+        <p className="reportHint">
+          Les fournisseurs, achats, affectations aux producteurs et parcelles seront ajoutés dans une étape distincte
+          après validation de ce socle.
+        </p>
+      </section>
+    );
+  }
+
+  function dialogueMouvement(article: ArticleStock) {
+    const courant = articlesStock.find((candidat) => candidat.id === article.id) ?? article;
+    const fermer = () => setArticleEnMouvement(null);
+    return (
+      <Dialogue eyebrow="MODULE STOCKS" titre={`Mouvement : ${article.produit}`} classe="producerModal" fermer={fermer}>
+        <p>
+          Quantité actuelle :{' '}
+          <strong>
+            {String(courant.quantite)} {courant.unite}
+          </strong>
+        </p>
+        <form className="formGrid producerForm" onSubmit={enregistrerMouvement}>
+          <label>
+            Opération
+            <select value={typeMouvement} onChange={(event) => setTypeMouvement(event.target.value)}>
+              {TYPES_MOUVEMENT.map((type) => (
+                <option key={type} value={type}>
+                  {type}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            {typeMouvement === 'Ajustement' ? 'Nouveau solde' : 'Quantité'}
+            <input
+              type="number"
+              required
+              min={0}
+              step={0.01}
+              value={quantiteMouvement}
+              onChange={(event) => setQuantiteMouvement(valeurNombre(event.target.value))}
+            />
+          </label>
+          <label className="full">
+            Motif obligatoire
+            <input
+              type="text"
+              required
+              placeholder="Ex. Réception, consommation, inventaire"
+              value={motifMouvement}
+              onChange={(event) => setMotifMouvement(event.target.value)}
+            />
+          </label>
+          <div className="modalActions full">
+            <button type="button" className="secondary" onClick={fermer}>
+              Annuler
+            </button>
+            <button type="submit">Enregistrer le mouvement</button>
+          </div>
+        </form>
+      </Dialogue>
+    );
+  }
+
+  function dialogueArticle() {
+    const fermer = () => setDialogueArticleOuvert(false);
+    const changer = (champs: Partial<FormulaireArticle>) => setFormulaire((actuel) => ({ ...actuel, ...champs }));
+    const enEdition = articleEnEdition !== null;
+    return (
+      <Dialogue
+        eyebrow="MODULE STOCKS"
+        titre={enEdition ? 'Modifier le stock' : 'Nouveau stock'}
+        classe="producerModal"
+        fermer={fermer}
+      >
+        <form className="formGrid producerForm" onSubmit={enregistrerArticle}>
+          <label>
+            Produit
+            <input
+              type="text"
+              required
+              placeholder="Ex. Mil, riz, semences"
+              value={formulaire.produit}
+              onChange={(event) => changer({ produit: event.target.value })}
+            />
+          </label>
+          <label>
+            Catégorie
+            <select value={formulaire.categorie} onChange={(event) => changer({ categorie: event.target.value })}>
+              {CATEGORIES_STOCK.map((categorie) => (
+                <option key={categorie} value={categorie}>
+                  {categorie}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Quantité initiale (modifications via « Mouvement »)
+            <input
+              type="number"
+              required
+              min={0}
+              step={0.01}
+              disabled={enEdition}
+              value={formulaire.quantite}
+              onChange={(event) => changer({ quantite: valeurNombre(event.target.value) })}
+            />
+          </label>
+          <label>
+            Unité
+            <select value={formulaire.unite} onChange={(event) => changer({ unite: event.target.value })}>
+              {UNITES_STOCK.map((unite) => (
+                <option key={unite} value={unite}>
+                  {unite}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Emplacement
+            <input
+              type="text"
+              placeholder="Ex. Magasin principal"
+              value={formulaire.emplacement}
+              onChange={(event) => changer({ emplacement: event.target.value })}
+            />
+          </label>
+          <label>
+            Seuil d’alerte
+            <input
+              type="number"
+              min={0}
+              step={0.01}
+              value={formulaire.seuilAlerte}
+              onChange={(event) => changer({ seuilAlerte: valeurNombre(event.target.value) })}
+            />
+          </label>
+          <label className="full">
+            Observations
+            <textarea
+              placeholder="Facultatif"
+              value={formulaire.observations}
+              onChange={(event) => changer({ observations: event.target.value })}
+            />
+          </label>
+          <div className="modalActions full">
+            <button type="button" className="secondary" onClick={fermer}>
+              Annuler
+            </button>
+            <button type="submit">{enEdition ? 'Enregistrer les modifications' : 'Créer le stock'}</button>
+          </div>
+        </form>
+      </Dialogue>
+    );
+  }
+
+  function confirmationSuppression(article: ArticleStock) {
+    const fermer = () => setArticleASupprimer(null);
+    return (
+      <Dialogue eyebrow="CONFIRMATION" titre="Supprimer ce stock ?" classe="confirmModal" role="alertdialog" fermer={fermer}>
+        <p>
+          Le stock{' '}
+          <strong>
+            {article.code} · {article.produit}
+          </strong>{' '}
+          sera supprimé de cet ordinateur.
+        </p>
+        <div className="modalActions">
+          <button type="button" className="secondary" onClick={fermer}>
+            Annuler
+          </button>
+          <button type="button" className="danger solidDanger" onClick={supprimerArticle}>
+            Supprimer définitivement
+          </button>
+        </div>
+      </Dialogue>
+    );
+  }
+
   return {
-    ecran: () => <EnConstruction titre="Stocks" />,
-    ecranIntrants: () => <EnConstruction titre="Intrants" />,
-    dialogues: () => null,
+    ecran: ecranStocks,
+    ecranIntrants,
+    dialogues: () => (
+      <>
+        {articleEnMouvement && dialogueMouvement(articleEnMouvement)}
+        {dialogueArticleOuvert && dialogueArticle()}
+        {articleASupprimer && confirmationSuppression(articleASupprimer)}
+      </>
+    ),
   };
+}
+
+function TableMouvements({
+  mouvements,
+  uniteDe,
+  avecSoldes,
+}: {
+  mouvements: readonly MouvementStock[];
+  uniteDe: (stockId: string) => string;
+  avecSoldes: boolean;
+}) {
+  return (
+    <div className="tableWrap">
+      <table>
+        <thead>
+          <tr>
+            <th>Date</th>
+            <th>Article</th>
+            <th>Type</th>
+            <th>Quantité</th>
+            {avecSoldes && <th>Avant</th>}
+            {avecSoldes && <th>Après</th>}
+            <th>Motif</th>
+          </tr>
+        </thead>
+        <tbody>
+          {mouvements.map((mouvement) => {
+            const unite = uniteDe(mouvement.stockId);
+            return (
+              <tr key={mouvement.id}>
+                <td>{dateHeure(mouvement.createdAt)}</td>
+                <td>{`${mouvement.stockCode} · ${mouvement.produit}`}</td>
+                <td>{mouvement.type}</td>
+                <td>{unite ? `${String(mouvement.quantite)} ${unite}` : String(mouvement.quantite)}</td>
+                {avecSoldes && <td>{String(mouvement.avant)}</td>}
+                {avecSoldes && <td>{String(mouvement.apres)}</td>}
+                <td>{mouvement.motif}</td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    </div>
+  );
 }

@@ -1,0 +1,207 @@
+// Rules of the harvests register: plain functions, no React, storage or clock.
+import { codeSuivant } from '../shell/codes';
+import type {
+  CultureEnregistree,
+  EntreeStockRecolte,
+  Exploitation,
+  Parcelle,
+  Producteur,
+  Recolte,
+} from '../shell/types';
+
+export const ListeCultures = [
+  'Mil',
+  'Sorgho',
+  'Maïs',
+  'Riz',
+  'Niébé',
+  'Arachide',
+  'Oignon',
+  'Tomate',
+  'Poivron',
+  'Gombo',
+  'Sésame',
+  'Pastèque',
+  'Fourrage',
+  'Autre',
+] as const;
+
+export const UNITES_RECOLTE = ['kg', 'tonnes', 'sacs'] as const;
+
+/** The harvest dialog's values: every field of the record except its identity. */
+export type FormulaireRecolte = Omit<Recolte, 'id' | 'code' | 'createdAt'>;
+
+export function formulaireNouvelleRecolte(
+  producteurs: readonly Producteur[],
+  exploitations: readonly Exploitation[],
+  aujourdhui: string,
+): FormulaireRecolte {
+  const producteurId = producteurs[0]?.id ?? '';
+  return {
+    producteurId,
+    exploitationId: premiereExploitation(exploitations, producteurId),
+    culture: 'Mil',
+    parcelleId: '',
+    cultureId: '',
+    dateRecolte: aujourdhui,
+    quantite: 0,
+    unite: 'kg',
+    prixVente: 0,
+    observations: '',
+  };
+}
+
+export function formulaireDepuisRecolte(recolte: Recolte): FormulaireRecolte {
+  const { id: _id, code: _code, createdAt: _createdAt, ...formulaire } = recolte;
+  return formulaire;
+}
+
+export function premiereExploitation(exploitations: readonly Exploitation[], producteurId: string): string {
+  return exploitations.find((exploitation) => exploitation.producteurId === producteurId)?.id ?? '';
+}
+
+export function exploitationsProposees(exploitations: readonly Exploitation[], producteurId: string): Exploitation[] {
+  if (producteurId === '') return [...exploitations];
+  return exploitations.filter((exploitation) => exploitation.producteurId === producteurId);
+}
+
+export function parcellesProposees(parcelles: readonly Parcelle[], exploitationId: string): Parcelle[] {
+  return parcelles.filter((parcelle) => parcelle.exploitationId === exploitationId && parcelle.statut === 'Active');
+}
+
+export function culturesProposees(
+  cultures: readonly CultureEnregistree[],
+  parcelleId: string,
+  culture: string,
+): CultureEnregistree[] {
+  if (parcelleId === '') return [];
+  return cultures.filter((enregistree) => enregistree.parcelleId === parcelleId && enregistree.culture === culture);
+}
+
+export function postingDe(recolte: Pick<Recolte, 'id'>, entrees: readonly EntreeStockRecolte[]) {
+  return entrees.find((entree) => entree.recolteId === recolte.id);
+}
+
+interface Noms {
+  producteurs: readonly Producteur[];
+  exploitations: readonly Exploitation[];
+}
+
+export function filtrerRecoltes(recoltes: readonly Recolte[], recherche: string, noms: Noms): Recolte[] {
+  const texte = recherche.trim().toLocaleLowerCase('fr');
+  if (texte === '') return [...recoltes];
+  return recoltes.filter((recolte) => {
+    const producteur = noms.producteurs.find((candidat) => candidat.id === recolte.producteurId);
+    const exploitation = noms.exploitations.find((candidat) => candidat.id === recolte.exploitationId);
+    const ligne = [
+      recolte.code,
+      recolte.culture,
+      recolte.dateRecolte,
+      recolte.unite,
+      producteur?.nom,
+      producteur?.prenom,
+      exploitation?.nom,
+    ]
+      .filter((champ): champ is string => typeof champ === 'string' && champ !== '')
+      .join(' ')
+      .toLocaleLowerCase('fr');
+    return ligne.includes(texte);
+  });
+}
+
+function nombreOuZero(valeur: unknown): number {
+  const nombre = Number(valeur);
+  return Number.isNaN(nombre) ? 0 : nombre;
+}
+
+interface Liaisons {
+  exploitations: readonly Exploitation[];
+  /** The parcel and crop registers as read again for the save. */
+  lireParcelles(): Parcelle[];
+  lireCultures(): CultureEnregistree[];
+  entreesStock: readonly EntreeStockRecolte[];
+}
+
+/** The first failed check of a harvest save, in the order the user sees them; null when it may be saved. */
+export function refusRecolte(formulaire: FormulaireRecolte, enEdition: string | null, liaisons: Liaisons): string | null {
+  const quantite = Number(formulaire.quantite);
+  const prix = Number(formulaire.prixVente);
+  const rattachee = liaisons.exploitations.some(
+    (exploitation) =>
+      exploitation.id === formulaire.exploitationId && exploitation.producteurId === formulaire.producteurId,
+  );
+  if (
+    !Number.isFinite(quantite) ||
+    quantite <= 0 ||
+    !Number.isFinite(prix) ||
+    prix < 0 ||
+    !formulaire.dateRecolte ||
+    !formulaire.exploitationId ||
+    !formulaire.producteurId ||
+    String(formulaire.culture ?? '').trim() === '' ||
+    !rattachee
+  ) {
+    return 'Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation';
+  }
+  const parcelleId = formulaire.parcelleId ?? '';
+  const cultureId = formulaire.cultureId ?? '';
+  if (cultureId !== '' && parcelleId === '') return 'Choisissez une parcelle avant la culture enregistrée';
+  if (parcelleId !== '') {
+    const parcelle = liaisons.lireParcelles().find((candidat) => candidat.id === parcelleId);
+    if (!parcelle || parcelle.exploitationId !== formulaire.exploitationId || parcelle.statut !== 'Active') {
+      return "Parcelle absente, inactive ou incompatible avec l'exploitation";
+    }
+  }
+  if (cultureId !== '') {
+    const culture = liaisons.lireCultures().find((candidat) => candidat.id === cultureId);
+    if (!culture || culture.parcelleId !== parcelleId || culture.culture !== formulaire.culture) {
+      return 'Culture enregistrée incompatible avec la parcelle ou le produit';
+    }
+  }
+  if (enEdition !== null && liaisons.entreesStock.some((entree) => entree.recolteId === enEdition)) {
+    return 'Modification refusée : récolte déjà entrée en stock';
+  }
+  return null;
+}
+
+export function creerRecolte(
+  formulaire: FormulaireRecolte,
+  recoltes: readonly Recolte[],
+  id: string,
+  maintenant: Date,
+): Recolte[] {
+  const recolte: Recolte = {
+    producteurId: formulaire.producteurId,
+    exploitationId: formulaire.exploitationId,
+    culture: formulaire.culture,
+    parcelleId: formulaire.parcelleId,
+    cultureId: formulaire.cultureId,
+    dateRecolte: formulaire.dateRecolte,
+    quantite: nombreOuZero(formulaire.quantite),
+    unite: formulaire.unite,
+    prixVente: nombreOuZero(formulaire.prixVente),
+    observations: formulaire.observations,
+    id,
+    code: codeSuivant('REC', recoltes),
+    createdAt: maintenant.toISOString(),
+  };
+  return [recolte, ...recoltes];
+}
+
+/** The edited record keeps its identity, its own property order and any further properties. */
+export function modifierRecolte(formulaire: FormulaireRecolte, id: string, recoltes: readonly Recolte[]): Recolte[] {
+  return recoltes.map((recolte) =>
+    recolte.id === id
+      ? {
+          ...recolte,
+          ...formulaire,
+          quantite: nombreOuZero(formulaire.quantite),
+          prixVente: nombreOuZero(formulaire.prixVente),
+        }
+      : recolte,
+  );
+}
+
+export function questionEntreeStock(recolte: Recolte): string {
+  return `Entrer ${String(recolte.quantite)} ${recolte.unite} de ${recolte.code} dans un nouveau lot de stock ? Cette opération est irréversible.`;
+}
