@@ -1,0 +1,30 @@
+// Reading and showing numbers the way users type and read them in French.
+
+const DECIMAL = /^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$/;
+
+/**
+ * A typed quantity: a finite number as it is; a text without its blanks (no-break spaces
+ * included) and with its first comma as the decimal point, when the whole of it is a decimal
+ * number. Anything else gives null, so a caller can tell "0" from "not a number".
+ */
+export function nombreSouple(valeur: unknown): number | null {
+  if (typeof valeur === 'number') return Number.isFinite(valeur) ? valeur : null;
+  if (typeof valeur !== 'string') return null;
+  const texte = valeur.replace(/\s/g, '').replace(',', '.');
+  if (!DECIMAL.test(texte)) return null;
+  const nombre = Number(texte);
+  return Number.isFinite(nombre) ? nombre : null;
+}
+
+/** The platform's standard conversion, with what gives no number counting as 0 (sums). */
+export function enNombre(valeur: unknown): number {
+  const nombre = Number(valeur);
+  return Number.isNaN(nombre) ? 0 : nombre;
+}
+
+const formatFr = new Intl.NumberFormat('fr-FR');
+
+/** A number in the "fr-FR" format with its default options (grouping, at most three decimals). */
+export function formatNombre(valeur: number): string {
+  return formatFr.format(valeur);
+}
