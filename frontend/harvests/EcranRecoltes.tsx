@@ -1,11 +1,12 @@
 import { useMemo, useState, type FormEvent } from 'react';
 import { CLES } from '../shell/cles';
+import { Chiffre } from '../registers/Chiffre';
 import { Dialogue } from '../shell/Dialogue';
 import { lireRegistreAvecId } from '../shell/storage';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { CultureEnregistree, Parcelle, Recolte } from '../shell/types';
-import { aujourdhuiUtc, jour, nombre } from './affichage';
-import { Carte } from './Carte';
+import { aujourdhuiUtc } from '../shell/defauts';
+import { jour, nombre } from './affichage';
 import { entrerRecolteEnStock } from './entreeStock.store';
 import {
   ListeCultures,
@@ -146,10 +147,10 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
         </div>
 
         <section className="stats compactStats">
-          <Carte label="Total" valeur={String(recoltes.length)} note="récoltes enregistrées" />
-          <Carte label="Quantité totale" valeur={nombre(quantiteRecoltee)} note="toutes unités confondues" />
-          <Carte label="Cultures" valeur={String(nombreCultures)} note="produits récoltés" />
-          <Carte label="Valeur estimée" valeur={`${nombre(valeurEstimee)} FCFA`} note="quantité × prix unitaire" />
+          <Chiffre label="Total" valeur={String(recoltes.length)} note="récoltes enregistrées" />
+          <Chiffre label="Quantité totale" valeur={nombre(quantiteRecoltee)} note="toutes unités confondues" />
+          <Chiffre label="Cultures" valeur={String(nombreCultures)} note="produits récoltés" />
+          <Chiffre label="Valeur estimée" valeur={`${nombre(valeurEstimee)} FCFA`} note="quantité × prix unitaire" />
         </section>
 
         <div className="filtersBar">

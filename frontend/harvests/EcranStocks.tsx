@@ -1,9 +1,10 @@
 import { useMemo, useState, type FormEvent, type ReactNode } from 'react';
+import { articleStockParDefaut } from '../shell/defauts';
+import { Chiffre } from '../registers/Chiffre';
 import { Dialogue } from '../shell/Dialogue';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { ArticleStock, MouvementStock } from '../shell/types';
 import { dateHeure, nombre } from './affichage';
-import { Carte } from './Carte';
 import {
   CATEGORIES_STOCK,
   TYPES_MOUVEMENT,
@@ -25,15 +26,6 @@ export interface EcranStocksRacine extends EcranRacine {
   ecranIntrants(): ReactNode;
 }
 
-const ARTICLE_PAR_DEFAUT: FormulaireArticle = {
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 0,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-};
 
 function valeurNombre(texte: string): number {
   return texte === '' ? 0 : Number(texte);
@@ -43,7 +35,7 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
   const [recherche, setRecherche] = useState('');
   const [dialogueArticleOuvert, setDialogueArticleOuvert] = useState(false);
   const [articleEnEdition, setArticleEnEdition] = useState<string | null>(null);
-  const [formulaire, setFormulaire] = useState<FormulaireArticle>(ARTICLE_PAR_DEFAUT);
+  const [formulaire, setFormulaire] = useState<FormulaireArticle>({ ...articleStockParDefaut });
   const [articleASupprimer, setArticleASupprimer] = useState<ArticleStock | null>(null);
   const [articleEnMouvement, setArticleEnMouvement] = useState<ArticleStock | null>(null);
   const [typeMouvement, setTypeMouvement] = useState<string>('Entrée');
@@ -60,9 +52,9 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
     setDialogueArticleOuvert(true);
   }
 
-  const ouvrirNouvelArticle = () => ouvrirFormulaire({ ...ARTICLE_PAR_DEFAUT }, null);
+  const ouvrirNouvelArticle = () => ouvrirFormulaire({ ...articleStockParDefaut }, null);
   const ouvrirNouvelIntrant = () =>
-    ouvrirFormulaire({ ...ARTICLE_PAR_DEFAUT, produit: '', categorie: 'Intrant', quantite: 0 }, null);
+    ouvrirFormulaire({ ...articleStockParDefaut, produit: '', categorie: 'Intrant', quantite: 0 }, null);
 
   function ouvrirModificationArticle(article: ArticleStock) {
     const { id: _id, code: _code, createdAt: _createdAt, ...valeurs } = article;
@@ -159,14 +151,14 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
         </div>
 
         <section className="stats compactStats">
-          <Carte label="Lignes de stock" valeur={String(articlesStock.length)} note="enregistrements locaux" />
-          <Carte
+          <Chiffre label="Lignes de stock" valeur={String(articlesStock.length)} note="enregistrements locaux" />
+          <Chiffre
             label="Quantité totale"
             valeur={`${nombre(stockTotalKg)} kg`}
             note={stockAutresUnites !== '' ? stockAutresUnites : 'kg et tonnes convertis en kg'}
           />
-          <Carte label="Produits" valeur={String(nombreProduits)} note="références différentes" />
-          <Carte label="Alertes" valeur={String(alertesStock)} note="au seuil minimum" />
+          <Chiffre label="Produits" valeur={String(nombreProduits)} note="références différentes" />
+          <Chiffre label="Alertes" valeur={String(alertesStock)} note="au seuil minimum" />
         </section>
 
         <div className="filtersBar">
@@ -288,9 +280,9 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
         </div>
 
         <section className="stats compactStats">
-          <Carte label="Références" valeur={String(intrants.length)} note="articles de catégorie Intrant" />
-          <Carte label="Alertes" valeur={String(alertes)} note="au seuil ou en dessous" />
-          <Carte label="Mouvements" valeur={String(mouvementsIntrants.length)} note="historique partagé avec Stocks" />
+          <Chiffre label="Références" valeur={String(intrants.length)} note="articles de catégorie Intrant" />
+          <Chiffre label="Alertes" valeur={String(alertes)} note="au seuil ou en dessous" />
+          <Chiffre label="Mouvements" valeur={String(mouvementsIntrants.length)} note="historique partagé avec Stocks" />
         </section>
 
         <div className="panel producerTablePanel exploitationTablePanel">

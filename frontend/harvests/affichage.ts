@@ -1,8 +1,8 @@
 // How the harvest and stock screens write numbers and dates for the user.
-const nombreFr = new Intl.NumberFormat('fr-FR');
+import { formatNombre } from '../shell/nombres';
 
 export function nombre(valeur: unknown): string {
-  return nombreFr.format(Number(valeur));
+  return formatNombre(Number(valeur));
 }
 
 /** A stored day (YYYY-MM-DD) read as midnight UTC, shown as the local day DD/MM/YYYY. */
@@ -14,9 +14,4 @@ export function jour(dateIso: string): string {
 export function dateHeure(horodatage: string): string {
   const date = new Date(horodatage);
   return Number.isNaN(date.getTime()) ? String(horodatage ?? '') : date.toLocaleString('fr-FR');
-}
-
-/** Today's UTC calendar day, as the forms of the root view preset it. */
-export function aujourdhuiUtc(maintenant: Date): string {
-  return maintenant.toISOString().slice(0, 10);
 }

@@ -1,5 +1,7 @@
 // Rules of the harvests register: plain functions, no React, storage or clock.
 import { codeSuivant } from '../shell/codes';
+import { recolteParDefaut } from '../shell/defauts';
+import { enNombre } from '../shell/nombres';
 import type {
   CultureEnregistree,
   EntreeStockRecolte,
@@ -38,16 +40,10 @@ export function formulaireNouvelleRecolte(
 ): FormulaireRecolte {
   const producteurId = producteurs[0]?.id ?? '';
   return {
+    ...recolteParDefaut,
     producteurId,
     exploitationId: premiereExploitation(exploitations, producteurId),
-    culture: 'Mil',
-    parcelleId: '',
-    cultureId: '',
     dateRecolte: aujourdhui,
-    quantite: 0,
-    unite: 'kg',
-    prixVente: 0,
-    observations: '',
   };
 }
 
@@ -107,11 +103,6 @@ export function filtrerRecoltes(recoltes: readonly Recolte[], recherche: string,
       .toLocaleLowerCase('fr');
     return ligne.includes(texte);
   });
-}
-
-function nombreOuZero(valeur: unknown): number {
-  const nombre = Number(valeur);
-  return Number.isNaN(nombre) ? 0 : nombre;
 }
 
 interface Liaisons {
@@ -177,9 +168,9 @@ export function creerRecolte(
     parcelleId: formulaire.parcelleId,
     cultureId: formulaire.cultureId,
     dateRecolte: formulaire.dateRecolte,
-    quantite: nombreOuZero(formulaire.quantite),
+    quantite: enNombre(formulaire.quantite),
     unite: formulaire.unite,
-    prixVente: nombreOuZero(formulaire.prixVente),
+    prixVente: enNombre(formulaire.prixVente),
     observations: formulaire.observations,
     id,
     code: codeSuivant('REC', recoltes),
@@ -195,8 +186,8 @@ export function modifierRecolte(formulaire: FormulaireRecolte, id: string, recol
       ? {
           ...recolte,
           ...formulaire,
-          quantite: nombreOuZero(formulaire.quantite),
-          prixVente: nombreOuZero(formulaire.prixVente),
+          quantite: enNombre(formulaire.quantite),
+          prixVente: enNombre(formulaire.prixVente),
         }
       : recolte,
   );
