@@ -46,7 +46,11 @@ export async function verifierMiseAJour(): Promise<MiseAJourDisponible | null> {
   };
 }
 
-/** What the user is shown of a failure: an error's message, anything else as text. */
+/**
+ * What the user is shown of a failure: an error's message, anything else as text. Every sentence
+ * that quotes it adds its own full stop, so the text's own final one is dropped.
+ */
 export function texteEchec(echec: unknown): string {
-  return echec instanceof Error ? echec.message : String(echec);
+  const texte = echec instanceof Error ? echec.message : String(echec);
+  return texte.endsWith('.') && !texte.endsWith('..') ? texte.slice(0, -1) : texte;
 }
