@@ -1,5 +1,392 @@
-import { EnConstruction } from '../shell/EnConstruction';
+import { useMemo, useState, type ReactNode } from 'react';
+import type { CultureEnregistree, Parcelle } from '../shell/types';
+import { Chiffre } from './Chiffre';
+import {
+  compterRecoltesCulture,
+  enregistrerCultures,
+  lireParcellesCultures,
+  migrerCultures,
+  REGISTRE_CULTURES_ILLISIBLE,
+} from './cultures.store';
+import {
+  compteursCultures,
+  cultureParDefaut,
+  filtrerCultures,
+  formaterDateSemis,
+  LISTE_CULTURES,
+  nouvelleCulture,
+  parcelleLiable,
+  refusLiaisonRecolte,
+  refusSaisieCulture,
+  saisieDepuisCulture,
+  surfaceAffichee,
+  type SaisieCulture,
+} from './cultures.rules';
+
+// A new crop's sowing day defaults to the day the page was loaded, not the day the dialog opens.
+const JOUR_DU_CHARGEMENT = new Date().toISOString().slice(0, 10);
+const anneeCourante = () => String(new Date().getFullYear());
+
+function chargement() {
+  return migrerCultures({ maintenant: new Date().toISOString(), annee: anneeCourante(), nouvelId: () => crypto.randomUUID() });
+}
+
+/** The crops screen's own frame: its confirmation must not close on a press on the backdrop. */
+function Cadre(props: {
+  classe: string;
+  eyebrow: string;
+  titre: string;
+  fermer: () => void;
+  fermerSurFond: boolean;
+  role?: 'dialog' | 'alertdialog';
+  children: ReactNode;
+}) {
+  return (
+    <div className="modalBackdrop" onMouseDown={props.fermerSurFond ? props.fermer : undefined}>
+      <section
+        className={`modal ${props.classe}`}
+        role={props.role ?? 'dialog'}
+        aria-modal="true"
+        aria-label={props.titre}
+        onMouseDown={(event) => event.stopPropagation()}
+      >
+        <div className="modalHeader">
+          <div>
+            <span className="eyebrow">{props.eyebrow}</span>
+            <h2>{props.titre}</h2>
+          </div>
+          <button type="button" onClick={props.fermer} aria-label="Fermer">
+            ×
+          </button>
+        </div>
+        {props.children}
+      </section>
+    </div>
+  );
+}
 
 export function EcranCultures() {
-  return <EnConstruction titre="Cultures" />;
+  const [charge] = useState(chargement);
+  const [cultures, setCultures] = useState<CultureEnregistree[]>(charge.cultures);
+  const [parcellesDisponibles, setParcellesDisponibles] = useState<Parcelle[]>(lireParcellesCultures);
+  const [recherche, setRecherche] = useState('');
+  const [statutFiltre, setStatutFiltre] = useState('Toutes');
+  const [saisie, setSaisie] = useState<SaisieCulture>(() => cultureParDefaut(anneeCourante(), JOUR_DU_CHARGEMENT));
+  const [enEdition, setEnEdition] = useState<string | null>(null);
+  const [dialogueOuvert, setDialogueOuvert] = useState(false);
+  const [aSupprimer, setASupprimer] = useState<CultureEnregistree | null>(null);
+  const [message, setMessage] = useState(charge.message);
+
+  const filtrees = useMemo(() => filtrerCultures(cultures, recherche, statutFiltre), [cultures, recherche, statutFiltre]);
+  const compteurs = compteursCultures(cultures);
+  const offertes = parcellesDisponibles.filter(parcelleLiable);
+
+  function enregistrer(next: CultureEnregistree[], succes: string): boolean {
+    // Never write over an entry this screen could not read: its records would be lost.
+    if (charge.protege) {
+      setMessage(REGISTRE_CULTURES_ILLISIBLE);
+      return false;
+    }
+    const ecrit = enregistrerCultures(next);
+    if (!ecrit.ok) {
+      setMessage(ecrit.error);
+      return false;
+    }
+    setCultures(next);
+    setMessage(succes);
+    return true;
+  }
+
+  function ouvrirNouvelle() {
+    setParcellesDisponibles(lireParcellesCultures());
+    setEnEdition(null);
+    setSaisie(cultureParDefaut(anneeCourante(), JOUR_DU_CHARGEMENT));
+    setDialogueOuvert(true);
+  }
+
+  function ouvrirModification(culture: CultureEnregistree) {
+    setParcellesDisponibles(lireParcellesCultures());
+    setEnEdition(culture.id);
+    setSaisie(saisieDepuisCulture(culture));
+    setDialogueOuvert(true);
+  }
+
+  function changer(champs: Partial<SaisieCulture>) {
+    setSaisie((courante) => ({ ...courante, ...champs }));
+  }
+
+  function choisirParcelle(id: string) {
+    if (id === '') return changer({ parcelleId: '' });
+    const parcelle = parcellesDisponibles.find((p) => p.id === id);
+    changer({ parcelleId: id, parcelle: parcelle?.nom ?? '' });
+  }
+
+  function soumettre() {
+    if (charge.protege) return setMessage(REGISTRE_CULTURES_ILLISIBLE);
+    const refus = refusSaisieCulture(saisie);
+    if (refus) return setMessage(refus);
+    if (saisie.parcelleId !== '') {
+      const parcelle = lireParcellesCultures().find((p) => p.id === saisie.parcelleId);
+      if (!parcelleLiable(parcelle)) {
+        return setMessage('Parcelle inactive, supprimée ou sans exploitation : liaison refusée.');
+      }
+    }
+    const horodatage = new Date().toISOString();
+    let ecrit: boolean;
+    if (enEdition !== null) {
+      const stockee = cultures.find((c) => c.id === enEdition);
+      const recoltes = compterRecoltesCulture(enEdition);
+      if (!stockee || recoltes === null) {
+        return setMessage('Impossible de vérifier les récoltes liées : modification refusée.');
+      }
+      const refusLiaison = refusLiaisonRecolte(stockee, saisie, recoltes);
+      if (refusLiaison) return setMessage(refusLiaison);
+      const next = cultures.map((c) => (c.id === enEdition ? { ...c, ...saisie, updatedAt: horodatage } : c));
+      ecrit = enregistrer(next, 'Culture modifiée.');
+    } else {
+      const next = [nouvelleCulture(saisie, cultures, crypto.randomUUID(), horodatage), ...cultures];
+      ecrit = enregistrer(next, 'Culture enregistrée.');
+    }
+    if (ecrit) setDialogueOuvert(false);
+  }
+
+  function supprimer() {
+    if (!aSupprimer) return;
+    const recoltes = compterRecoltesCulture(aSupprimer.id);
+    if (recoltes === null) {
+      setASupprimer(null);
+      return setMessage('Impossible de vérifier les récoltes liées : suppression refusée.');
+    }
+    if (recoltes > 0) {
+      setASupprimer(null);
+      return setMessage(`Suppression refusée : ${recoltes} récolte(s) liée(s) à cette culture.`);
+    }
+    if (enregistrer(cultures.filter((c) => c.id !== aSupprimer.id), 'Culture supprimée.')) setASupprimer(null);
+  }
+
+  return (
+    <section className="culturesPage">
+      <header className="moduleHeader">
+        <div>
+          <span className="eyebrow">PRODUCTION</span>
+          <h1>Cultures</h1>
+          <p>Enregistrez simplement les cultures et les campagnes de vos parcelles.</p>
+        </div>
+        <button type="button" onClick={ouvrirNouvelle}>
+          + Nouvelle culture
+        </button>
+      </header>
+
+      <div className="stats compactStats cultureStats">
+        <Chiffre label="Total" valeur={compteurs.total} note="cultures enregistrées" />
+        <Chiffre label="En cours" valeur={compteurs.enCours} note="cultures actives" />
+        <Chiffre label="Superficie" valeur={compteurs.superficie} note="surface déclarée" />
+        <Chiffre label="Campagnes" valeur={compteurs.campagnes} note="campagnes différentes" />
+      </div>
+
+      <div className="filtersBar cultureFilters">
+        <input
+          type="search"
+          aria-label="Rechercher une culture"
+          placeholder="Rechercher par code, culture, parcelle, campagne..."
+          value={recherche}
+          onChange={(event) => setRecherche(event.target.value)}
+        />
+        <select aria-label="Statut" value={statutFiltre} onChange={(event) => setStatutFiltre(event.target.value)}>
+          <option>Toutes</option>
+          <option>En cours</option>
+          <option>Terminée</option>
+        </select>
+        <button
+          type="button"
+          className="ghost"
+          onClick={() => {
+            setRecherche('');
+            setStatutFiltre('Toutes');
+          }}
+        >
+          Réinitialiser
+        </button>
+      </div>
+
+      <div className="panel producerTablePanel cultureTablePanel">
+        {filtrees.length === 0 ? (
+          <div className="emptyState">
+            <span>🌱</span>
+            <h3>Aucune culture</h3>
+            <p>Ajoutez votre première culture ou modifiez les filtres de recherche.</p>
+            <button type="button" onClick={ouvrirNouvelle}>
+              + Nouvelle culture
+            </button>
+          </div>
+        ) : (
+          <div className="tableWrap">
+            <table>
+              <thead>
+                <tr>
+                  <th>Code</th>
+                  <th>Culture</th>
+                  <th>Parcelle</th>
+                  <th>Campagne</th>
+                  <th>Surface</th>
+                  <th>Semis</th>
+                  <th>Statut</th>
+                  <th>Actions</th>
+                </tr>
+              </thead>
+              <tbody>
+                {filtrees.map((culture) => (
+                  <tr key={culture.id}>
+                    <td>
+                      <strong>{culture.code}</strong>
+                    </td>
+                    <td>
+                      <div className="identityCell">
+                        <span className="avatar">🌱</span>
+                        <div>
+                          <strong>{culture.culture}</strong>
+                          <small>{culture.variete || 'Variété non précisée'}</small>
+                        </div>
+                      </div>
+                    </td>
+                    <td>{culture.parcelle}</td>
+                    <td>{culture.campagne}</td>
+                    <td>
+                      <strong>{surfaceAffichee(culture.superficie)}</strong>
+                    </td>
+                    <td>{formaterDateSemis(culture.dateSemis)}</td>
+                    <td>
+                      <span className={culture.statut === 'En cours' ? 'status activeStatus' : 'status'}>{culture.statut}</span>
+                    </td>
+                    <td>
+                      <div className="rowActions">
+                        <button type="button" className="ghost" onClick={() => ouvrirModification(culture)}>
+                          Modifier
+                        </button>
+                        <button type="button" className="ghost danger" onClick={() => setASupprimer(culture)}>
+                          Supprimer
+                        </button>
+                      </div>
+                    </td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
+        )}
+      </div>
+
+      {dialogueOuvert && (
+        <Cadre
+          classe="cultureModal"
+          eyebrow="CULTURES"
+          titre={enEdition !== null ? 'Modifier la culture' : 'Nouvelle culture'}
+          fermer={() => setDialogueOuvert(false)}
+          fermerSurFond
+        >
+          <div className="formGrid producerForm">
+            <label>
+              Culture
+              <select value={saisie.culture} onChange={(e) => changer({ culture: e.target.value })}>
+                {LISTE_CULTURES.map((nom) => (
+                  <option key={nom}>{nom}</option>
+                ))}
+              </select>
+            </label>
+            <label>
+              Parcelle enregistrée
+              <select value={saisie.parcelleId} onChange={(e) => choisirParcelle(e.target.value)}>
+                <option value="">Non liée (historique / saisie libre)</option>
+                {offertes.map((p) => (
+                  <option key={p.id} value={p.id}>{`${p.code} · ${p.nom}`}</option>
+                ))}
+              </select>
+            </label>
+            <label>
+              Libellé parcelle
+              <input
+                placeholder="Libellé historique, sans liaison automatique"
+                value={saisie.parcelle}
+                onChange={(e) => changer({ parcelle: e.target.value, parcelleId: '' })}
+              />
+            </label>
+            <label>
+              Campagne
+              <input placeholder="2026" value={saisie.campagne} onChange={(e) => changer({ campagne: e.target.value })} />
+            </label>
+            <label>
+              Superficie (ha)
+              <input
+                type="number"
+                min="0"
+                step="0.01"
+                value={saisie.superficie === 0 || !Number.isFinite(saisie.superficie) ? '' : saisie.superficie}
+                onChange={(e) => changer({ superficie: e.target.value === '' ? 0 : Number(e.target.value) })}
+              />
+            </label>
+            <label>
+              Date de semis
+              <input type="date" value={saisie.dateSemis} onChange={(e) => changer({ dateSemis: e.target.value })} />
+            </label>
+            <label>
+              Variété
+              <input placeholder="Facultatif" value={saisie.variete} onChange={(e) => changer({ variete: e.target.value })} />
+            </label>
+            <label>
+              Statut
+              <select value={saisie.statut} onChange={(e) => changer({ statut: e.target.value })}>
+                <option>En cours</option>
+                <option>Terminée</option>
+              </select>
+            </label>
+            <label className="full">
+              Observations
+              <input
+                placeholder="Facultatif"
+                value={saisie.observations}
+                onChange={(e) => changer({ observations: e.target.value })}
+              />
+            </label>
+          </div>
+          <div className="modalActions">
+            <button type="button" className="secondary" onClick={() => setDialogueOuvert(false)}>
+              Annuler
+            </button>
+            <button type="button" onClick={soumettre}>
+              {enEdition !== null ? 'Enregistrer les modifications' : 'Enregistrer'}
+            </button>
+          </div>
+        </Cadre>
+      )}
+
+      {aSupprimer && (
+        <Cadre
+          classe="confirmModal"
+          eyebrow="CONFIRMATION"
+          titre={`Supprimer ${aSupprimer.code} ?`}
+          role="alertdialog"
+          fermer={() => setASupprimer(null)}
+          fermerSurFond={false}
+        >
+          <p>
+            La culture <strong>{aSupprimer.culture}</strong> sera supprimée de cet ordinateur.
+          </p>
+          <div className="modalActions">
+            <button type="button" className="secondary" onClick={() => setASupprimer(null)}>
+              Annuler
+            </button>
+            <button type="button" className="solidDanger" onClick={supprimer}>
+              Supprimer
+            </button>
+          </div>
+        </Cadre>
+      )}
+
+      {message !== '' && (
+        <div className="toast" onClick={() => setMessage('')}>
+          {message}
+        </div>
+      )}
+    </section>
+  );
 }

@@ -1,0 +1,181 @@
+// Rules of the crops register: normalising stored records, codes, form checks, search, figures.
+// No storage, no clock: the moment, the year and new ids come in as arguments.
+import type { CultureEnregistree, Parcelle } from '../shell/types';
+
+export const LISTE_CULTURES = [
+  'Mil', 'Sorgho', 'Riz', 'Maïs', 'Niébé', 'Arachide', 'Oignon', 'Tomate', 'Poivron', 'Gombo',
+  'Sésame', 'Pastèque', 'Fourrage', 'Autre',
+] as const;
+
+/** The nine fields the crop dialog edits. */
+export interface SaisieCulture {
+  culture: string;
+  parcelle: string;
+  parcelleId: string;
+  campagne: string;
+  superficie: number;
+  dateSemis: string;
+  variete: string;
+  statut: string;
+  observations: string;
+}
+
+export function cultureParDefaut(annee: string, dateSemis: string): SaisieCulture {
+  return {
+    culture: 'Mil',
+    parcelle: '',
+    parcelleId: '',
+    campagne: annee,
+    superficie: 0,
+    dateSemis,
+    variete: '',
+    statut: 'En cours',
+    observations: '',
+  };
+}
+
+const estVide = (valeur: unknown) => valeur === undefined || valeur === null || valeur === '';
+const enTexte = (valeur: unknown): string => (estVide(valeur) ? '' : String(valeur));
+
+/** One stored element as a full record in field order, or null when it holds no crop name. */
+export function normaliserCulture(
+  element: unknown,
+  maintenant: string,
+  annee: string,
+  nouvelId: () => string,
+): CultureEnregistree | null {
+  if (typeof element !== 'object' || element === null) return null;
+  const e = element as Record<string, unknown>;
+  if (estVide(e.culture)) return null;
+  return {
+    id: estVide(e.id) ? nouvelId() : String(e.id),
+    code: enTexte(e.code),
+    culture: String(e.culture),
+    parcelle: enTexte(e.parcelle),
+    parcelleId: typeof e.parcelleId === 'string' ? e.parcelleId : '',
+    campagne: estVide(e.campagne) ? annee : String(e.campagne),
+    superficie: estVide(e.superficie) ? 0 : Number(e.superficie),
+    dateSemis: enTexte(e.dateSemis),
+    variete: enTexte(e.variete),
+    statut: e.statut === 'Terminée' ? 'Terminée' : 'En cours',
+    observations: enTexte(e.observations),
+    createdAt: estVide(e.createdAt) ? maintenant : String(e.createdAt),
+    updatedAt: estVide(e.updatedAt) ? maintenant : String(e.updatedAt),
+  };
+}
+
+function numeroCulture(code: unknown): number {
+  const trouve = /CUL-(\d+)/i.exec(typeof code === 'string' ? code : '');
+  const n = trouve ? Number(trouve[1]) : 0;
+  return Number.isFinite(n) ? n : 0;
+}
+
+const formaterCode = (n: number) => `CUL-${String(n).padStart(4, '0')}`;
+
+/** "CUL-" and one more than the highest number found right after "CUL-" in the codes. */
+export function codeCultureSuivant(cultures: readonly { code?: unknown }[]): string {
+  return formaterCode(cultures.reduce((max, c) => Math.max(max, numeroCulture(c.code)), 0) + 1);
+}
+
+/**
+ * Gives every record without a code the next code of the register, oldest first, so that a code
+ * already stored is never handed out twice.
+ */
+export function completerCodes(cultures: readonly CultureEnregistree[]): CultureEnregistree[] {
+  let max = cultures.reduce((m, c) => Math.max(m, numeroCulture(c.code)), 0);
+  const resultat = [...cultures];
+  for (let i = resultat.length - 1; i >= 0; i -= 1) {
+    if (resultat[i].code === '') {
+      max += 1;
+      resultat[i] = { ...resultat[i], code: formaterCode(max) };
+    }
+  }
+  return resultat;
+}
+
+export function refusSaisieCulture(saisie: SaisieCulture): string | null {
+  if ([saisie.culture, saisie.parcelle, saisie.campagne].some((champ) => champ.trim() === '')) {
+    return 'Culture, parcelle et campagne sont obligatoires.';
+  }
+  if (!Number.isFinite(saisie.superficie) || saisie.superficie < 0) {
+    return 'La superficie doit être un nombre positif.';
+  }
+  return null;
+}
+
+/** A crop may only be linked to an active parcel attached to a farm. */
+export function parcelleLiable(parcelle: Parcelle | undefined): boolean {
+  return parcelle !== undefined && !estVide(parcelle.exploitationId) && parcelle.statut === 'Active';
+}
+
+export function refusLiaisonRecolte(
+  stockee: CultureEnregistree,
+  saisie: SaisieCulture,
+  recoltesLiees: number,
+): string | null {
+  const change = saisie.parcelleId !== (stockee.parcelleId ?? '') || saisie.culture !== stockee.culture;
+  return recoltesLiees > 0 && change ? 'Culture liée à une récolte : parcelle et produit non modifiables.' : null;
+}
+
+export function saisieDepuisCulture(culture: CultureEnregistree): SaisieCulture {
+  return {
+    culture: culture.culture,
+    parcelle: culture.parcelle,
+    parcelleId: culture.parcelleId ?? '',
+    campagne: culture.campagne,
+    superficie: culture.superficie,
+    dateSemis: culture.dateSemis,
+    variete: culture.variete,
+    statut: culture.statut,
+    observations: culture.observations,
+  };
+}
+
+export function nouvelleCulture(
+  saisie: SaisieCulture,
+  cultures: readonly CultureEnregistree[],
+  id: string,
+  horodatage: string,
+): CultureEnregistree {
+  return { id, code: codeCultureSuivant(cultures), ...saisie, createdAt: horodatage, updatedAt: horodatage };
+}
+
+export function filtrerCultures(
+  cultures: readonly CultureEnregistree[],
+  recherche: string,
+  statut: string,
+): CultureEnregistree[] {
+  const requete = recherche.trim().toLocaleLowerCase('fr');
+  return cultures.filter((c) => {
+    if (statut !== 'Toutes' && c.statut !== statut) return false;
+    if (requete === '') return true;
+    const texte = [c.code, c.culture, c.parcelle, c.campagne, c.variete].join(' ');
+    return texte.toLocaleLowerCase('fr').includes(requete);
+  });
+}
+
+/** A sowing day in the short French form; free text kept from older records is shown as stored. */
+export function formaterDateSemis(jour: string): string {
+  if (jour === '') return '—';
+  const date = new Date(`${jour}T00:00:00`);
+  if (Number.isNaN(date.getTime())) return jour;
+  return date.toLocaleDateString('fr-FR', { day: '2-digit', month: '2-digit', year: 'numeric' });
+}
+
+const surfaceCarte = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 2 });
+const surfaceLigne = new Intl.NumberFormat('fr-FR');
+
+export const surfaceAffichee = (superficie: number) => `${surfaceLigne.format(superficie)} ha`;
+
+export function compteursCultures(cultures: readonly CultureEnregistree[]) {
+  const somme = cultures.reduce((total, c) => {
+    const n = Number(c.superficie);
+    return Number.isFinite(n) ? total + n : total;
+  }, 0);
+  return {
+    total: cultures.length,
+    enCours: cultures.filter((c) => c.statut === 'En cours').length,
+    superficie: `${surfaceCarte.format(somme)} ha`,
+    campagnes: new Set(cultures.map((c) => c.campagne).filter((c) => c !== '')).size,
+  };
+}
