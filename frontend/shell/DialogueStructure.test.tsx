@@ -5,32 +5,18 @@ import userEvent from '@testing-library/user-event';
 import { DialogueStructure } from './DialogueStructure';
 import { EcranParametres } from './EcranParametres';
 import type { Racine } from './racine';
-import { installerStockage, type Stockage } from './storage';
+import { installerStockage } from './storage';
+import { installerStockageDeTest, type StockageDeTest } from './stockageDeTest';
 import { lireStructure } from './structure.store';
 import type { Structure } from './types';
 
 const CLE = 'tivoro-structure';
-let donnees: Map<string, string>;
-let refuserEcriture: boolean;
+let stockage: StockageDeTest;
 const afficherMessage = vi.fn();
 
 beforeEach(() => {
-  donnees = new Map();
-  refuserEcriture = false;
   afficherMessage.mockReset();
-  const s: Stockage = {
-    getItem: (cle) => donnees.get(cle) ?? null,
-    setItem: (cle, valeur) => {
-      if (refuserEcriture) throw new DOMException('plein', 'QuotaExceededError');
-      donnees.set(cle, valeur);
-    },
-    removeItem: (cle) => void donnees.delete(cle),
-    key: (i) => [...donnees.keys()][i] ?? null,
-    get length() {
-      return donnees.size;
-    },
-  };
-  installerStockage(s);
+  stockage = installerStockageDeTest();
 });
 
 afterEach(() => {
@@ -63,11 +49,11 @@ describe('organisation dialog and settings tiles', () => {
     expect(tuile('Région')).toBe('Non renseigné');
     expect(tuile('Commune')).toBe('Non renseigné');
     expect(tuile('Responsable principal')).toBe('Non renseigné');
-    expect(donnees.has(CLE)).toBe(false);
+    expect(stockage.donnees.has(CLE)).toBe(false);
   });
 
   it('edits live, keeps the edits on cancel, and stores nothing until saved', async () => {
-    donnees.set(CLE, 'null');
+    stockage.donnees.set(CLE, 'null');
     const user = userEvent.setup();
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
@@ -78,11 +64,11 @@ describe('organisation dialog and settings tiles', () => {
     await user.click(screen.getByRole('button', { name: 'Annuler' }));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(tuile('Région')).toBe('Dosso');
-    expect(donnees.get(CLE)).toBe('null');
+    expect(stockage.donnees.get(CLE)).toBe('null');
   });
 
   it('saves the five fields as typed and confirms', async () => {
-    donnees.set(CLE, '{broken');
+    stockage.donnees.set(CLE, '{broken');
     const user = userEvent.setup();
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
@@ -92,7 +78,7 @@ describe('organisation dialog and settings tiles', () => {
     await user.type(screen.getByLabelText('Commune'), 'Tibiri ');
     await user.type(screen.getByLabelText('Responsable principal'), 'Mme Hadiza');
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
-    expect(JSON.parse(donnees.get(CLE) ?? '')).toEqual({
+    expect(JSON.parse(stockage.donnees.get(CLE) ?? '')).toEqual({
       nom: '  ',
       type: 'ONG',
       region: '',
@@ -110,33 +96,33 @@ describe('organisation dialog and settings tiles', () => {
     await user.clear(screen.getByLabelText('Nom de la structure'));
     expect((screen.getByLabelText('Nom de la structure') as HTMLInputElement).required).toBe(true);
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
-    expect(donnees.has(CLE)).toBe(false);
+    expect(stockage.donnees.has(CLE)).toBe(false);
     expect(screen.getByRole('dialog')).toBeTruthy();
   });
 
   it('stays open with its edits when the write is refused, the stored record unchanged', async () => {
-    donnees.set(CLE, '{"nom":"Ancienne","type":"Entreprise"}');
+    stockage.donnees.set(CLE, '{"nom":"Ancienne","type":"Entreprise"}');
     const user = userEvent.setup();
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
     await user.type(screen.getByLabelText('Nom de la structure'), ' SA');
-    refuserEcriture = true;
+    stockage.refuser.add(CLE);
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     expect(screen.getByRole('alert').textContent).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(screen.getByRole('dialog')).toBeTruthy();
     expect(tuile('Nom de la structure')).toBe('Ancienne SA');
     expect(afficherMessage).not.toHaveBeenCalled();
-    expect(donnees.get(CLE)).toBe('{"nom":"Ancienne","type":"Entreprise"}');
+    expect(stockage.donnees.get(CLE)).toBe('{"nom":"Ancienne","type":"Entreprise"}');
   });
 
   it('keeps a stored type outside the list until another is chosen', async () => {
-    donnees.set(CLE, '{"nom":"Union","type":"Groupement"}');
+    stockage.donnees.set(CLE, '{"nom":"Union","type":"Groupement"}');
     const user = userEvent.setup();
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
     expect((screen.getByLabelText('Type') as HTMLSelectElement).value).toBe('Groupement');
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
-    expect(JSON.parse(donnees.get(CLE) ?? '').type).toBe('Groupement');
+    expect(JSON.parse(stockage.donnees.get(CLE) ?? '').type).toBe('Groupement');
   });
 
   it('closes on a press on the backdrop, not on one inside the panel', () => {

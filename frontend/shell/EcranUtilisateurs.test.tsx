@@ -2,32 +2,15 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { EcranUtilisateurs } from './EcranUtilisateurs';
-import { installerStockage, type Stockage } from './storage';
+import { installerStockage } from './storage';
+import { installerStockageDeTest, type StockageDeTest } from './stockageDeTest';
 
 const CLE = 'tivoro-utilisateurs-v1';
 
-let donnees: Map<string, string>;
-let refuserEcriture: boolean;
-let ecritures: number;
+let stockage: StockageDeTest;
 
 beforeEach(() => {
-  donnees = new Map();
-  refuserEcriture = false;
-  ecritures = 0;
-  const s: Stockage = {
-    getItem: (cle) => donnees.get(cle) ?? null,
-    setItem: (cle, valeur) => {
-      if (refuserEcriture) throw new DOMException('plein', 'QuotaExceededError');
-      ecritures += 1;
-      donnees.set(cle, valeur);
-    },
-    removeItem: (cle) => void donnees.delete(cle),
-    key: (i) => [...donnees.keys()][i] ?? null,
-    get length() {
-      return donnees.size;
-    },
-  };
-  installerStockage(s);
+  stockage = installerStockageDeTest();
 });
 
 afterEach(() => {
@@ -35,7 +18,7 @@ afterEach(() => {
   installerStockage(null);
 });
 
-const stocke = () => JSON.parse(donnees.get(CLE) ?? 'null');
+const stocke = () => JSON.parse(stockage.donnees.get(CLE) ?? 'null');
 
 function ligneDe(nom: RegExp) {
   return screen.getByRole('row', { name: nom });
@@ -84,8 +67,8 @@ describe('users screen', () => {
   });
 
   it('keeps the form open with its refusal and changes nothing', async () => {
-    donnees.set(CLE, JSON.stringify([{ nom: 'Garba', prenom: 'Hawa', identifiant: 'hgarba', fonction: '', structure: '', role: 'Comptable', id: 'u1', statut: 'Actif', createdAt: '2026-01-01T00:00:00.000Z' }]));
-    const avant = donnees.get(CLE);
+    stockage.donnees.set(CLE, JSON.stringify([{ nom: 'Garba', prenom: 'Hawa', identifiant: 'hgarba', fonction: '', structure: '', role: 'Comptable', id: 'u1', statut: 'Actif', createdAt: '2026-01-01T00:00:00.000Z' }]));
+    const avant = stockage.donnees.get(CLE);
     const user = userEvent.setup();
     render(<EcranUtilisateurs />);
 
@@ -97,20 +80,20 @@ describe('users screen', () => {
     await user.type(screen.getByLabelText('Identifiant *'), 'HGARBA');
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     expect(screen.getByText('Cet identifiant existe déjà.')).toBeTruthy();
-    expect(donnees.get(CLE)).toBe(avant);
+    expect(stockage.donnees.get(CLE)).toBe(avant);
     expect(screen.getByText('1 résultat(s)')).toBeTruthy();
   });
 
   it('shows a change whose write failed, then stores it with the next change', async () => {
     const user = userEvent.setup();
     render(<EcranUtilisateurs />);
-    refuserEcriture = true;
+    stockage.refuser.add(CLE);
     await creer(user, { 'Nom *': 'Sani', 'Prénom *': 'Idé', 'Identifiant *': 'isani' });
     expect(screen.getByRole('alert').textContent).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(ligneDe(/Idé Sani/)).toBeTruthy();
     expect(stocke()).toEqual([]);
 
-    refuserEcriture = false;
+    stockage.refuser.delete(CLE);
     await user.click(within(ligneDe(/Idé Sani/)).getByRole('button', { name: 'Suspendre' }));
     expect(screen.queryByRole('alert')).toBeNull();
     expect(stocke()).toEqual([expect.objectContaining({ identifiant: 'isani', statut: 'Suspendu' })]);
@@ -121,7 +104,7 @@ describe('users screen', () => {
     { cas: 'an object', texte: '{"nom":"Garba"}' },
     { cas: 'a list with a non-record', texte: '[null]' },
   ])('never writes over a register that is $cas', async ({ texte }) => {
-    donnees.set(CLE, texte);
+    stockage.donnees.set(CLE, texte);
     const user = userEvent.setup();
     render(<EcranUtilisateurs />);
     expect(screen.getByRole('alert').textContent).toBe(
@@ -129,12 +112,11 @@ describe('users screen', () => {
     );
     await creer(user, { 'Nom *': 'Sani', 'Prénom *': 'Idé', 'Identifiant *': 'isani' });
     expect(screen.getByText('Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.')).toBeTruthy();
-    expect(donnees.get(CLE)).toBe(texte);
-    expect(ecritures).toBe(0);
+    expect(stockage.instantane()).toEqual({ [CLE]: texte });
   });
 
   it('shows stored records whose fields are not texts without breaking', () => {
-    donnees.set(CLE, JSON.stringify([{ nom: { x: 1 }, prenom: 'Hawa', identifiant: 7, id: 'u1', statut: 'Actif', role: 'Comptable' }]));
+    stockage.donnees.set(CLE, JSON.stringify([{ nom: { x: 1 }, prenom: 'Hawa', identifiant: 7, id: 'u1', statut: 'Actif', role: 'Comptable' }]));
     render(<EcranUtilisateurs />);
     expect(ligneDe(/Hawa/)).toBeTruthy();
   });

@@ -1,5 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage, type Stockage } from './storage';
+import { installerStockage } from './storage';
+import { installerStockageDeTest } from './stockageDeTest';
 import { ecrireStructure, lireStructure } from './structure.store';
 
 const DEFAUT = {
@@ -11,21 +12,9 @@ const DEFAUT = {
 };
 
 function memoire(entrees: Record<string, string> = {}, refuserEcriture = false) {
-  const donnees = new Map(Object.entries(entrees));
-  const s: Stockage = {
-    getItem: (cle) => donnees.get(cle) ?? null,
-    setItem: (cle, valeur) => {
-      if (refuserEcriture) throw new DOMException('plein', 'QuotaExceededError');
-      donnees.set(cle, valeur);
-    },
-    removeItem: (cle) => void donnees.delete(cle),
-    key: (i) => [...donnees.keys()][i] ?? null,
-    get length() {
-      return donnees.size;
-    },
-  };
-  installerStockage(s);
-  return donnees;
+  const stockage = installerStockageDeTest(entrees);
+  if (refuserEcriture) stockage.refuser.add('tivoro-structure');
+  return stockage.donnees;
 }
 
 afterEach(() => installerStockage(null));
