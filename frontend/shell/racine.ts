@@ -11,6 +11,7 @@ import type {
   Recolte,
   Structure,
 } from './types';
+import type { Client, Encaissement, ParametresFiscaux, Vente } from '../sales/types';
 
 export interface Indicateurs {
   producteursActifs: number;
@@ -49,6 +50,20 @@ export interface RegistresEcrits {
   operationsFinancieres: OperationFinanciere[];
 }
 export type NomRegistreEcrit = keyof RegistresEcrits;
+
+/**
+ * Registers the root view also keeps in memory, written by their own handlers, never by the root
+ * view; the sales screens will reach them through the root view.
+ */
+export interface RegistresDirects {
+  entreesStock: EntreeStockRecolte[];
+  clients: Client[];
+  ventes: Vente[];
+  encaissements: Encaissement[];
+  parametresFiscaux: ParametresFiscaux;
+}
+
+export type NomRegistreLu = NomRegistreEcrit | 'entreesStock' | 'clients' | 'ventes' | 'encaissements';
 
 export interface Racine extends RegistresEcrits {
   entreesStock: EntreeStockRecolte[];

@@ -10,8 +10,10 @@ export interface StockageDeTest extends Stockage {
   instantane(): Record<string, string>;
 }
 
-export function stockageDeTest(initial: Record<string, string> = {}): StockageDeTest {
-  const donnees = new Map(Object.entries(initial));
+/** Keys given as undefined are left out, so a case table can name a key it does not store. */
+export function stockageDeTest(initial: Record<string, string | undefined> = {}): StockageDeTest {
+  const donnees = new Map<string, string>();
+  for (const [cle, texte] of Object.entries(initial)) if (texte !== undefined) donnees.set(cle, texte);
   const refuser = new Set<string>();
   const stockage: StockageDeTest = {
     donnees,
@@ -35,7 +37,7 @@ export function stockageDeTest(initial: Record<string, string> = {}): StockageDe
 }
 
 /** Installs a fresh in-memory storage and gives it back. */
-export function installerStockageDeTest(initial: Record<string, string> = {}): StockageDeTest {
+export function installerStockageDeTest(initial: Record<string, string | undefined> = {}): StockageDeTest {
   const stockage = stockageDeTest(initial);
   installerStockage(stockage);
   return stockage;
