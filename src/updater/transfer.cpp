@@ -1,0 +1,167 @@
+#include "updater/transfer.hpp"
+
+#include <memory>
+#include <mutex>
+
+#include <curl/curl.h>
+
+namespace updater {
+namespace {
+
+constexpr const char *kUnreachable = "Serveur de mises à jour injoignable";
+constexpr const char *kDownloadFailed = "Téléchargement de la mise à jour impossible";
+
+struct CurlDeleter {
+  void operator()(CURL *handle) const { curl_easy_cleanup(handle); }
+};
+using Curl = std::unique_ptr<CURL, CurlDeleter>;
+
+int on_progress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto *cancelled = static_cast<const std::atomic<bool> *>(data);
+  return cancelled && cancelled->load() ? 1 : 0;
+}
+
+Curl secure_handle(const std::string &url, const TransferOptions &options) {
+  Curl curl(curl_easy_init());
+  if (!curl) return curl;
+  CURL *h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+  curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options.connect_timeout_seconds);
+  // A stalled server is given up after 30 s below 1 byte per second.
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "TIVORO-Quorel-updater");
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "127.0.0.1,localhost");
+  if (options.ca_file) {
+    curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_file->c_str());
+    curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+  }
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, options.cancelled);
+  return curl;
+}
+
+struct TextBuffer {
+  std::string text;
+  std::size_t max_bytes;
+  bool too_large = false;
+};
+
+std::size_t on_text(char *data, std::size_t, std::size_t length, void *user) {
+  auto *buffer = static_cast<TextBuffer *>(user);
+  if (buffer->text.size() + length > buffer->max_bytes) {
+    buffer->too_large = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  buffer->text.append(data, length);
+  return length;
+}
+
+struct DownloadState {
+  CURL *handle;
+  DownloadSink *sink;
+  std::uint64_t max_bytes;
+  std::uint64_t received = 0;
+  bool started = false;
+  std::optional<std::string> refusal;
+};
+
+void announce(DownloadState &state) {
+  if (state.started) return;
+  state.started = true;
+  curl_off_t length = -1;
+  curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  state.sink->started(length >= 0 ? std::optional<std::uint64_t>(length) : std::nullopt);
+}
+
+std::size_t on_chunk(char *data, std::size_t, std::size_t length, void *user) {
+  auto &state = *static_cast<DownloadState *>(user);
+  announce(state);
+  if (state.received + length > state.max_bytes) {
+    state.refusal = std::string(kDownloadFailed) + " : paquet trop volumineux";
+    return CURL_WRITEFUNC_ERROR;
+  }
+  state.received += length;
+  if (auto refusal = state.sink->chunk({reinterpret_cast<unsigned char *>(data), length})) {
+    state.refusal = std::move(refusal);
+    return CURL_WRITEFUNC_ERROR;
+  }
+  return length;
+}
+
+std::string cause_of(CURLcode code) {
+  switch (code) {
+  case CURLE_COULDNT_RESOLVE_HOST:
+  case CURLE_COULDNT_RESOLVE_PROXY:
+  case CURLE_COULDNT_CONNECT:
+    return "serveur injoignable";
+  case CURLE_OPERATION_TIMEDOUT:
+    return "délai dépassé";
+  case CURLE_PEER_FAILED_VERIFICATION:
+  case CURLE_SSL_CONNECT_ERROR:
+  case CURLE_SSL_CACERT_BADFILE:
+    return "connexion sécurisée refusée";
+  case CURLE_UNSUPPORTED_PROTOCOL:
+  case CURLE_TOO_MANY_REDIRECTS:
+    return "adresse refusée (https uniquement)";
+  case CURLE_PARTIAL_FILE:
+  case CURLE_RECV_ERROR:
+  case CURLE_GOT_NOTHING:
+    return "connexion interrompue";
+  default:
+    return "erreur réseau " + std::to_string(static_cast<int>(code));
+  }
+}
+
+} // namespace
+
+void init_transfers() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+Result<std::string> fetch_text(const std::string &url, const TransferOptions &options,
+                               std::size_t max_bytes) {
+  auto curl = secure_handle(url, options);
+  if (!curl) return Failure{kUnreachable};
+  TextBuffer buffer{{}, max_bytes};
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_text);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &buffer);
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 30L);
+  if (curl_easy_perform(curl.get()) != CURLE_OK) return Failure{kUnreachable};
+  return std::move(buffer.text);
+}
+
+Result<std::uint64_t> download(const std::string &url, const TransferOptions &options,
+                               std::uint64_t max_bytes, DownloadSink &sink) {
+  auto curl = secure_handle(url, options);
+  if (!curl) return Failure{kDownloadFailed};
+  DownloadState state{curl.get(), &sink, max_bytes, 0, false, std::nullopt};
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_chunk);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &state);
+  auto code = curl_easy_perform(curl.get());
+  if (state.refusal) return Failure{*state.refusal};
+  if (code == CURLE_ABORTED_BY_CALLBACK) return Failure{"Téléchargement de la mise à jour annulé"};
+  if (code != CURLE_OK) {
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_HTTP_RETURNED_ERROR)
+      return Failure{std::string(kDownloadFailed) + " : le serveur répond " +
+                     std::to_string(status)};
+    return Failure{std::string(kDownloadFailed) + " : " + cause_of(code)};
+  }
+  announce(state); // an empty package still starts before it finishes
+  return state.received;
+}
+
+} // namespace updater

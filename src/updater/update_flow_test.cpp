@@ -1,0 +1,241 @@
+#include "updater/update_flow.hpp"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "updater/testing/fixtures.hpp"
+
+namespace updater {
+namespace {
+
+using namespace updater::testing;
+namespace fs = std::filesystem;
+
+const Version kRunning = *parse_version("2.1.5");
+
+std::string manifest_text(const std::string &version, const std::string &url,
+                          const std::string &signature) {
+  nlohmann::json manifest = {
+      {"version", version},
+      {"notes", "Nouveaux rapports"},
+      {"pub_date", "2026-12-01T08:00:00Z"},
+      {"platforms", {{"linux-x86_64", {{"url", url}, {"signature", signature}}}}}};
+  return manifest.dump();
+}
+
+UpdaterSettings settings_for(std::vector<std::string> endpoints, std::string pubkey = "") {
+  UpdaterSettings settings;
+  settings.endpoints = std::move(endpoints);
+  settings.pubkey = std::move(pubkey);
+  settings.transfer.ca_file = test_ca();
+  settings.transfer.connect_timeout_seconds = 5;
+  return settings;
+}
+
+class FindUpdateTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    write_file(root_.path() / "nouvelle.json",
+               manifest_text("2.1.6", "https://example.org/p", "c2ln"));
+    write_file(root_.path() / "meme.json", manifest_text("2.1.5", "https://example.org/p", "c2ln"));
+    write_file(root_.path() / "ancienne.json",
+               manifest_text("2.0.9", "https://example.org/p", "c2ln"));
+    write_file(root_.path() / "autre-plateforme.json",
+               R"({"version":"2.1.6","platforms":{"windows-x86_64":{"url":"https://e.org/s.msi","signature":"c2ln"}}})");
+    write_file(root_.path() / "illisible.json", "<html>Page introuvable</html>");
+  }
+  std::string dead() const { return "https://127.0.0.1:" + std::to_string(dead_port()) + "/m.json"; }
+  TempDir root_;
+  LoopbackServer server_{root_.path()};
+};
+
+TEST_F(FindUpdateTest, TriesTheSecondEndpointWhenTheFirstFails) {
+  struct Case {
+    const char *name;
+    std::string first;
+  };
+  const Case cases[] = {
+      {"no answer", dead()},
+      {"HTTP error", server_.url("/absent.json")},
+      {"server error", server_.url("/nouvelle.json?status=503")},
+      {"not JSON", server_.url("/illisible.json")},
+      {"nothing for this platform", server_.url("/autre-plateforme.json")},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto found = find_update(settings_for({c.first, server_.url("/nouvelle.json")}), kRunning);
+    ASSERT_TRUE(found.ok()) << found.error();
+    ASSERT_TRUE(found.value());
+    EXPECT_EQ(found.value()->version_text, "2.1.6");
+    EXPECT_EQ(found.value()->notes, "Nouveaux rapports");
+  }
+}
+
+TEST_F(FindUpdateTest, OffersNothingUnlessTheReleaseIsNewer) {
+  for (const char *path : {"/meme.json", "/ancienne.json"}) {
+    SCOPED_TRACE(path);
+    auto found = find_update(settings_for({server_.url(path), server_.url("/nouvelle.json")}),
+                             kRunning);
+    ASSERT_TRUE(found.ok()) << found.error();
+    EXPECT_FALSE(found.value()); // the first usable manifest decides
+  }
+}
+
+TEST_F(FindUpdateTest, SaysWhyWhenNoEndpointServesAManifest) {
+  struct Case {
+    const char *name;
+    std::vector<std::string> endpoints;
+    bool trust_test_ca;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"neither answers", {dead(), dead()}, true, "Serveur de mises à jour injoignable"},
+      {"an answer that is not JSON", {dead(), server_.url("/illisible.json")}, true,
+       "Manifeste de mise à jour illisible"},
+      {"nothing for this platform", {server_.url("/autre-plateforme.json"), dead()}, true,
+       "Manifeste de mise à jour illisible : aucun paquet pour linux-x86_64"},
+      {"certificate not trusted", {server_.url("/nouvelle.json")}, false,
+       "Serveur de mises à jour injoignable"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto settings = settings_for(c.endpoints);
+    if (!c.trust_test_ca) settings.transfer.ca_file.reset();
+    auto found = find_update(settings, kRunning);
+    ASSERT_FALSE(found.ok());
+    EXPECT_EQ(found.error(), c.expected);
+  }
+}
+
+TEST(ReadSettings, AcceptsTheConfigurationEntryAndRefusesInsecureOnes) {
+  auto settings = read_settings(nlohmann::json::parse(
+      R"({"endpoints":["https://a.example/m.json","https://b.example/m.json"],"pubkey":"cGs=",
+          "windows":{"installMode":"quiet"}})"));
+  ASSERT_TRUE(settings.ok()) << settings.error();
+  EXPECT_EQ(settings.value().endpoints.size(), 2u);
+  EXPECT_EQ(settings.value().install_mode, "quiet");
+  EXPECT_FALSE(settings.value().transfer.ca_file);
+  for (const char *entry : {R"(null)", R"({"endpoints":[],"pubkey":"cGs="})",
+                            R"({"endpoints":["http://a.example/m.json"],"pubkey":"cGs="})",
+                            R"({"endpoints":["https://a.example/m.json"]})",
+                            R"({"endpoints":["https://a"],"pubkey":"cGs=","windows":{"installMode":"x"}})"}) {
+    SCOPED_TRACE(entry);
+    auto refused = read_settings(nlohmann::json::parse(entry));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "Configuration des mises à jour invalide");
+  }
+}
+
+class InstallTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directories(app_dir_);
+    write_file(running_, "ancien programme");
+    fs::permissions(running_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    package_ = "nouveau programme " + std::string(300'000, 'n');
+    write_file(root_.path() / "tivoro-quorel", package_);
+  }
+
+  Result<AfterInstall> install(const Package &package, const std::string &pubkey) {
+    events_.clear();
+    return download_and_install(settings_for({}, pubkey), package, running_,
+                                [this](nlohmann::json event) { events_.push_back(event); });
+  }
+
+  void expect_untouched() {
+    EXPECT_EQ(read_file(running_), "ancien programme");
+    EXPECT_EQ(fs::directory_iterator(app_dir_)->path(), running_);
+    EXPECT_EQ(std::distance(fs::directory_iterator(app_dir_), fs::directory_iterator()), 1);
+  }
+
+  TempDir root_, home_;
+  fs::path app_dir_ = home_.path() / "app";
+  fs::path running_ = app_dir_ / "tivoro-quorel-test";
+  LoopbackServer server_{root_.path()};
+  TestKey key_;
+  std::string package_;
+  std::vector<nlohmann::json> events_;
+};
+
+TEST_F(InstallTest, ReplacesTheProgramWithTheVerifiedPackageAndReportsProgress) {
+  auto signature = key_.sign(root_.path() / "tivoro-quorel");
+  auto outcome = install({server_.url("/tivoro-quorel?slow"), signature}, key_.pubkey());
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome.value(), AfterInstall::page_restarts);
+  EXPECT_EQ(read_file(running_), package_);
+  EXPECT_TRUE((fs::status(running_).permissions() & fs::perms::owner_exec) != fs::perms::none);
+  EXPECT_EQ(std::distance(fs::directory_iterator(app_dir_), fs::directory_iterator()), 1);
+
+  ASSERT_GE(events_.size(), 3u);
+  EXPECT_EQ(events_.front(), nlohmann::json::parse(
+                                 R"({"event":"Started","data":{"contentLength":300018}})"));
+  EXPECT_EQ(events_.back(), nlohmann::json::parse(R"({"event":"Finished"})"));
+  std::uint64_t received = 0;
+  for (std::size_t i = 1; i + 1 < events_.size(); ++i) {
+    ASSERT_EQ(events_[i]["event"], "Progress");
+    received += events_[i]["data"]["chunkLength"].get<std::uint64_t>();
+  }
+  EXPECT_EQ(received, package_.size());
+  EXPECT_GT(events_.size(), 3u); // more than one progress step for 300 kB
+}
+
+TEST_F(InstallTest, StartedHasNoLengthWhenTheServerGivesNone) {
+  auto outcome = install({server_.url("/tivoro-quorel?nolength"),
+                          key_.sign(root_.path() / "tivoro-quorel")},
+                         key_.pubkey());
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(events_.front(), nlohmann::json::parse(R"({"event":"Started","data":{}})"));
+  EXPECT_EQ(read_file(running_), package_);
+}
+
+TEST_F(InstallTest, RefusesAndChangesNothingWhenThePackageIsNotTheSignedOne) {
+  write_file(root_.path() / "autre", "programme piégé");
+  TestKey other;
+  struct Case {
+    const char *name;
+    Package package;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"signature of another file",
+       {server_.url("/tivoro-quorel"), key_.sign(root_.path() / "autre")},
+       "Signature de la mise à jour invalide : installation annulée"},
+      {"signed with another key",
+       {server_.url("/tivoro-quorel"), other.sign(root_.path() / "tivoro-quorel")},
+       "Signature de la mise à jour invalide : installation annulée"},
+      {"unreadable signature", {server_.url("/tivoro-quorel"), "bm9u"},
+       "Signature de la mise à jour illisible : installation annulée"},
+      {"package missing",
+       {server_.url("/absent"), key_.sign(root_.path() / "tivoro-quorel")},
+       "Téléchargement de la mise à jour impossible : le serveur répond 404"},
+      {"server unreachable",
+       {"https://127.0.0.1:" + std::to_string(dead_port()) + "/p",
+        key_.sign(root_.path() / "tivoro-quorel")},
+       "Téléchargement de la mise à jour impossible : serveur injoignable"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto outcome = install(c.package, key_.pubkey());
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), c.expected);
+    expect_untouched();
+  }
+}
+
+TEST_F(InstallTest, RefusesWhenNothingCanBeWrittenBesideTheProgram) {
+  // Stands for a read-only installation folder, which root would still write into.
+  running_ = home_.path() / "absent" / "tivoro-quorel-test";
+  auto outcome = install({server_.url("/tivoro-quorel"), key_.sign(root_.path() / "tivoro-quorel")},
+                         key_.pubkey());
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error().rfind("Impossible d’écrire la mise à jour dans le dossier du logiciel (" +
+                                      (home_.path() / "absent").string() + ") : ",
+                                  0),
+            0u);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_FALSE(fs::exists(home_.path() / "absent"));
+}
+
+} // namespace
+} // namespace updater
