@@ -68,7 +68,6 @@ export async function ouvrirNavigateur(
       '--disable-background-networking',
       '--disable-component-update',
       '--disable-sync',
-      `--user-data-dir=${profile}`,
     ],
   });
   const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });

@@ -1,0 +1,184 @@
+// The users screen, the settings screen and the organisation dialog, clicked through as a user
+// would in a plain browser (outside the desktop host: no update check, no banner).
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+
+let site: Site;
+let navigateur: Navigateur | undefined;
+
+beforeAll(async () => {
+  site = await serveDist();
+});
+afterAll(async () => {
+  await site.close();
+});
+afterEach(async () => {
+  await navigateur?.close();
+  navigateur = undefined;
+});
+
+async function ouvrir(stockage: Record<string, string> = {}): Promise<Page> {
+  navigateur = await ouvrirNavigateur(site, stockage);
+  return navigateur.page;
+}
+
+function module(page: Page, label: string) {
+  return page
+    .getByRole('navigation', { name: 'Modules TIVORO' })
+    .getByRole('button', { name: new RegExp(`^\\S+\\s*${label}\\b`) });
+}
+
+const lire = (page: Page, cle: string) =>
+  page.evaluate((k) => window.localStorage.getItem(k), cle);
+
+const ligne = (page: Page, nom: string) => page.getByRole('row', { name: new RegExp(nom) });
+
+/** Fills local storage until it refuses even one more character, as a full disk of the web view would. */
+async function remplirStockage(page: Page) {
+  await page.evaluate(() => {
+    let taille = 1 << 20;
+    let n = 0;
+    while (taille >= 1) {
+      try {
+        window.localStorage.setItem(`remplissage-${n}`, 'x'.repeat(taille));
+        n += 1;
+      } catch {
+        taille = Math.floor(taille / 2);
+      }
+    }
+  });
+}
+
+async function creerUtilisateur(page: Page, nom: string, prenom: string, identifiant: string) {
+  await page.getByRole('button', { name: '+ Nouvel utilisateur' }).click();
+  await page.getByLabel('Nom *', { exact: true }).fill(nom);
+  await page.getByLabel('Prénom *', { exact: true }).fill(prenom);
+  await page.getByLabel('Identifiant *', { exact: true }).fill(identifiant);
+  await page.getByRole('button', { name: 'Enregistrer' }).click();
+}
+
+describe('users screen', () => {
+  it('adds, edits, suspends and reactivates a user, and keeps it across a restart', async () => {
+    const page = await ouvrir();
+    await module(page, 'Utilisateurs').click();
+    await page.getByRole('heading', { name: 'Utilisateurs et permissions' }).waitFor();
+    expect(await lire(page, 'tivoro-utilisateurs-v1')).toBe('[]');
+
+    await creerUtilisateur(page, 'Issoufou', 'Aïcha', ' aissoufou ');
+    await ligne(page, 'Aïcha Issoufou').waitFor();
+    await creerUtilisateur(page, 'Garba', 'Hawa', 'AISSOUFOU');
+    await page.getByText('Cet identifiant existe déjà.').waitFor();
+    await page.getByRole('button', { name: 'Annuler' }).click();
+
+    await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Modifier' }).click();
+    await page.getByLabel('Fonction', { exact: true }).fill('Agronome');
+    await page.getByLabel('Rôle administratif').selectOption('Administrateur');
+    await page.getByRole('button', { name: 'Enregistrer' }).click();
+    await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Suspendre' }).click();
+    await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Réactiver' }).waitFor();
+
+    const stocke = JSON.parse((await lire(page, 'tivoro-utilisateurs-v1')) ?? '[]');
+    expect(stocke).toEqual([
+      expect.objectContaining({
+        nom: 'Issoufou',
+        identifiant: 'aissoufou',
+        fonction: 'Agronome',
+        role: 'Administrateur',
+        statut: 'Suspendu',
+      }),
+    ]);
+
+    await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Réactiver' }).click();
+    await page.reload();
+    await module(page, 'Utilisateurs').click();
+    await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Suspendre' }).waitFor();
+  });
+
+  it('keeps a change on screen when storage is full, and shows the stored list next time', async () => {
+    const page = await ouvrir();
+    await module(page, 'Utilisateurs').click();
+    await page.getByRole('heading', { name: 'Utilisateurs et permissions' }).waitFor();
+    await remplirStockage(page);
+
+    await creerUtilisateur(page, 'Sani', 'Idé', 'isani');
+    await ligne(page, 'Idé Sani').waitFor();
+    expect(await page.getByRole('alert').textContent()).toBe(
+      "Sauvegarde locale impossible. Vérifiez l'espace disponible.",
+    );
+    expect(await lire(page, 'tivoro-utilisateurs-v1')).toBe('[]');
+
+    await module(page, 'Paramètres').click();
+    await module(page, 'Utilisateurs').click();
+    await page.getByText('0 résultat(s)').waitFor();
+  });
+
+  it('never writes over an unreadable register', async () => {
+    const page = await ouvrir({ 'tivoro-utilisateurs-v1': '{"nom":"Garba"}' });
+    await module(page, 'Utilisateurs').click();
+    await page.getByText(/Registre des utilisateurs illisible/).waitFor();
+    await creerUtilisateur(page, 'Sani', 'Idé', 'isani');
+    await page
+      .getByText(
+        'Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.',
+      )
+      .waitFor();
+    expect(await lire(page, 'tivoro-utilisateurs-v1')).toBe('{"nom":"Garba"}');
+  });
+});
+
+describe('organisation dialog', () => {
+  const espace = (page: Page) => page.locator('.workspace strong');
+
+  it('edits live, stores only on "Enregistrer", and the saved record comes back after a restart', async () => {
+    const page = await ouvrir({ 'tivoro-structure': '{"nom":' });
+    await module(page, 'Paramètres').click();
+    await page.getByRole('heading', { name: 'Paramètres' }).waitFor();
+    expect(await espace(page).textContent()).toBe('Coopérative pilote');
+
+    await page.getByRole('button', { name: 'Modifier ma structure' }).click();
+    await page.getByLabel('Nom de la structure').fill('Union Kokari');
+    expect(await espace(page).textContent()).toBe('Union Kokari');
+    await page.getByRole('button', { name: 'Annuler' }).click();
+    expect(await page.getByRole('dialog').count()).toBe(0);
+    expect(await espace(page).textContent()).toBe('Union Kokari');
+    expect(await lire(page, 'tivoro-structure')).toBe('{"nom":');
+
+    await page.getByRole('button', { name: 'Modifier ma structure' }).click();
+    await page.getByLabel('Nom de la structure').fill('');
+    await page.getByRole('button', { name: 'Enregistrer' }).click();
+    expect(await page.getByRole('dialog').count()).toBe(1);
+    expect(await lire(page, 'tivoro-structure')).toBe('{"nom":');
+
+    await page.getByLabel('Nom de la structure').fill('Union Kokari');
+    await page.getByLabel('Type').selectOption('ONG');
+    await page.getByLabel('Région').fill('Maradi');
+    await page.getByLabel('Responsable principal').fill('Mme Hadiza');
+    await page.getByRole('button', { name: 'Enregistrer' }).click();
+    await page.getByText('✓ Configuration de la structure enregistrée').waitFor();
+    expect(JSON.parse((await lire(page, 'tivoro-structure')) ?? '')).toEqual({
+      nom: 'Union Kokari',
+      type: 'ONG',
+      region: 'Maradi',
+      commune: '',
+      responsable: 'Mme Hadiza',
+    });
+
+    await page.reload();
+    expect(await espace(page).textContent()).toBe('Union Kokari');
+    await page.getByText('Bonjour, Mme Hadiza').waitFor();
+  });
+
+  it('in a plain browser shows no update banner and no check button', async () => {
+    const page = await ouvrir();
+    await module(page, 'Paramètres').click();
+    const panneau = page
+      .locator('div')
+      .filter({ has: page.getByText('Version installée', { exact: true }) })
+      .last();
+    await panneau.getByText('v2.1.5', { exact: true }).waitFor();
+    expect(await page.getByRole('button', { name: /Rechercher les mises à jour/ }).count()).toBe(0);
+    await page.waitForTimeout(4500);
+    expect(await page.getByText(/Nouvelle version/).count()).toBe(0);
+  });
+});
