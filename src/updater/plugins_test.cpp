@@ -1,0 +1,201 @@
+#include "updater/updater.hpp"
+
+#include <chrono>
+#include <future>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "updater/testing/fixtures.hpp"
+
+namespace updater {
+namespace {
+
+using namespace updater::testing;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class FakeHost final : public app::PluginHost {
+public:
+  nlohmann::json config;
+  fs::path program;
+  std::atomic<int> quits{0};
+
+  const nlohmann::json &plugin_config(std::string_view plugin) const override {
+    static const nlohmann::json none;
+    return plugin == "updater" ? config : none;
+  }
+  void send_to_channel(std::int64_t channel, nlohmann::json message) override {
+    std::lock_guard lock(mutex_);
+    messages_.push_back({{"channel", channel}, {"message", std::move(message)}});
+  }
+  void request_quit() override { ++quits; }
+  fs::path executable() const override { return program; }
+  std::vector<nlohmann::json> messages() {
+    std::lock_guard lock(mutex_);
+    return messages_;
+  }
+
+private:
+  std::mutex mutex_;
+  std::vector<nlohmann::json> messages_;
+};
+
+// One call's answer: {"ok": value} or {"err": text}.
+struct Call {
+  std::shared_ptr<std::promise<nlohmann::json>> promise = std::make_shared<std::promise<nlohmann::json>>();
+  std::future<nlohmann::json> answer = promise->get_future();
+  app::PluginResponder responder() {
+    auto p = promise;
+    return {[p](nlohmann::json value) { p->set_value({{"ok", std::move(value)}}); },
+            [p](std::string text) { p->set_value({{"err", std::move(text)}}); }};
+  }
+  nlohmann::json get() {
+    if (answer.wait_for(60s) != std::future_status::ready) return "no answer";
+    return answer.get();
+  }
+};
+
+nlohmann::json call(app::Plugin &plugin, std::string_view command, nlohmann::json args = {}) {
+  Call pending;
+  plugin.invoke(command, args, pending.responder());
+  return pending.get();
+}
+
+class UpdaterPluginTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    write_file(root_.path() / "tivoro-quorel", "programme 2.1.6 " + std::string(200'000, 'q'));
+    nlohmann::json manifest = {
+        {"version", "2.1.6"},
+        {"notes", "Rapports plus rapides"},
+        {"pub_date", "2026-12-01T08:00:00Z"},
+        {"platforms",
+         {{"linux-x86_64",
+           {{"url", server_.url("/tivoro-quorel?slow")},
+            {"signature", key_.sign(root_.path() / "tivoro-quorel")}}}}}};
+    write_file(root_.path() / "agriculture.json", manifest.dump());
+    host_.config = {{"endpoints",
+                     {"https://127.0.0.1:" + std::to_string(dead_port()) + "/agriculture.json",
+                      server_.url("/agriculture.json")}},
+                    {"pubkey", key_.pubkey()},
+                    {"windows", {{"installMode", "passive"}}}};
+    host_.program = app_.path() / "tivoro-quorel-test";
+    write_file(host_.program, "programme 2.1.5");
+    plugin_->setup(host_);
+  }
+
+  std::int64_t offered_rid() {
+    auto answer = call(*plugin_, "check");
+    EXPECT_TRUE(answer.contains("ok") && answer["ok"].is_object()) << answer.dump();
+    return answer["ok"].value("rid", std::int64_t{-1});
+  }
+
+  TempDir root_, app_;
+  LoopbackServer server_{root_.path()};
+  TestKey key_;
+  FakeHost host_;
+  std::unique_ptr<app::Plugin> plugin_ = make_updater_plugin();
+};
+
+TEST_F(UpdaterPluginTest, OffersTheReleaseThenInstallsItThroughTheChannel) {
+  auto answer = call(*plugin_, "check", nlohmann::json::object());
+  ASSERT_TRUE(answer.contains("ok")) << answer.dump();
+  auto offer = answer["ok"];
+  EXPECT_EQ(offer["currentVersion"], "2.1.5");
+  EXPECT_EQ(offer["version"], "2.1.6");
+  EXPECT_EQ(offer["body"], "Rapports plus rapides");
+  EXPECT_EQ(offer["date"], "2026-12-01T08:00:00Z");
+  ASSERT_TRUE(offer["rid"].is_number_integer());
+
+  auto installed = call(*plugin_, "download_and_install",
+                        {{"onEvent", {{"__channel__", 7}}}, {"rid", offer["rid"]}});
+  EXPECT_EQ(installed, nlohmann::json::parse(R"({"ok":null})"));
+  EXPECT_EQ(read_file(host_.program), read_file(root_.path() / "tivoro-quorel"));
+  auto messages = host_.messages();
+  ASSERT_GE(messages.size(), 3u);
+  for (const auto &message : messages) EXPECT_EQ(message["channel"], 7);
+  EXPECT_EQ(messages.front()["message"]["event"], "Started");
+  EXPECT_EQ(messages.back()["message"]["event"], "Finished");
+  EXPECT_EQ(host_.quits, 0); // the page asks for the restart itself
+}
+
+TEST_F(UpdaterPluginTest, RefusesASecondInstallWhileTheFirstRuns) {
+  auto rid = offered_rid();
+  Call first, second;
+  plugin_->invoke("download_and_install", {{"onEvent", {{"__channel__", 1}}}, {"rid", rid}},
+                  first.responder());
+  plugin_->invoke("download_and_install", {{"onEvent", {{"__channel__", 2}}}, {"rid", rid}},
+                  second.responder());
+  EXPECT_EQ(second.get(), nlohmann::json::parse(
+                              R"({"err":"Une installation de mise à jour est déjà en cours"})"));
+  EXPECT_EQ(first.get(), nlohmann::json::parse(R"({"ok":null})"));
+  for (const auto &message : host_.messages()) EXPECT_EQ(message["channel"], 1);
+  // Once the first has ended, installing is possible again.
+  EXPECT_EQ(call(*plugin_, "download_and_install",
+                 {{"onEvent", {{"__channel__", 3}}}, {"rid", rid}}),
+            nlohmann::json::parse(R"({"ok":null})"));
+}
+
+TEST_F(UpdaterPluginTest, RefusesUnknownUpdatesCommandsAndArguments) {
+  auto rid = offered_rid();
+  EXPECT_TRUE(close_resource(rid));
+  EXPECT_FALSE(close_resource(rid));
+  struct Case {
+    const char *name, *command;
+    nlohmann::json args;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"freed update", "download_and_install", {{"onEvent", {{"__channel__", 1}}}, {"rid", rid}},
+       "Mise à jour inconnue : relancez la recherche de mises à jour"},
+      {"no channel", "download_and_install", {{"rid", rid}}, "Arguments de mise à jour invalides"},
+      {"rid as text", "download_and_install",
+       {{"onEvent", {{"__channel__", 1}}}, {"rid", std::to_string(rid)}},
+       "Arguments de mise à jour invalides"},
+      {"unknown command", "download", nlohmann::json::object(),
+       "Commande inconnue du module de mise à jour : download"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(call(*plugin_, c.command, c.args), nlohmann::json({{"err", c.expected}}));
+  }
+  EXPECT_EQ(read_file(host_.program), "programme 2.1.5");
+  EXPECT_TRUE(host_.messages().empty());
+}
+
+TEST(UpdaterPlugin, RefusesEveryCallWhenItsConfigurationIsUnusable) {
+  FakeHost host;
+  host.config = {{"endpoints", {"http://127.0.0.1/agriculture.json"}}, {"pubkey", "cGs="}};
+  auto plugin = make_updater_plugin();
+  plugin->setup(host);
+  EXPECT_EQ(call(*plugin, "check"),
+            nlohmann::json::parse(R"({"err":"Configuration des mises à jour invalide"})"));
+}
+
+TEST(ProcessPlugin, StartsTheProgramAgainThenEndsTheMainLoop) {
+  TempDir dir;
+  FakeHost host;
+  host.program = dir.path() / "programme";
+  auto marker = dir.path() / "démarré";
+  write_file(host.program, "#!/bin/sh\necho oui > '" + marker.string() + "'\n");
+  fs::permissions(host.program, fs::perms::owner_all);
+  auto plugin = make_process_plugin();
+  EXPECT_EQ(plugin->name(), "process");
+  plugin->setup(host);
+
+  EXPECT_EQ(call(*plugin, "restart"), nlohmann::json::parse(R"({"ok":null})"));
+  EXPECT_EQ(host.quits, 1);
+  for (int i = 0; i < 100 && !fs::exists(marker); ++i) std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(read_file(marker), "oui\n");
+
+  EXPECT_EQ(call(*plugin, "exit"),
+            nlohmann::json::parse(R"({"err":"Commande inconnue du module de processus : exit"})"));
+  host.program = dir.path() / "absent";
+  auto refused = call(*plugin, "restart");
+  EXPECT_EQ(refused["err"].get<std::string>().rfind("Redémarrage du logiciel impossible : ", 0), 0u);
+  EXPECT_EQ(host.quits, 1); // a failed start keeps the application running
+}
+
+} // namespace
+} // namespace updater
