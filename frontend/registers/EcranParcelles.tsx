@@ -2,13 +2,13 @@ import { useMemo, useState, type FormEvent } from 'react';
 import { Dialogue } from '../shell/Dialogue';
 import type { Exploitation, Parcelle } from '../shell/types';
 import { Chiffre } from './Chiffre';
+import { localisation } from './localisation';
 import { compterLiaisonsParcelle, enregistrerParcelles, lireParcelles } from './parcelles.store';
 import {
   compteursParcelles,
   filtrerParcelles,
   gpsAffiche,
   hectares,
-  localisation,
   nomFerme,
   nouvelleParcelle,
   parcelleModifiee,

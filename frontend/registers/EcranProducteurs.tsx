@@ -1,17 +1,292 @@
-import { EnConstruction } from '../shell/EnConstruction';
+import { useMemo, useState, type FormEvent } from 'react';
+import { producteurParDefaut } from '../shell/defauts';
+import { Dialogue } from '../shell/Dialogue';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { Producteur } from '../shell/types';
+import { Chiffre } from './Chiffre';
+import { localisation } from './localisation';
+import {
+  filtrerProducteurs,
+  formulaireDepuisProducteur,
+  initiales,
+  nouveauProducteur,
+  PRODUCTIONS,
+  type FormulaireProducteur,
+} from './producteurs.rules';
 
 export interface EcranProducteursRacine extends EcranRacine {
   ouvrirNouveauProducteur(): void;
   ouvrirModificationProducteur(producteur: Producteur): void;
 }
 
-export function useEcranProducteurs(_racine: Racine): EcranProducteursRacine {
-  return {
-    ecran: () => <EnConstruction titre="Producteurs" />,
-    dialogues: () => null,
-    ouvrirNouveauProducteur: () => {},
-    ouvrirModificationProducteur: () => {},
-  };
+/**
+ * The producers screen, part of the root view: the root view calls this hook on every render, so
+ * the search, the filter, the dialog and its form survive a change of module.
+ */
+export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
+  const [dialogueProducteurOuvert, setDialogueOuvert] = useState(false);
+  const [producteurEnEdition, setEnEdition] = useState<string | null>(null);
+  const [formulaireProducteur, setFormulaire] = useState<FormulaireProducteur>({ ...producteurParDefaut });
+  const [producteurASupprimer, setASupprimer] = useState<Producteur | null>(null);
+  const [rechercheProducteurs, setRecherche] = useState('');
+  const [statutProducteurs, setStatut] = useState('Tous');
+
+  const { producteurs } = racine;
+  const producteursFiltres = useMemo(
+    () => filtrerProducteurs(producteurs, rechercheProducteurs, statutProducteurs),
+    [producteurs, rechercheProducteurs, statutProducteurs],
+  );
+
+  function ouvrirNouveauProducteur() {
+    setEnEdition(null);
+    setFormulaire({ ...producteurParDefaut, region: racine.structure.region, commune: racine.structure.commune });
+    setDialogueOuvert(true);
+  }
+
+  function ouvrirModificationProducteur(producteur: Producteur) {
+    setEnEdition(producteur.id);
+    setFormulaire(formulaireDepuisProducteur(producteur));
+    setDialogueOuvert(true);
+  }
+
+  function changer(champ: keyof FormulaireProducteur, valeur: string) {
+    setFormulaire((courant) => ({ ...courant, [champ]: valeur }));
+  }
+
+  function enregistrerProducteur(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    const edition = producteurEnEdition !== null;
+    const next = edition
+      ? producteurs.map((p) => (p.id === producteurEnEdition ? { ...p, ...formulaireProducteur } : p))
+      : [nouveauProducteur(formulaireProducteur, producteurs, crypto.randomUUID(), new Date()), ...producteurs];
+    // The root view tells the user itself when the register cannot be stored; the dialog then
+    // stays open with what was typed.
+    if (!racine.remplacer({ producteurs: next })) return;
+    racine.afficherMessage(edition ? 'Producteur modifié' : 'Producteur enregistré');
+    setDialogueOuvert(false);
+  }
+
+  function supprimerProducteur() {
+    if (!producteurASupprimer) return;
+    const next = producteurs.filter((p) => p.id !== producteurASupprimer.id);
+    if (!racine.remplacer({ producteurs: next })) return;
+    setASupprimer(null);
+    racine.afficherMessage('Producteur supprimé');
+  }
+
+  function ecran() {
+    const { indicateurs } = racine;
+    return (
+      <section className="producersPage">
+        <header className="moduleHeader">
+          <div>
+            <span className="eyebrow">REGISTRE MÉTIER</span>
+            <h1>Producteurs</h1>
+            <p>Gérez les producteurs, leurs coordonnées et leurs principales activités agricoles.</p>
+          </div>
+          <button type="button" onClick={ouvrirNouveauProducteur}>
+            + Ajouter un producteur
+          </button>
+        </header>
+
+        <div className="stats compactStats">
+          <Chiffre label="Total" valeur={producteurs.length} note="fiches enregistrées" />
+          <Chiffre label="Actifs" valeur={indicateurs.producteursActifs} note="producteurs suivis" />
+          <Chiffre label="Femmes" valeur={indicateurs.nombreFemmes} note="dans le registre" />
+          <Chiffre label="Régions" valeur={indicateurs.nombreRegions} note="couverture actuelle" />
+        </div>
+
+        <div className="filtersBar">
+          <input
+            type="search"
+            aria-label="Rechercher un producteur"
+            placeholder="Rechercher par nom, code, téléphone, commune…"
+            value={rechercheProducteurs}
+            onChange={(event) => setRecherche(event.target.value)}
+          />
+          <select aria-label="Statut" value={statutProducteurs} onChange={(event) => setStatut(event.target.value)}>
+            <option>Tous</option>
+            <option>Actif</option>
+            <option>Inactif</option>
+          </select>
+          <button
+            type="button"
+            className="secondary"
+            onClick={() => {
+              setRecherche('');
+              setStatut('Tous');
+            }}
+          >
+            Réinitialiser
+          </button>
+        </div>
+
+        <div className="panel producerTablePanel">
+          {producteursFiltres.length === 0 ? (
+            <div className="emptyState">
+              <span>👨🏾‍🌾</span>
+              {producteurs.length > 0 ? (
+                <>
+                  <h3>Aucun résultat</h3>
+                  <p>Modifiez les critères de recherche.</p>
+                </>
+              ) : (
+                <>
+                  <h3>Votre registre est vide</h3>
+                  <p>Enregistrez votre premier producteur pour commencer.</p>
+                  <button type="button" onClick={ouvrirNouveauProducteur}>
+                    Ajouter un producteur
+                  </button>
+                </>
+              )}
+            </div>
+          ) : (
+            <div className="tableWrap">
+              <table>
+                <thead>
+                  <tr>
+                    <th>Code</th>
+                    <th>Producteur</th>
+                    <th>Contact</th>
+                    <th>Localisation</th>
+                    <th>Production</th>
+                    <th>Statut</th>
+                    <th>Actions</th>
+                  </tr>
+                </thead>
+                <tbody>
+                  {producteursFiltres.map((p) => (
+                    <tr key={p.id}>
+                      <td>
+                        <strong>{p.code}</strong>
+                      </td>
+                      <td>
+                        <div className="identityCell">
+                          <span className="avatar smallAvatar">{initiales(p)}</span>
+                          <div>
+                            <strong>{`${p.prenom ?? ''} ${p.nom ?? ''}`}</strong>
+                            <small>{p.sexe}</small>
+                          </div>
+                        </div>
+                      </td>
+                      <td>{p.telephone || '—'}</td>
+                      <td>{localisation(p.village, p.commune, p.region)}</td>
+                      <td>{p.production}</td>
+                      <td>
+                        <span className={p.statut === 'Actif' ? 'status activeStatus' : 'status'}>{p.statut}</span>
+                      </td>
+                      <td>
+                        <div className="rowActions">
+                          <button type="button" className="secondary" onClick={() => ouvrirModificationProducteur(p)}>
+                            Modifier
+                          </button>
+                          <button type="button" className="danger" onClick={() => setASupprimer(p)}>
+                            Supprimer
+                          </button>
+                        </div>
+                      </td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            </div>
+          )}
+        </div>
+      </section>
+    );
+  }
+
+  function dialogues() {
+    const f = formulaireProducteur;
+    const champ = (label: string, nom: keyof FormulaireProducteur, extra: { required?: boolean; placeholder?: string } = {}) => (
+      <label>
+        {label}
+        <input value={f[nom] ?? ''} onChange={(e) => changer(nom, e.target.value)} {...extra} />
+      </label>
+    );
+    return (
+      <>
+        {dialogueProducteurOuvert && (
+          <Dialogue
+            eyebrow="MODULE PRODUCTEURS"
+            titre={producteurEnEdition !== null ? 'Modifier le producteur' : 'Nouveau producteur'}
+            classe="producerModal"
+            fermer={() => setDialogueOuvert(false)}
+          >
+            <form className="formGrid producerForm" onSubmit={enregistrerProducteur}>
+              {champ('Prénom', 'prenom', { required: true })}
+              {champ('Nom', 'nom', { required: true })}
+              <label>
+                Sexe
+                <select value={f.sexe} onChange={(e) => changer('sexe', e.target.value)}>
+                  <option>Homme</option>
+                  <option>Femme</option>
+                </select>
+              </label>
+              <label>
+                Tranche d’âge
+                <select value={f.categorieAge ?? ''} onChange={(e) => changer('categorieAge', e.target.value)}>
+                  <option value="">Non renseignée</option>
+                  <option>Jeune</option>
+                  <option>Adulte</option>
+                </select>
+              </label>
+              {champ('Téléphone', 'telephone', { placeholder: 'Ex. 90 00 00 00' })}
+              {champ('Région', 'region')}
+              {champ('Commune', 'commune')}
+              {champ('Village', 'village')}
+              <label>
+                Production principale
+                <select value={f.production} onChange={(e) => changer('production', e.target.value)}>
+                  {PRODUCTIONS.map((production) => (
+                    <option key={production}>{production}</option>
+                  ))}
+                </select>
+              </label>
+              <label className="full">
+                Statut
+                <select value={f.statut} onChange={(e) => changer('statut', e.target.value)}>
+                  <option>Actif</option>
+                  <option>Inactif</option>
+                </select>
+              </label>
+              <div className="modalActions full">
+                <button type="button" className="secondary" onClick={() => setDialogueOuvert(false)}>
+                  Annuler
+                </button>
+                <button type="submit">
+                  {producteurEnEdition !== null ? 'Enregistrer les modifications' : 'Créer le producteur'}
+                </button>
+              </div>
+            </form>
+          </Dialogue>
+        )}
+        {producteurASupprimer && (
+          <Dialogue
+            eyebrow="CONFIRMATION"
+            titre="Supprimer ce producteur ?"
+            classe="confirmModal"
+            role="alertdialog"
+            fermer={() => setASupprimer(null)}
+          >
+            <p>
+              La fiche de{' '}
+              <strong>{`${producteurASupprimer.prenom ?? ''} ${producteurASupprimer.nom ?? ''}`}</strong> sera supprimée
+              de cet ordinateur.
+            </p>
+            <div className="modalActions">
+              <button type="button" className="secondary" onClick={() => setASupprimer(null)}>
+                Annuler
+              </button>
+              <button type="button" className="danger solidDanger" onClick={supprimerProducteur}>
+                Supprimer définitivement
+              </button>
+            </div>
+          </Dialogue>
+        )}
+      </>
+    );
+  }
+
+  return { ecran, dialogues, ouvrirNouveauProducteur, ouvrirModificationProducteur };
 }

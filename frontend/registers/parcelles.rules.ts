@@ -187,11 +187,6 @@ export function hectares(valeur: unknown): string {
   return Number.isFinite(n) ? `${formatHectares.format(n)} ha` : '—';
 }
 
-export function localisation(...parties: unknown[]): string {
-  const remplies = parties.map(texte).filter((p) => p !== '');
-  return remplies.length > 0 ? remplies.join(', ') : '—';
-}
-
 export function gpsAffiche(parcelle: Parcelle): string {
   const lat = texte(parcelle.latitude);
   const lon = texte(parcelle.longitude);

@@ -1,0 +1,65 @@
+// Rules of the producers register: search, new and edited records, what a row shows.
+import type { Producteur } from '../shell/types';
+import { codeSuivant } from '../shell/codes';
+
+/** The dialog's values: every field of the record except its identity. */
+export type FormulaireProducteur = Omit<Producteur, 'id' | 'code' | 'createdAt'>;
+
+export const PRODUCTIONS = [
+  'Céréales', 'Maraîchage', 'Riziculture', 'Arboriculture', 'Élevage', 'Agro-pastoral', 'Autre',
+] as const;
+
+const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
+
+/**
+ * Trimmed, case-folded query over code, name, first name, telephone, place and production, in
+ * that order; empty fields keep their separator. Register order is kept.
+ */
+export function filtrerProducteurs(
+  producteurs: readonly Producteur[],
+  recherche: string,
+  statut: string,
+): Producteur[] {
+  const requete = recherche.trim().toLocaleLowerCase('fr');
+  return producteurs.filter((p) => {
+    if (statut !== 'Tous' && p.statut !== statut) return false;
+    if (requete === '') return true;
+    const champs = [p.code, p.nom, p.prenom, p.telephone, p.region, p.commune, p.village, p.production];
+    return champs.map(texte).join(' ').toLocaleLowerCase('fr').includes(requete);
+  });
+}
+
+export function nouveauProducteur(
+  formulaire: FormulaireProducteur,
+  producteurs: readonly Producteur[],
+  id: string,
+  maintenant: Date,
+): Producteur {
+  return {
+    nom: formulaire.nom,
+    prenom: formulaire.prenom,
+    sexe: formulaire.sexe,
+    categorieAge: formulaire.categorieAge ?? '',
+    telephone: formulaire.telephone,
+    region: formulaire.region,
+    commune: formulaire.commune,
+    village: formulaire.village,
+    production: formulaire.production,
+    statut: formulaire.statut,
+    id,
+    code: codeSuivant('PRO', producteurs),
+    createdAt: maintenant.toISOString(),
+  };
+}
+
+/** A copy of the record without its identity, extra properties included. */
+export function formulaireDepuisProducteur(producteur: Producteur): FormulaireProducteur {
+  const { id: _id, code: _code, createdAt: _createdAt, ...formulaire } = producteur;
+  return formulaire;
+}
+
+/** First character of the first name and of the name; a missing part is left out. */
+export function initiales(producteur: Producteur): string {
+  const premier = (valeur: unknown) => Array.from(texte(valeur))[0] ?? '';
+  return premier(producteur.prenom) + premier(producteur.nom);
+}
