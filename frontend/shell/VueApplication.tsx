@@ -7,17 +7,17 @@ import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
 import { BandeauMiseAJour } from './BandeauMiseAJour';
 import { catalogueModules, estModuleConnu, moduleParId, type Module } from './catalogue';
-import { CLES } from './cles';
 import { chargerDemarrage, type Registres } from './demarrage';
 import { DialogueStructure } from './DialogueStructure';
+import { ecrireChangements } from './ecritureRacine';
 import { EcranParametres } from './EcranParametres';
 import { EcranUtilisateurs } from './EcranUtilisateurs';
 import { EnConstruction } from './EnConstruction';
 import { calculerIndicateurs } from './indicateurs';
 import { nomExploitation, nomProducteur } from './noms';
-import type { NomRegistreEcrit, NomRegistreLu, Racine, RegistresEcrits } from './racine';
-import { ECHEC_ECRITURE, ecrireRegistre, ecrireTexte, lireTexte, supprimerCle } from './storage';
+import type { NomRegistreLu, Racine, RegistresEcrits } from './racine';
 import { TableauDeBord } from './TableauDeBord';
+import { useToast } from './useToast';
 import type { Structure } from './types';
 
 // Loaded on demand so that each client stays its own small script.
@@ -25,19 +25,6 @@ export const chargerClientMiseAJour = () => import('./miseajour/clientMiseAJour'
 export const chargerClientProcessus = () => import('./miseajour/clientProcessus');
 
 const DUREE_SPLASH_MS = 900;
-const DUREE_MESSAGE_MS = 2200;
-const REFUS_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
-
-/** The written-through registers and their keys, in the order they are written. */
-const ECRITURES: readonly (readonly [NomRegistreEcrit, string])[] = [
-  ['producteurs', CLES.producteurs],
-  ['exploitations', CLES.exploitations],
-  ['recoltes', CLES.recoltes],
-  ['articlesStock', CLES.stocks],
-  ['mouvementsStock', CLES.mouvements],
-  ['operationsFinancieres', CLES.finances],
-];
-
 const NOMS_REGISTRES: Record<NomRegistreLu, string> = {
   producteurs: 'Producteurs',
   exploitations: 'Exploitations',
@@ -92,27 +79,8 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
   const [structure, setStructure] = useState(structureInitiale);
   const [moduleActif, setModuleActifBrut] = useState('dashboard');
   const [splashVisible, setSplashVisible] = useState(true);
-  const [messageToast, setMessageToast] = useState('');
   const [dialogueStructureOuvert, setDialogueStructureOuvert] = useState(false);
-  const minuteries = useRef(new Set<ReturnType<typeof setTimeout>>());
-
-  const afficherMessage = useCallback((texte: string) => {
-    setMessageToast(texte);
-    // Each message clears whatever is shown when its own time is up, even a later message.
-    const minuterie = setTimeout(() => {
-      minuteries.current.delete(minuterie);
-      setMessageToast('');
-    }, DUREE_MESSAGE_MS);
-    minuteries.current.add(minuterie);
-  }, []);
-
-  useEffect(() => {
-    const enCours = minuteries.current;
-    return () => {
-      for (const minuterie of enCours) clearTimeout(minuterie);
-      enCours.clear();
-    };
-  }, []);
+  const { messageToast, afficherMessage } = useToast();
 
   useEffect(() => {
     const minuterie = setTimeout(() => setSplashVisible(false), DUREE_SPLASH_MS);
@@ -134,30 +102,10 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
 
   const remplacer = useCallback(
     (changements: Partial<RegistresEcrits>): boolean => {
-      const aEcrire = ECRITURES.filter(([nom]) => {
-        const liste = changements[nom];
-        return liste !== undefined && liste !== courant.current[nom];
-      });
-      // A register that could not be read at start-up is shown empty; writing the list in memory
-      // would destroy what is stored, so the change is refused instead.
-      if (aEcrire.some(([nom]) => illisibles.has(nom))) {
-        afficherMessage(REFUS_ILLISIBLE);
+      const ecrit = ecrireChangements(changements, courant.current, illisibles);
+      if (!ecrit.ok) {
+        afficherMessage(ecrit.error);
         return false;
-      }
-      const precedents: { cle: string; texte: string | null }[] = [];
-      for (const [nom, cle] of aEcrire) {
-        const texte = lireTexte(cle);
-        const ecrit = ecrireRegistre(cle, changements[nom] ?? []);
-        if (!ecrit.ok) {
-          // Put back the keys already written, so storage never holds half of one change.
-          for (const precedent of precedents.reverse()) {
-            if (precedent.texte === null) supprimerCle(precedent.cle);
-            else ecrireTexte(precedent.cle, precedent.texte);
-          }
-          afficherMessage(ECHEC_ECRITURE);
-          return false;
-        }
-        precedents.push({ cle, texte });
       }
       adopter(changements);
       return true;
