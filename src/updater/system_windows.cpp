@@ -80,8 +80,8 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &, std::stri
                                       std::to_wstring(GetCurrentProcessId()) +
                                       (msi ? L".msi" : L".exe"));
   auto staged = std::make_unique<StagedInstaller>(path, msi, mode);
-  if (!staged->write({})) return std::unique_ptr<StagedPackage>(std::move(staged));
-  return Failure{"Écriture de la mise à jour impossible dans le dossier temporaire"};
+  if (staged->write({})) return Failure{"Écriture de la mise à jour impossible dans le dossier temporaire"};
+  return std::unique_ptr<StagedPackage>(std::move(staged));
 }
 
 Result<Done> start_detached(const fs::path &program) {
