@@ -66,7 +66,7 @@ describe('EcranCultures: loading', () => {
   ])('refuses to write over a current entry that is $cas, even from the older key', async ({ texte }) => {
     stocker(CLE, texte);
     stocker(ANCIENNE, [{ culture: 'Riz', parcelle: 'B' }]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     expect(message()).toMatch(/^Registre des cultures illisible/);
     await user.click(screen.getAllByRole('button', { name: '+ Nouvelle culture' })[0]);
@@ -98,7 +98,7 @@ describe('EcranCultures: saving', () => {
 
   it('links a crop to an offered parcel and gives the next code', async () => {
     stocker(CLE, [culture({ code: 'CUL-0009' })]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     await user.click(screen.getByRole('button', { name: '+ Nouvelle culture' }));
     const liste = screen.getByLabelText('Parcelle enregistrée');
@@ -118,7 +118,7 @@ describe('EcranCultures: saving', () => {
   });
 
   it('refuses a link to a parcel that became inactive after the dialog opened', async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     await user.click(screen.getAllByRole('button', { name: '+ Nouvelle culture' })[0]);
     await user.selectOptions(screen.getByLabelText('Parcelle enregistrée'), 'p1');
@@ -131,7 +131,7 @@ describe('EcranCultures: saving', () => {
 
   it('keeps the list and the dialog when the write fails', async () => {
     stocker(CLE, [culture({})]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     refuserEcritures();
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
@@ -147,7 +147,7 @@ describe('EcranCultures: saving', () => {
   it('lets a crop with a harvest change its campaign but not its name or its label', async () => {
     stocker(CLE, [culture({ parcelleId: 'p1' })]);
     stocker('tivoro-recoltes-v1', [{ id: 'r1', cultureId: 'c1' }]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
     await user.type(screen.getByLabelText('Libellé parcelle'), ' 2');
@@ -170,7 +170,7 @@ describe('EcranCultures: deleting', () => {
   ])('refuses with $cas and keeps the crop', async ({ recoltes, attendu }) => {
     stocker(CLE, [culture({})]);
     stocker('tivoro-recoltes-v1', recoltes);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
     await user.click(within(screen.getByRole('alertdialog', { name: 'Supprimer CUL-0001 ?' })).getByRole('button', { name: 'Supprimer' }));
@@ -181,7 +181,7 @@ describe('EcranCultures: deleting', () => {
 
   it('deletes a crop without harvests; a press on the backdrop does not cancel', async () => {
     stocker(CLE, [culture({})]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
     await user.pointer({ keys: '[MouseLeft]', target: document.querySelector('.modalBackdrop') as Element });

@@ -71,7 +71,7 @@ afterEach(() => {
 describe('EcranParcelles: saving', () => {
   it('puts a new parcel first with the next code and the form values, trimmed where the rules say', async () => {
     stocker('tivoro-parcelles-v1', [parcelle({ id: 'a', code: 'PAR-0007' }), parcelle({ id: 'b', code: 'PAR-0012' })]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await creer(user, { Nom: '  Bas-fond ', 'Superficie (ha)': '1.25', Exploitation: 'e2', 'Latitude GPS': ' 13.5 ', 'Longitude GPS': '2.1' });
     expect(statut()).toBe('Enregistrement effectué.');
@@ -89,7 +89,7 @@ describe('EcranParcelles: saving', () => {
   });
 
   it('refuses a GPS point given by half and keeps the dialog open with the typed values', async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await creer(user, { Nom: 'Champ', 'Superficie (ha)': '1', 'Latitude GPS': '13.5' });
     expect(statut()).toBe('Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.');
@@ -99,7 +99,7 @@ describe('EcranParcelles: saving', () => {
 
   it('never writes over a register that is not JSON, and says why', async () => {
     stocker('tivoro-parcelles-v1', '[{"id":"a", cassé');
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     expect(statut()).toMatch(/^Registre des parcelles illisible/);
     await creer(user, { Nom: 'Champ', 'Superficie (ha)': '1' });
@@ -111,7 +111,7 @@ describe('EcranParcelles: saving', () => {
     stocker('tivoro-parcelles-v1', [parcelle({ id: 'a', code: 'PAR-0001' })]);
     const avant = localStorage.getItem('tivoro-parcelles-v1');
     refuserEcritures();
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await creer(user, { Nom: 'Neuve', 'Superficie (ha)': '1' });
     expect(statut()).toBe('Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées.');
@@ -121,7 +121,7 @@ describe('EcranParcelles: saving', () => {
 
   it('carries stored elements it cannot show through a save', async () => {
     stocker('tivoro-parcelles-v1', [parcelle({ id: 'a', code: 'PAR-0001' }), { id: 'sans-nom', code: 'PAR-0004' }, null]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     expect(screen.getAllByRole('row')).toHaveLength(2);
     await creer(user, { Nom: 'Neuve', 'Superficie (ha)': '1' });
@@ -131,7 +131,7 @@ describe('EcranParcelles: saving', () => {
 
   it('refuses to keep a farm that no longer exists, then saves once none is chosen', async () => {
     stocker('tivoro-parcelles-v1', [parcelle({ id: 'a', code: 'PAR-0001', exploitationId: 'disparue' })]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     expect(within(screen.getAllByRole('row')[1]).getAllByRole('cell')[2].textContent).toBe('—');
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
@@ -164,7 +164,7 @@ describe('EcranParcelles: links', () => {
   ])('refuses to delete a parcel with $cas', async ({ cultures, recoltes, attendu }) => {
     stocker('tivoro-cultures-v1', cultures);
     stocker('tivoro-recoltes-v1', recoltes);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
     expect(statut()).toBe(attendu);
@@ -174,14 +174,14 @@ describe('EcranParcelles: links', () => {
 
   it('counts crops still under the older key when the current one is absent', async () => {
     stocker('tivoro.cultures', [{ culture: 'Mil', parcelleId: 'p1' }]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
     expect(statut()).toBe('Suppression refusée : 1 culture(s) et 0 récolte(s) liées.');
   });
 
   it('checks the links again on confirmation', async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
     const confirmation = screen.getByRole('alertdialog', { name: 'Confirmer la suppression' });
@@ -194,7 +194,7 @@ describe('EcranParcelles: links', () => {
   });
 
   it('deletes an unlinked parcel, and keeps it when the write fails', async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     refuserEcritures();
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
@@ -211,7 +211,7 @@ describe('EcranParcelles: links', () => {
 
   it('lets a linked parcel change its name but not its status', async () => {
     stocker('tivoro-cultures-v1', [{ parcelleId: 'p1' }]);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
     const dialogue = screen.getByRole('dialog');

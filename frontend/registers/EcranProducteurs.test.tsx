@@ -16,7 +16,7 @@ const producteur = (champs: Record<string, unknown>) => ({
 function demarrer(stockage: Record<string, unknown> = {}) {
   const textes = Object.fromEntries(Object.entries(stockage).map(([cle, v]) => [cle, typeof v === 'string' ? v : JSON.stringify(v)]));
   const memoire = installerStockageDeTest(textes);
-  const user = userEvent.setup();
+  const user = userEvent.setup({ delay: null });
   render(<VueApplication />);
   return { memoire, user };
 }
