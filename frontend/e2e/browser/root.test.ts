@@ -1,0 +1,166 @@
+// The root view as a new user meets it, in headless Chromium against the built front end.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { ouvrirNavigateur, serveDist, type Site } from './harness';
+
+let site: Site;
+beforeAll(async () => {
+  site = await serveDist();
+});
+afterAll(async () => {
+  await site.close();
+});
+
+async function stockage(page: Page): Promise<Record<string, string>> {
+  return page.evaluate(() => {
+    const copie: Record<string, string> = {};
+    for (let i = 0; i < localStorage.length; i += 1) {
+      const cle = localStorage.key(i);
+      if (cle !== null) copie[cle] = localStorage.getItem(cle) ?? '';
+    }
+    return copie;
+  });
+}
+
+async function ouvrirModule(page: Page, label: string): Promise<void> {
+  await page
+    .getByRole('navigation', { name: 'Modules TIVORO' })
+    .getByRole('button')
+    .filter({ has: page.locator(`strong:text-is("${label}")`) })
+    .click();
+}
+
+async function creerProducteur(page: Page, prenom: string, nom: string): Promise<void> {
+  await ouvrirModule(page, 'Tableau de bord');
+  const ajouter = page.getByRole('button', { name: 'Ajouter un producteur' });
+  if (await ajouter.count()) await ajouter.click();
+  else {
+    await ouvrirModule(page, 'Producteurs');
+    await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
+  }
+  const dialogue = page.getByRole('dialog', { name: 'Nouveau producteur' });
+  await dialogue.getByLabel('Prénom').fill(prenom);
+  await dialogue.getByLabel('Nom', { exact: true }).fill(nom);
+  await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
+  await page.getByRole('status').filter({ hasText: '✓ Producteur enregistré' }).waitFor();
+}
+
+describe('root view in a browser', () => {
+  it('shows the splash for 900 ms, then the sidebar of 25 modules in catalogue order', async () => {
+    const nav = await ouvrirNavigateur(site);
+    try {
+      const { page } = nav;
+      await page.getByRole('status', { name: 'Chargement de TIVORO Quorel' }).waitFor();
+      await page.waitForFunction(() => document.querySelector('.splash') === null);
+      const retireA = await page.evaluate(() => performance.now());
+      expect(retireA).toBeGreaterThanOrEqual(900);
+
+      const libelles = await page
+        .getByRole('navigation', { name: 'Modules TIVORO' })
+        .getByRole('button')
+        .evaluateAll((boutons) => boutons.map((b) => b.querySelector('strong')?.textContent));
+      expect(libelles).toEqual([
+        'Tableau de bord', 'Producteurs', 'Exploitations', 'Parcelles', 'Carte SIG', 'Cultures', 'Récoltes',
+        'Stocks', 'Commercialisation', 'Finances', 'Rapports', 'Intrants', 'Équipements', 'Ressources humaines',
+        'Logistique', 'Formations', 'Qualité', 'Météo', 'Transformation', 'Business Intelligence',
+        'Conseiller Intelligent', 'Prévisions', 'Tableau national', 'Utilisateurs', 'Paramètres',
+      ]);
+      expect(await stockage(page)).toEqual({});
+    } finally {
+      await nav.close();
+    }
+  });
+
+  it('never writes over a register whose stored text is not JSON', async () => {
+    const illisible = '[{"id":"s1","produit":"Mil"'; // cut short: not JSON
+    const nav = await ouvrirNavigateur(site, { 'tivoro-stocks-v1': illisible });
+    try {
+      const { page } = nav;
+      await creerProducteur(page, 'Aïcha', 'Moussa');
+      await creerProducteur(page, 'Ibrahim', 'Garba');
+      await ouvrirModule(page, 'Stocks');
+      await ouvrirModule(page, 'Intrants');
+      await page.reload();
+      await creerProducteur(page, 'Mariama', 'Issa');
+
+      const apres = await stockage(page);
+      expect(apres['tivoro-stocks-v1']).toBe(illisible);
+      const producteurs = JSON.parse(apres['tivoro-producteurs-v1']) as { prenom: string; code: string }[];
+      expect(producteurs.map((p) => `${p.code} ${p.prenom}`)).toEqual(['PRO-0003 Mariama', 'PRO-0002 Ibrahim', 'PRO-0001 Aïcha']);
+    } finally {
+      await nav.close();
+    }
+  });
+
+  it('replays a pending stock entry once at start-up; a second load changes nothing', async () => {
+    const lot = { id: 'lot-1', code: 'STK-0002', createdAt: '2026-03-01T10:00:00.000Z', produit: 'Mil', categorie: 'Récolte', quantite: 250, unite: 'kg', emplacement: 'Magasin principal', seuilAlerte: 0, observations: 'Lot issu de REC-0001 — Ferme' };
+    const mouvement = { id: 'mvt-1', stockId: 'lot-1', stockCode: 'STK-0002', produit: 'Mil', type: 'Entrée', quantite: 250, avant: 0, apres: 250, motif: 'Récolte REC-0001 — entrée initiale du lot', createdAt: '2026-03-01T10:00:00.000Z' };
+    const posting = { recolteId: 'rec-1', recolteCode: 'REC-0001', stockId: 'lot-1', stockCode: 'STK-0002', movementId: 'mvt-1', quantity: 250, unite: 'kg', createdAt: '2026-03-01T10:00:00.000Z' };
+    const ancien = { id: 'lot-0', code: 'STK-0001', produit: 'Sorgho', categorie: 'Récolte', quantite: 10, unite: 'kg', seuilAlerte: 0 };
+    const nav = await ouvrirNavigateur(site, {
+      'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: lot, movement: mouvement }),
+      // The entry had written the lot before it stopped.
+      'tivoro-stocks-v1': JSON.stringify([lot, ancien]),
+    });
+    try {
+      const { page } = nav;
+      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+      const premier = await stockage(page);
+      expect(premier['tivoro-recoltes-journal-stock-v1']).toBeUndefined();
+      expect(JSON.parse(premier['tivoro-stocks-v1'])).toEqual([lot, ancien]);
+      expect(JSON.parse(premier['tivoro-stock-movements-v1'])).toEqual([mouvement]);
+      expect(JSON.parse(premier['tivoro-recoltes-entrees-stock-v1'])).toEqual([posting]);
+
+      await page.reload();
+      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+      expect(await stockage(page)).toEqual(premier);
+    } finally {
+      await nav.close();
+    }
+  });
+
+  it('replays a pending payment once at start-up; a second load changes nothing', async () => {
+    const paiement = { id: 'pay-1', code: 'REC-0001', venteId: 'v1', venteCode: 'VTE-0001', montant: 25000, mode: 'Espèces', date: '2026-03-02', createdAt: '2026-03-02T09:00:00.000Z', financeId: 'fin-1', financeCode: 'FIN-0002' };
+    const operation = { id: 'fin-1', code: 'FIN-0002', type: 'Recette', dateOperation: '2026-03-02', libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha', categorie: 'Vente', montant: 25000, modePaiement: 'Espèces', observations: 'Versement confirmé REC-0001 pour VTE-0001 — écriture protégée', createdAt: '2026-03-02T09:00:00.000Z' };
+    const ancienne = { id: 'fin-0', code: 'FIN-0001', type: 'Dépense', dateOperation: '2026-03-01', libelle: 'Semences', categorie: 'Intrants', montant: 4000, modePaiement: 'Espèces', observations: '', createdAt: '2026-03-01T09:00:00.000Z' };
+    const nav = await ouvrirNavigateur(site, {
+      'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }),
+      // The payment had been stored before the finance write failed.
+      'tivoro-commercialisation-encaissements-v1': JSON.stringify([paiement]),
+      'tivoro-finances-v1': JSON.stringify([ancienne]),
+    });
+    try {
+      const { page } = nav;
+      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+      const premier = await stockage(page);
+      expect(premier['tivoro-encaissement-journal-16f1']).toBeUndefined();
+      expect(JSON.parse(premier['tivoro-commercialisation-encaissements-v1'])).toEqual([paiement]);
+      expect(JSON.parse(premier['tivoro-finances-v1'])).toEqual([operation, ancienne]);
+      const recettes = page.getByLabel('Indicateurs économiques').locator('article').first();
+      expect((await recettes.locator('strong').textContent())?.replace(/\s/g, ' ')).toBe('25 000 FCFA');
+
+      await page.reload();
+      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+      expect(await stockage(page)).toEqual(premier);
+    } finally {
+      await nav.close();
+    }
+  });
+
+  it('stops start-up on a conflicting stock entry and leaves every key as it was', async () => {
+    const posting = { recolteId: 'rec-1', stockId: 'lot-1', movementId: 'mvt-1' };
+    const cles = {
+      'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: { id: 'lot-1' }, movement: { id: 'mvt-1' } }),
+      'tivoro-recoltes-entrees-stock-v1': JSON.stringify([{ ...posting, movementId: 'mvt-autre' }]),
+    };
+    const nav = await ouvrirNavigateur(site, cles);
+    try {
+      const { page } = nav;
+      await expect(page.getByRole('alert').textContent()).resolves.toContain("Conflit d'entrée en stock");
+      expect(await page.getByRole('navigation').count()).toBe(0);
+      expect(await stockage(page)).toEqual(cles);
+    } finally {
+      await nav.close();
+    }
+  });
+});
