@@ -110,6 +110,7 @@ public:
 
   void setup(app::PluginHost &host) override {
     host_ = &host;
+    program_ = installed_program(host.executable());
     init_transfers();
     settings_ = std::make_unique<Result<UpdaterSettings>>(read_settings(host.plugin_config("updater")));
     if (settings_->ok()) {
@@ -166,7 +167,7 @@ private:
     workers_.run([this, host, &settings, channel = *channel, package = update->package,
                   responder = std::move(responder)] {
       auto outcome = download_and_install(
-          settings, package, host->executable(),
+          settings, package, program_,
           [host, channel](nlohmann::json event) { host->send_to_channel(channel, std::move(event)); });
       installing_ = false;
       if (!outcome.ok()) return responder.reject(outcome.error());
@@ -180,6 +181,7 @@ private:
   }
 
   app::PluginHost *host_ = nullptr;
+  std::filesystem::path program_;
   std::unique_ptr<Result<UpdaterSettings>> settings_;
   std::atomic<bool> installing_{false};
   Workers workers_; // last: its jobs use the members above until they are joined
@@ -196,7 +198,8 @@ public:
     if (command != "restart")
       return responder.reject("Commande inconnue du module de processus : " + std::string(command));
     if (!installer_running) {
-      auto started = start_detached(host_->executable());
+      // The name, not the running image: after an install it is the new program.
+      auto started = start_detached(installed_program(host_->executable()));
       if (!started.ok()) return responder.reject(started.error());
     }
     responder.resolve(nullptr);

@@ -118,6 +118,17 @@ TEST_F(UpdaterPluginTest, OffersTheReleaseThenInstallsItThroughTheChannel) {
   EXPECT_EQ(messages.front()["message"]["event"], "Started");
   EXPECT_EQ(messages.back()["message"]["event"], "Finished");
   EXPECT_EQ(host_.quits, 0); // the page asks for the restart itself
+
+  // The system now names the running image "… (deleted)": a second install still goes to the
+  // program's own name.
+  auto program = host_.program;
+  host_.program += " (deleted)";
+  write_file(program, "programme 2.1.5");
+  EXPECT_EQ(call(*plugin_, "download_and_install",
+                 {{"onEvent", {{"__channel__", 8}}}, {"rid", offer["rid"]}}),
+            nlohmann::json::parse(R"({"ok":null})"));
+  EXPECT_EQ(read_file(program), read_file(root_.path() / "tivoro-quorel"));
+  EXPECT_FALSE(fs::exists(host_.program));
 }
 
 TEST_F(UpdaterPluginTest, RefusesASecondInstallWhileTheFirstRuns) {
@@ -183,6 +194,8 @@ TEST(ProcessPlugin, StartsTheProgramAgainThenEndsTheMainLoop) {
   auto plugin = make_process_plugin();
   EXPECT_EQ(plugin->name(), "process");
   plugin->setup(host);
+  // As the system names a running image whose file an install has replaced.
+  host.program += " (deleted)";
 
   EXPECT_EQ(call(*plugin, "restart"), nlohmann::json::parse(R"({"ok":null})"));
   EXPECT_EQ(host.quits, 1);

@@ -34,6 +34,10 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const std::filesystem::path
                                                      std::string_view url,
                                                      std::string_view install_mode);
 
+/** The program file behind the name the system reports for the running executable, which may
+ *  describe a file that an install has already replaced. */
+std::filesystem::path installed_program(const std::filesystem::path &reported);
+
 /** Starts `program` with no arguments, detached from this process. */
 Result<Done> start_detached(const std::filesystem::path &program);
 

@@ -79,6 +79,15 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &running, st
   return std::unique_ptr<StagedPackage>(new StagedExecutable(target, pattern, fd));
 }
 
+fs::path installed_program(const fs::path &reported) {
+  // Once the file has been renamed over, the kernel names the running image "PATH (deleted)".
+  constexpr std::string_view kReplaced = " (deleted)";
+  std::string text = reported.string();
+  if (text.ends_with(kReplaced) && !fs::exists(reported))
+    text.resize(text.size() - kReplaced.size());
+  return text;
+}
+
 Result<Done> start_detached(const fs::path &program) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);

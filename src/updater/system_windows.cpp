@@ -84,6 +84,8 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &, std::stri
   return std::unique_ptr<StagedPackage>(std::move(staged));
 }
 
+fs::path installed_program(const fs::path &reported) { return reported; }
+
 Result<Done> start_detached(const fs::path &program) {
   auto started = run_detached(quoted(program.wstring()));
   if (!started.ok()) return Failure{"Redémarrage du logiciel impossible : " + started.error()};
