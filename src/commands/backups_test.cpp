@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform.hpp"
 #include "platform/testing.hpp"
 
 namespace {

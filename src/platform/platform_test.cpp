@@ -1,1 +1,58 @@
+#include "platform/platform.hpp"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+TEST(DecodeBase64, AcceptsOnlyCanonicalPaddedStandardBase64) {
+  struct Case {
+    const char *text;
+    std::optional<std::string> bytes; // none: refused
+  };
+  const Case cases[] = {
+      {"", std::string()},
+      {"QQ==", std::string("A")},
+      {"QUI=", std::string("AB")},
+      {"QUJD", std::string("ABC")},
+      {"+/+/", std::string("\xFB\xFF\xBF")},
+      {"QQ", std::nullopt},
+      {"QUI", std::nullopt},
+      {"Q", std::nullopt},
+      {"QQ=", std::nullopt},
+      {"QQ===", std::nullopt},
+      {"QUJD====", std::nullopt},
+      {"QR==", std::nullopt},
+      {"QUJ=", std::nullopt},
+      {"QU I=", std::nullopt},
+      {"QUI=\n", std::nullopt},
+      {"-_-_", std::nullopt},
+      {"QQ==QUJD", std::nullopt},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto decoded = platform::decode_base64(c.text);
+    ASSERT_EQ(decoded.ok(), c.bytes.has_value()) << (decoded.ok() ? "" : decoded.error());
+    if (c.bytes) EXPECT_EQ(decoded.value(), *c.bytes);
+    else EXPECT_EQ(decoded.error(), platform::base64_fault(c.text));
+  }
+}
+
+TEST(Base64Fault, SaysWhatIsWrongAndWhere) {
+  struct Case {
+    const char *text, *expected;
+  };
+  const Case cases[] = {
+      {"QUJD\nQUJD", "Invalid symbol 10, offset 4."},
+      {"QU-D", "Invalid symbol 45, offset 2."},
+      {"QQ==QUJD", "Invalid symbol 61, offset 2."},
+      {"QUJDQ", "Invalid input length."},
+      {"QQ=", "Invalid input length."},
+      {"QUJD====", "Invalid padding"},
+      {"Q===", "Invalid padding"},
+      {"QR==", "Invalid last symbol 82, offset 1."},
+      {"QUJ=", "Invalid last symbol 74, offset 2."},
+  };
+  for (const auto &c : cases) EXPECT_EQ(platform::base64_fault(c.text), c.expected) << c.text;
+}
+
+} // namespace
