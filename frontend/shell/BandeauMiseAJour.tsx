@@ -1,5 +1,10 @@
 import { useEffect, useState, type CSSProperties } from 'react';
-import { texteEchec, verifierMiseAJour, type MiseAJourDisponible } from './miseajour/flux';
+import {
+  InstallationEnCours,
+  texteEchec,
+  verifierMiseAJour,
+  type MiseAJourDisponible,
+} from './miseajour/flux';
 
 const DELAI_VERIFICATION_MS = 4000;
 
@@ -18,12 +23,19 @@ const styleBandeau: CSSProperties = {
 const styleNote: CSSProperties = { fontSize: 13, color: '#3d6450', margin: '2px 0 0' };
 const styleEchec: CSSProperties = { fontSize: 13, color: '#a32020', margin: '2px 0 0' };
 const styleBoutons: CSSProperties = { display: 'flex', gap: 8, marginLeft: 'auto' };
+const styleBouton: CSSProperties = { borderRadius: 10, padding: '9px 14px', fontWeight: 700 };
 const stylePlusTard: CSSProperties = {
+  ...styleBouton,
   background: 'transparent',
   border: '1px solid #b9d6c2',
   color: '#0d6538',
 };
-const styleInstaller: CSSProperties = { background: '#0d6538', color: '#fff', border: 'none' };
+const styleInstaller: CSSProperties = {
+  ...styleBouton,
+  background: '#0d6538',
+  color: '#fff',
+  border: 0,
+};
 
 function BarreProgression({ pourcentage }: { pourcentage: number }) {
   return (
@@ -77,9 +89,9 @@ export function BandeauMiseAJour() {
     setProgressionMiseAJour(0);
     offre.installer(setProgressionMiseAJour).catch((echec: unknown) => {
       setProgressionMiseAJour(null);
-      setErreurMiseAJour(
-        `Installation impossible : ${texteEchec(echec)}. Vérifiez la connexion Internet et réessayez.`,
-      );
+      const conseil =
+        echec instanceof InstallationEnCours ? '' : ' Vérifiez la connexion Internet et réessayez.';
+      setErreurMiseAJour(`Installation impossible : ${texteEchec(echec)}.${conseil}`);
     });
   }
 

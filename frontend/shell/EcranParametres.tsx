@@ -90,7 +90,14 @@ export function EcranParametres({
           </div>
           <button
             type="button"
-            style={{ background: '#087445', color: '#fff', fontWeight: 700, border: 'none' }}
+            style={{
+              background: '#087445',
+              color: '#fff',
+              fontWeight: 700,
+              border: 0,
+              borderRadius: 10,
+              padding: '10px 16px',
+            }}
             onClick={onEditStructure}
           >
             Modifier ma structure

@@ -30,6 +30,14 @@ const styleAvis: CSSProperties = {
   padding: '14px 18px',
 };
 const styleChiffre: CSSProperties = { fontSize: 28, fontWeight: 800, color: '#0d4b2b' };
+const styleBoutonPrincipal: CSSProperties = {
+  border: 0,
+  borderRadius: 12,
+  background: '#087445',
+  color: '#fff',
+  padding: '11px 16px',
+  fontWeight: 750,
+};
 const styleLigneTitre: CSSProperties = {
   display: 'flex',
   justifyContent: 'space-between',
@@ -112,7 +120,7 @@ export function EcranUtilisateurs() {
   return (
     <div style={{ display: 'grid', gap: 20, paddingBottom: 35 }}>
       <header style={styleEntete}>
-        <span className="eyebrow" style={{ color: '#fff', opacity: 0.85 }}>
+        <span style={{ fontSize: 11, fontWeight: 800, letterSpacing: 2, opacity: 0.85 }}>
           ADMINISTRATION · TIVORO QUOREL
         </span>
         <h1 style={{ margin: '6px 0' }}>Utilisateurs et permissions</h1>
@@ -152,18 +160,24 @@ export function EcranUtilisateurs() {
             <h2 style={{ margin: 0 }}>Registre des utilisateurs</h2>
             <span>{affiches.length} résultat(s)</span>
           </div>
-          <button type="button" onClick={() => ouvrirFormulaireUtilisateur()}>
+          <button
+            type="button"
+            style={styleBoutonPrincipal}
+            onClick={() => ouvrirFormulaireUtilisateur()}
+          >
             + Nouvel utilisateur
           </button>
         </div>
-        <div className="filtersBar" style={{ display: 'flex', gap: 10, margin: '14px 0' }}>
+        <div
+          className="filtersBar"
+          style={{ gridTemplateColumns: 'minmax(260px, 1fr) 180px', margin: '14px 0' }}
+        >
           <input
             type="search"
             aria-label="Rechercher un utilisateur"
             placeholder="Rechercher un nom, un identifiant, une structure..."
             value={recherche}
             onChange={(event) => setRecherche(event.target.value)}
-            style={{ flex: 1 }}
           />
           <select
             aria-label="Filtrer par statut"

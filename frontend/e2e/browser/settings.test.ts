@@ -182,3 +182,90 @@ describe('organisation dialog', () => {
     expect(await page.getByText(/Nouvelle version/).count()).toBe(0);
   });
 });
+
+describe('update flow with a stand-in for the host bridge', () => {
+  /** A bridge that offers 2.1.6, streams a 1,000-byte download in chunks of 250 and records calls. */
+  function pontDeSubstitution() {
+    const appels: string[] = [];
+    const rappels = new Map<number, (charge: unknown) => void>();
+    let suivant = 1;
+    const envoyer = (id: number, charge: unknown) => rappels.get(id)?.(charge);
+    Reflect.set(window, '__quorel_appels__', appels);
+    Reflect.set(
+      window,
+      '__TIVORO_QUOREL__',
+      Object.freeze({
+        invoke(name: string, args: { onEvent?: { id: number } } = {}) {
+          appels.push(name);
+          if (name === 'plugin:updater|check') {
+            return Promise.resolve({ rid: 7, currentVersion: '2.1.5', version: '2.1.6', body: null });
+          }
+          if (name === 'plugin:updater|download_and_install') {
+            const canal = args.onEvent?.id ?? -1;
+            return new Promise((resolve) => {
+              envoyer(canal, { event: 'Started', data: { contentLength: 1000 } });
+              let envoye = 0;
+              const minuteur = setInterval(() => {
+                envoye += 250;
+                envoyer(canal, { event: 'Progress', data: { chunkLength: 250 } });
+                if (envoye >= 1000) {
+                  clearInterval(minuteur);
+                  envoyer(canal, { event: 'Finished' });
+                  setTimeout(() => resolve(null), 300);
+                }
+              }, 300);
+            });
+          }
+          return Promise.resolve(null);
+        },
+        registerCallback(rappel: (charge: unknown) => void) {
+          rappels.set(suivant, rappel);
+          return suivant++;
+        },
+        unregisterCallback(id: number) {
+          rappels.delete(id);
+        },
+      }),
+    );
+  }
+
+  it('checks after 4 s, loads each client only when needed, shows the progress and restarts', async () => {
+    const page = await ouvrir();
+    await page.addInitScript(pontDeSubstitution);
+    const scripts: string[] = [];
+    page.on('request', (requete) => {
+      if (requete.url().endsWith('.js')) scripts.push(requete.url());
+    });
+    await page.reload();
+    const bandeau = page.getByRole('status').filter({ hasText: 'Nouvelle version 2.1.6 disponible' });
+    await page.waitForTimeout(3000);
+    expect(await bandeau.count()).toBe(0);
+    expect(scripts).toHaveLength(1);
+
+    await bandeau.waitFor({ timeout: 5000 });
+    expect(await bandeau.textContent()).toContain('Améliorations et corrections.');
+    expect(scripts).toHaveLength(2);
+
+    const vus = new Set<string>();
+    const releve = setInterval(() => {
+      void bandeau.textContent().then((t) => {
+        const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(t ?? '');
+        if (m) vus.add(m[1] ?? 'fin');
+      }, () => {});
+    }, 50);
+    await bandeau.getByRole('button', { name: 'Installer maintenant' }).click();
+    await page.waitForFunction(() =>
+      (Reflect.get(window, '__quorel_appels__') as string[]).includes('plugin:process|restart'),
+    );
+    clearInterval(releve);
+    expect(await page.evaluate(() => Reflect.get(window, '__quorel_appels__'))).toEqual([
+      'plugin:updater|check',
+      'plugin:updater|download_and_install',
+      'plugin:process|restart',
+    ]);
+    expect(scripts).toHaveLength(3);
+    expect([...vus].filter((v) => v !== 'fin').map(Number).every((p) => p <= 99)).toBe(true);
+    expect(vus.has('75')).toBe(true);
+    expect(vus.has('fin')).toBe(true);
+  });
+});

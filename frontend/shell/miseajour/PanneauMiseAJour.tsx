@@ -9,7 +9,10 @@ const styleBouton: CSSProperties = {
   background: '#087445',
   color: '#fff',
   fontWeight: 700,
-  border: 'none',
+  border: 0,
+  borderRadius: 10,
+  padding: '10px 16px',
+  marginTop: 10,
 };
 const styleLigne: CSSProperties = { fontSize: 13, margin: '10px 0 0' };
 

@@ -209,5 +209,30 @@ describe('update panel', () => {
     expect(screen.getByText('Nouvelle version 2.1.6 disponible. Notes.')).toBeTruthy();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '⬆️ Installer la version 2.1.6' })));
     expect(screen.getByText('Téléchargement… 25 %')).toBeTruthy();
+    await telechargement.terminer();
+  });
+});
+
+describe('banner and panel together', () => {
+  it('refuse a second installation while the first runs, without network advice', async () => {
+    vi.useFakeTimers();
+    const telechargement = offrir();
+    render(
+      <>
+        <BandeauMiseAJour />
+        <PanneauMiseAJour />
+      </>,
+    );
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(4000);
+    });
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Installer maintenant' })));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: '🔄 Rechercher les mises à jour' })));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: '⬆️ Installer la version 2.1.6' })));
+    expect(screen.getByRole('alert').textContent).toBe('Installation impossible : une autre installation est déjà en cours.');
+    expect(telechargement.downloadAndInstall).toHaveBeenCalledTimes(1);
+    expect(screen.getByText('Téléchargement… 0 %')).toBeTruthy();
+    await telechargement.terminer();
+    expect(client.relaunch).toHaveBeenCalledTimes(1);
   });
 });

@@ -12,7 +12,12 @@ export interface MiseAJourDisponible {
   installer(progression: (pourcentage: number) => void): Promise<void>;
 }
 
-export const INSTALLATION_EN_COURS = 'une autre installation est déjà en cours';
+/** The refusal of a second installation while one runs: nothing about the network to check. */
+export class InstallationEnCours extends Error {
+  constructor() {
+    super('une autre installation est déjà en cours');
+  }
+}
 
 // The banner and the settings panel each hold their own offer; both installing at once would
 // replace the executable twice, so the second attempt is refused while the first runs.
@@ -22,7 +27,7 @@ async function installer(
   miseAJour: Update,
   progression: (pourcentage: number) => void,
 ): Promise<void> {
-  if (installationEnCours) throw new Error(INSTALLATION_EN_COURS);
+  if (installationEnCours) throw new InstallationEnCours();
   installationEnCours = true;
   try {
     await miseAJour.downloadAndInstall(suivreTelechargement(progression));
