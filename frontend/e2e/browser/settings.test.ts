@@ -130,7 +130,7 @@ describe('users screen', () => {
 describe('organisation dialog', () => {
   const espace = (page: Page) => page.locator('.workspace strong');
 
-  it('edits live, stores only on "Enregistrer", and the saved record comes back after a restart', async () => {
+  it('edits live, stores only on "Enregistrer", keeps the saved record across a restart; no update check', async () => {
     const page = await ouvrir({ 'tivoro-structure': '{"nom":' });
     await module(page, 'Paramètres').click();
     await page.getByRole('heading', { name: 'Paramètres' }).waitFor();
@@ -167,10 +167,8 @@ describe('organisation dialog', () => {
     await page.reload();
     expect(await espace(page).textContent()).toBe('Union Kokari');
     await page.getByText('Bonjour, Mme Hadiza').waitFor();
-  });
 
-  it('in a plain browser shows no update banner and no check button', async () => {
-    const page = await ouvrir();
+    // In a plain browser the update panel shows only the version, and no banner ever appears.
     await module(page, 'Paramètres').click();
     const panneau = page
       .locator('div')
