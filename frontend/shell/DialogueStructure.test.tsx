@@ -54,7 +54,7 @@ describe('organisation dialog and settings tiles', () => {
 
   it('edits live, keeps the edits on cancel, and stores nothing until saved', async () => {
     stockage.donnees.set(CLE, 'null');
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
     const dialogue = screen.getByRole('dialog', { name: 'Votre structure' });
@@ -69,7 +69,7 @@ describe('organisation dialog and settings tiles', () => {
 
   it('saves the five fields as typed and confirms', async () => {
     stockage.donnees.set(CLE, '{broken');
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
     await user.clear(screen.getByLabelText('Nom de la structure'));
@@ -90,7 +90,7 @@ describe('organisation dialog and settings tiles', () => {
   });
 
   it('refuses an empty name through the form itself', async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
     await user.clear(screen.getByLabelText('Nom de la structure'));
@@ -102,7 +102,7 @@ describe('organisation dialog and settings tiles', () => {
 
   it('stays open with its edits when the write is refused, the stored record unchanged', async () => {
     stockage.donnees.set(CLE, '{"nom":"Ancienne","type":"Entreprise"}');
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
     await user.type(screen.getByLabelText('Nom de la structure'), ' SA');
@@ -117,7 +117,7 @@ describe('organisation dialog and settings tiles', () => {
 
   it('keeps a stored type outside the list until another is chosen', async () => {
     stockage.donnees.set(CLE, '{"nom":"Union","type":"Groupement"}');
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<Hote />);
     await user.click(screen.getByRole('button', { name: 'Modifier ma structure' }));
     expect((screen.getByLabelText('Type') as HTMLSelectElement).value).toBe('Groupement');

@@ -35,8 +35,8 @@ async function creer(user: ReturnType<typeof userEvent.setup>, champs: Record<st
 const compteur = (label: string) => screen.getByText(label).previousElementSibling?.textContent;
 
 describe('users screen', () => {
-  it('adds, edits, suspends and reactivates a user, writing the list after each change', async () => {
-    const user = userEvent.setup();
+  it('adds a user, then edits it while suspending it, writing the list after each change', async () => {
+    const user = userEvent.setup({ delay: null });
     render(<EcranUtilisateurs />);
     expect(stocke()).toEqual([]);
     expect(screen.getByText(/Aucun utilisateur à afficher\. Utilisez « Nouvel utilisateur » pour créer la première fiche\./)).toBeTruthy();
@@ -57,7 +57,12 @@ describe('users screen', () => {
     expect(stocke()[0]).toMatchObject({ role: 'Administrateur', statut: 'Suspendu' });
     expect(compteur('Comptes actifs')).toBe('0');
     expect(compteur('Profils administrateurs')).toBe('1');
+  });
 
+  it('filters by status and reactivates a suspended user', async () => {
+    stockage.donnees.set(CLE, JSON.stringify([{ nom: 'Issoufou', prenom: 'Aïcha', identifiant: 'aissoufou', fonction: '', structure: '', role: 'Administrateur', id: 'u1', statut: 'Suspendu', createdAt: '2026-01-01T00:00:00.000Z' }]));
+    const user = userEvent.setup({ delay: null });
+    render(<EcranUtilisateurs />);
     await user.selectOptions(screen.getByLabelText('Filtrer par statut'), 'Actif');
     expect(screen.queryByRole('row', { name: /Aïcha Issoufou/ })).toBeNull();
     expect(screen.getByText('0 résultat(s)')).toBeTruthy();
@@ -69,7 +74,7 @@ describe('users screen', () => {
   it('keeps the form open with its refusal and changes nothing', async () => {
     stockage.donnees.set(CLE, JSON.stringify([{ nom: 'Garba', prenom: 'Hawa', identifiant: 'hgarba', fonction: '', structure: '', role: 'Comptable', id: 'u1', statut: 'Actif', createdAt: '2026-01-01T00:00:00.000Z' }]));
     const avant = stockage.donnees.get(CLE);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranUtilisateurs />);
 
     await creer(user, { 'Nom *': '  ', 'Prénom *': 'Idé', 'Identifiant *': 'isani' });
@@ -85,7 +90,7 @@ describe('users screen', () => {
   });
 
   it('shows a change whose write failed, then stores it with the next change', async () => {
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranUtilisateurs />);
     stockage.refuser.add(CLE);
     await creer(user, { 'Nom *': 'Sani', 'Prénom *': 'Idé', 'Identifiant *': 'isani' });
@@ -105,7 +110,7 @@ describe('users screen', () => {
     { cas: 'a list with a non-record', texte: '[null]' },
   ])('never writes over a register that is $cas', async ({ texte }) => {
     stockage.donnees.set(CLE, texte);
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranUtilisateurs />);
     expect(screen.getByRole('alert').textContent).toBe(
       "Registre des utilisateurs illisible : les données enregistrées sont conservées et aucune modification n'est possible.",
