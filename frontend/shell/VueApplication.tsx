@@ -14,7 +14,7 @@ import { EcranParametres } from './EcranParametres';
 import { EcranUtilisateurs } from './EcranUtilisateurs';
 import { EnConstruction } from './EnConstruction';
 import { calculerIndicateurs } from './indicateurs';
-import { nomExploitation, nomProducteur } from './noms';
+import { nomExploitation, nomProducteur } from '../registers/noms';
 import type { NomRegistreLu, Racine, RegistresEcrits } from './racine';
 import { TableauDeBord } from './TableauDeBord';
 import { useToast } from './useToast';

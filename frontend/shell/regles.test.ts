@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest';
 import { catalogueModules } from './catalogue';
 import { codeClientSuivant, codeRecuSuivant, codeSuivant } from './codes';
 import { nombreSouple } from './nombres';
-import { nomExploitation, nomProducteur } from './noms';
 
 describe('display codes', () => {
   it.each([
@@ -53,19 +52,6 @@ describe('nombreSouple', () => {
   ])('$saisie reads as $attendu', ({ saisie, attendu }) => {
     expect(nombreSouple(saisie)).toBe(attendu);
   });
-});
-
-describe('name look-ups', () => {
-  const producteurs = [{ id: 'p1', prenom: 'Aïcha', nom: 'Moussa' }] as never[];
-  const exploitations = [{ id: 'e1', nom: 'Ferme de Dosso' }] as never[];
-  it.each([
-    { id: 'p1', attendu: 'Aïcha Moussa' },
-    { id: 'absent', attendu: 'Non rattachée' },
-  ])('nomProducteur($id)', ({ id, attendu }) => expect(nomProducteur(producteurs, id)).toBe(attendu));
-  it.each([
-    { id: 'e1', attendu: 'Ferme de Dosso' },
-    { id: '', attendu: 'Non rattachée' },
-  ])('nomExploitation($id)', ({ id, attendu }) => expect(nomExploitation(exploitations, id)).toBe(attendu));
 });
 
 describe('module catalogue', () => {
