@@ -127,3 +127,13 @@ describe('lireEntreesStock', () => {
     expect(lireEntreesStock()).toEqual(attendu);
   });
 });
+
+describe('a storage that refuses reads', () => {
+  it('makes the posting register unreadable instead of empty', () => {
+    const stockage = installerStockageDeTest({ [ENTREES]: JSON.stringify([posting]) });
+    stockage.getItem = () => {
+      throw new DOMException('refus', 'SecurityError');
+    };
+    expect(() => lireEntreesStock()).toThrow('Registre des entrées récoltes illisible : ne pas poursuivre');
+  });
+});

@@ -1,7 +1,7 @@
 // The postings that tie a harvest to the stock lot it became, and the journal that makes the
 // three-key entry into stock recoverable: written first, removed last, replayed at start-up.
 import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireTexte, supprimerCle } from '../shell/storage';
+import { ecrireRegistre, lireTexte, lireTexteOuEchec, supprimerCle } from '../shell/storage';
 import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock } from '../shell/types';
 
 export type { EntreeStockRecolte, JournalEntreeStock } from '../shell/types';
@@ -28,7 +28,9 @@ export class ErreurEntreeStock extends Error {
  * only the new record.
  */
 function lireTableauPourEcriture<T>(cle: string, erreur: string): T[] {
-  const texte = lireTexte(cle);
+  const lu = lireTexteOuEchec(cle);
+  if (!lu.ok) throw new ErreurEntreeStock(erreur);
+  const texte = lu.value;
   if (texte === null || texte === '') return [];
   let valeur: unknown;
   try {

@@ -51,10 +51,7 @@ export interface RegistresEcrits {
 }
 export type NomRegistreEcrit = keyof RegistresEcrits;
 
-/**
- * Registers the root view also keeps in memory, written by their own handlers, never by the root
- * view; the sales screens will reach them through the root view.
- */
+/** Registers the root view keeps in memory beside those it writes through; their own handlers write them. */
 export interface RegistresDirects {
   entreesStock: EntreeStockRecolte[];
   clients: Client[];

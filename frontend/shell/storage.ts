@@ -38,6 +38,15 @@ export function lireTexte(cle: string): string | null {
   }
 }
 
+/** The stored text, or a failure when storage itself refuses the read (absent is null, not a failure). */
+export function lireTexteOuEchec(cle: string): Result<string | null> {
+  try {
+    return { ok: true, value: stockage().getItem(cle) };
+  } catch {
+    return { ok: false, error: 'Lecture du stockage local impossible' };
+  }
+}
+
 export function ecrireTexte(cle: string, texte: string): Result<void> {
   try {
     stockage().setItem(cle, texte);
