@@ -111,6 +111,17 @@ describe('dashboard', () => {
     expect(lignes[0].querySelector('.status')?.className).toBe('status activeStatus');
   });
 
+  it('opens the organisation dialog over the dashboard, and edits show in the frame at once', () => {
+    installerStockageDeTest();
+    const { container } = render(<VueApplication />);
+    fireEvent.click(screen.getByRole('button', { name: 'Configurer la structure' }));
+    const dialogue = screen.getByRole('dialog', { name: 'Votre structure' });
+    expect(screen.getByText('Pilotez l’impact de votre structure')).toBeTruthy();
+    const nom = within(dialogue).getAllByRole('textbox')[0];
+    fireEvent.change(nom, { target: { value: 'Coopérative de Kollo' } });
+    expect(container.querySelector('.workspace strong')?.textContent).toBe('Coopérative de Kollo');
+  });
+
   it('shows receipts, expenses and a negative balance in FCFA', () => {
     installerStockageDeTest({
       'tivoro-finances-v1': JSON.stringify([
