@@ -92,6 +92,48 @@ describe('root view in a browser', () => {
     }
   });
 
+  it('tells the user when local storage is full and keeps the stored register whole', async () => {
+    const existant = JSON.stringify([{ id: 'p1', code: 'PRO-0001', nom: 'Moussa', prenom: 'Aïcha', sexe: 'Femme', categorieAge: '', telephone: '', region: '', commune: '', village: '', production: 'Céréales', statut: 'Actif', createdAt: '2026-01-01T00:00:00.000Z' }]);
+    const nav = await ouvrirNavigateur(site, { 'tivoro-producteurs-v1': existant });
+    try {
+      const { page } = nav;
+      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+      // Fill what is left of the quota, to within a few characters.
+      await page.evaluate(() => {
+        let bas = 0;
+        let haut = 6_000_000;
+        while (haut - bas > 8) {
+          const milieu = Math.floor((bas + haut) / 2);
+          try {
+            localStorage.setItem('remplissage', 'x'.repeat(milieu));
+            bas = milieu;
+          } catch {
+            haut = milieu;
+          }
+        }
+        localStorage.setItem('remplissage', 'x'.repeat(bas));
+      });
+      await ouvrirModule(page, 'Producteurs');
+      await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
+      const dialogue = page.getByRole('dialog', { name: 'Nouveau producteur' });
+      await dialogue.getByLabel('Prénom').fill('Ibrahim');
+      await dialogue.getByLabel('Nom', { exact: true }).fill('Garba');
+      await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
+      await page.getByRole('status').filter({ hasText: "Sauvegarde locale impossible. Vérifiez l'espace disponible." }).waitFor();
+      expect(await page.getByRole('status').filter({ hasText: 'Producteur enregistré' }).count()).toBe(0);
+      expect(await dialogue.count()).toBe(1);
+      expect((await stockage(page))['tivoro-producteurs-v1']).toBe(existant);
+
+      await page.evaluate(() => localStorage.removeItem('remplissage'));
+      await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
+      await page.getByRole('status').filter({ hasText: '✓ Producteur enregistré' }).waitFor();
+      const codes = (JSON.parse((await stockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map((p) => p.code);
+      expect(codes).toEqual(['PRO-0002', 'PRO-0001']);
+    } finally {
+      await nav.close();
+    }
+  });
+
   it('replays a pending stock entry once at start-up; a second load changes nothing', async () => {
     const lot = { id: 'lot-1', code: 'STK-0002', createdAt: '2026-03-01T10:00:00.000Z', produit: 'Mil', categorie: 'Récolte', quantite: 250, unite: 'kg', emplacement: 'Magasin principal', seuilAlerte: 0, observations: 'Lot issu de REC-0001 — Ferme' };
     const mouvement = { id: 'mvt-1', stockId: 'lot-1', stockCode: 'STK-0002', produit: 'Mil', type: 'Entrée', quantite: 250, avant: 0, apres: 250, motif: 'Récolte REC-0001 — entrée initiale du lot', createdAt: '2026-03-01T10:00:00.000Z' };
