@@ -43,15 +43,21 @@ private:
 
 // One call's answer: {"ok": value} or {"err": text}.
 struct Call {
-  std::shared_ptr<std::promise<nlohmann::json>> promise = std::make_shared<std::promise<nlohmann::json>>();
+  std::shared_ptr<std::promise<nlohmann::json>> promise =
+      std::make_shared<std::promise<nlohmann::json>>();
   std::future<nlohmann::json> answer = promise->get_future();
   app::PluginResponder responder() {
     auto p = promise;
-    return {[p](nlohmann::json value) { p->set_value({{"ok", std::move(value)}}); },
-            [p](std::string text) { p->set_value({{"err", std::move(text)}}); }};
+    return {[p](nlohmann::json value) {
+              p->set_value({{"ok", std::move(value)}});
+            },
+            [p](std::string text) {
+              p->set_value({{"err", std::move(text)}});
+            }};
   }
   nlohmann::json get() {
-    if (answer.wait_for(60s) != std::future_status::ready) return "no answer";
+    if (answer.wait_for(60s) != std::future_status::ready)
+      return "no answer";
     return answer.get();
   }
 };
@@ -66,14 +72,13 @@ class UpdaterPluginTest : public ::testing::Test {
 protected:
   void SetUp() override {
     write_file(root_.path() / "tivoro-quorel", "programme 2.1.6 " + std::string(200'000, 'q'));
-    nlohmann::json manifest = {
-        {"version", "2.1.6"},
-        {"notes", "Rapports plus rapides"},
-        {"pub_date", "2026-12-01T08:00:00Z"},
-        {"platforms",
-         {{"linux-x86_64",
-           {{"url", server_.url("/tivoro-quorel?slow")},
-            {"signature", key_.sign(root_.path() / "tivoro-quorel")}}}}}};
+    nlohmann::json manifest = {{"version", "2.1.6"},
+                               {"notes", "Rapports plus rapides"},
+                               {"pub_date", "2026-12-01T08:00:00Z"},
+                               {"platforms",
+                                {{"linux-x86_64",
+                                  {{"url", server_.url("/tivoro-quorel?slow")},
+                                   {"signature", key_.sign(root_.path() / "tivoro-quorel")}}}}}};
     write_file(root_.path() / "agriculture.json", manifest.dump());
     host_.config = {{"endpoints",
                      {"https://127.0.0.1:" + std::to_string(dead_port()) + "/agriculture.json",
@@ -114,7 +119,8 @@ TEST_F(UpdaterPluginTest, OffersTheReleaseThenInstallsItThroughTheChannel) {
   EXPECT_EQ(read_file(host_.program), read_file(root_.path() / "tivoro-quorel"));
   auto messages = host_.messages();
   ASSERT_GE(messages.size(), 3u);
-  for (const auto &message : messages) EXPECT_EQ(message["channel"], 7);
+  for (const auto &message : messages)
+    EXPECT_EQ(message["channel"], 7);
   EXPECT_EQ(messages.front()["message"]["event"], "Started");
   EXPECT_EQ(messages.back()["message"]["event"], "Finished");
   EXPECT_EQ(host_.quits, 0); // the page asks for the restart itself
@@ -141,11 +147,12 @@ TEST_F(UpdaterPluginTest, RefusesASecondInstallWhileTheFirstRuns) {
   EXPECT_EQ(second.get(), nlohmann::json::parse(
                               R"({"err":"Une installation de mise à jour est déjà en cours"})"));
   EXPECT_EQ(first.get(), nlohmann::json::parse(R"({"ok":null})"));
-  for (const auto &message : host_.messages()) EXPECT_EQ(message["channel"], 1);
+  for (const auto &message : host_.messages())
+    EXPECT_EQ(message["channel"], 1);
   // Once the first has ended, installing is possible again.
-  EXPECT_EQ(call(*plugin_, "download_and_install",
-                 {{"onEvent", {{"__channel__", 3}}}, {"rid", rid}}),
-            nlohmann::json::parse(R"({"ok":null})"));
+  EXPECT_EQ(
+      call(*plugin_, "download_and_install", {{"onEvent", {{"__channel__", 3}}}, {"rid", rid}}),
+      nlohmann::json::parse(R"({"ok":null})"));
 }
 
 TEST_F(UpdaterPluginTest, RefusesUnknownUpdatesCommandsAndArguments) {
@@ -158,10 +165,13 @@ TEST_F(UpdaterPluginTest, RefusesUnknownUpdatesCommandsAndArguments) {
     std::string expected;
   };
   const Case cases[] = {
-      {"freed update", "download_and_install", {{"onEvent", {{"__channel__", 1}}}, {"rid", rid}},
+      {"freed update",
+       "download_and_install",
+       {{"onEvent", {{"__channel__", 1}}}, {"rid", rid}},
        "Mise à jour inconnue : relancez la recherche de mises à jour"},
       {"no channel", "download_and_install", {{"rid", rid}}, "Arguments de mise à jour invalides"},
-      {"rid as text", "download_and_install",
+      {"rid as text",
+       "download_and_install",
        {{"onEvent", {{"__channel__", 1}}}, {"rid", std::to_string(rid)}},
        "Arguments de mise à jour invalides"},
       {"unknown command", "download", nlohmann::json::object(),
@@ -199,14 +209,16 @@ TEST(ProcessPlugin, StartsTheProgramAgainThenEndsTheMainLoop) {
 
   EXPECT_EQ(call(*plugin, "restart"), nlohmann::json::parse(R"({"ok":null})"));
   EXPECT_EQ(host.quits, 1);
-  for (int i = 0; i < 100 && !fs::exists(marker); ++i) std::this_thread::sleep_for(50ms);
+  for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+    std::this_thread::sleep_for(50ms);
   EXPECT_EQ(read_file(marker), "oui\n");
 
   EXPECT_EQ(call(*plugin, "exit"),
             nlohmann::json::parse(R"({"err":"Commande inconnue du module de processus : exit"})"));
   host.program = dir.path() / "absent";
   auto refused = call(*plugin, "restart");
-  EXPECT_EQ(refused["err"].get<std::string>().rfind("Redémarrage du logiciel impossible : ", 0), 0u);
+  EXPECT_EQ(refused["err"].get<std::string>().rfind("Redémarrage du logiciel impossible : ", 0),
+            0u);
   EXPECT_EQ(host.quits, 1); // a failed start keeps the application running
 }
 

@@ -23,14 +23,17 @@ public:
   StagedExecutable(fs::path target, fs::path staged, int fd)
       : target_(std::move(target)), staged_(std::move(staged)), fd_(fd) {}
   ~StagedExecutable() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!installed_) ::unlink(staged_.c_str());
+    if (fd_ >= 0)
+      ::close(fd_);
+    if (!installed_)
+      ::unlink(staged_.c_str());
   }
 
   std::optional<std::string> write(std::span<const unsigned char> bytes) override {
     while (!bytes.empty()) {
       auto written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
+      if (written < 0 && errno == EINTR)
+        continue;
       if (written < 0)
         return "Écriture de la mise à jour impossible : " + system_error(errno);
       bytes = bytes.subspan(static_cast<std::size_t>(written));
@@ -69,9 +72,10 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &running, st
                                                      std::string_view) {
   std::error_code error;
   fs::path target = fs::canonical(running, error);
-  if (error) target = running;
-  std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".maj-XXXXXX"))
-                            .string();
+  if (error)
+    target = running;
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + ".maj-XXXXXX")).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0)
     return Failure{"Impossible d’écrire la mise à jour dans le dossier du logiciel (" +

@@ -34,25 +34,28 @@ public:
   ~StagedInstaller() override {
     out_.close();
     std::error_code ignored;
-    if (!started_) fs::remove(path_, ignored);
+    if (!started_)
+      fs::remove(path_, ignored);
   }
 
   std::optional<std::string> write(std::span<const unsigned char> bytes) override {
     out_.write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    if (!out_) return "Écriture de la mise à jour impossible";
+    if (!out_)
+      return "Écriture de la mise à jour impossible";
     return std::nullopt;
   }
 
   Result<AfterInstall> install() override {
     out_.flush();
     out_.close();
-    if (!out_) return Failure{"Écriture de la mise à jour impossible"};
+    if (!out_)
+      return Failure{"Écriture de la mise à jour impossible"};
     std::wstring command = msi_ ? L"msiexec.exe /i " + quoted(path_.wstring()) + L" " + mode_
                                 : quoted(path_.wstring()) + L" " + mode_;
     auto started = run_detached(command);
-    if (!started.ok()) return Failure{"Installation de la mise à jour impossible : " +
-                                      started.error()};
+    if (!started.ok())
+      return Failure{"Installation de la mise à jour impossible : " + started.error()};
     started_ = true;
     return AfterInstall::installer_running;
   }
@@ -76,11 +79,12 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &, std::stri
   wchar_t folder[MAX_PATH + 1];
   if (GetTempPathW(MAX_PATH + 1, folder) == 0)
     return Failure{"Dossier temporaire introuvable : installation annulée"};
-  fs::path path = fs::path(folder) / (L"tivoro-quorel-maj-" +
-                                      std::to_wstring(GetCurrentProcessId()) +
-                                      (msi ? L".msi" : L".exe"));
+  fs::path path =
+      fs::path(folder) /
+      (L"tivoro-quorel-maj-" + std::to_wstring(GetCurrentProcessId()) + (msi ? L".msi" : L".exe"));
   auto staged = std::make_unique<StagedInstaller>(path, msi, mode);
-  if (staged->write({})) return Failure{"Écriture de la mise à jour impossible dans le dossier temporaire"};
+  if (staged->write({}))
+    return Failure{"Écriture de la mise à jour impossible dans le dossier temporaire"};
   return std::unique_ptr<StagedPackage>(std::move(staged));
 }
 
@@ -88,7 +92,8 @@ fs::path installed_program(const fs::path &reported) { return reported; }
 
 Result<Done> start_detached(const fs::path &program) {
   auto started = run_detached(quoted(program.wstring()));
-  if (!started.ok()) return Failure{"Redémarrage du logiciel impossible : " + started.error()};
+  if (!started.ok())
+    return Failure{"Redémarrage du logiciel impossible : " + started.error()};
   return Done{};
 }
 

@@ -41,11 +41,14 @@ protected:
     write_file(root_.path() / "meme.json", manifest_text("2.1.5", "https://example.org/p", "c2ln"));
     write_file(root_.path() / "ancienne.json",
                manifest_text("2.0.9", "https://example.org/p", "c2ln"));
-    write_file(root_.path() / "autre-plateforme.json",
-               R"({"version":"2.1.6","platforms":{"windows-x86_64":{"url":"https://e.org/s.msi","signature":"c2ln"}}})");
+    write_file(
+        root_.path() / "autre-plateforme.json",
+        R"({"version":"2.1.6","platforms":{"windows-x86_64":{"url":"https://e.org/s.msi","signature":"c2ln"}}})");
     write_file(root_.path() / "illisible.json", "<html>Page introuvable</html>");
   }
-  std::string dead() const { return "https://127.0.0.1:" + std::to_string(dead_port()) + "/m.json"; }
+  std::string dead() const {
+    return "https://127.0.0.1:" + std::to_string(dead_port()) + "/m.json";
+  }
   TempDir root_;
   LoopbackServer server_{root_.path()};
 };
@@ -75,8 +78,8 @@ TEST_F(FindUpdateTest, TriesTheSecondEndpointWhenTheFirstFails) {
 TEST_F(FindUpdateTest, OffersNothingUnlessTheReleaseIsNewer) {
   for (const char *path : {"/meme.json", "/ancienne.json"}) {
     SCOPED_TRACE(path);
-    auto found = find_update(settings_for({server_.url(path), server_.url("/nouvelle.json")}),
-                             kRunning);
+    auto found =
+        find_update(settings_for({server_.url(path), server_.url("/nouvelle.json")}), kRunning);
     ASSERT_TRUE(found.ok()) << found.error();
     EXPECT_FALSE(found.value()); // the first usable manifest decides
   }
@@ -91,17 +94,24 @@ TEST_F(FindUpdateTest, SaysWhyWhenNoEndpointServesAManifest) {
   };
   const Case cases[] = {
       {"neither answers", {dead(), dead()}, true, "Serveur de mises à jour injoignable"},
-      {"an answer that is not JSON", {dead(), server_.url("/illisible.json")}, true,
+      {"an answer that is not JSON",
+       {dead(), server_.url("/illisible.json")},
+       true,
        "Manifeste de mise à jour illisible"},
-      {"nothing for this platform", {server_.url("/autre-plateforme.json"), dead()}, true,
+      {"nothing for this platform",
+       {server_.url("/autre-plateforme.json"), dead()},
+       true,
        "Manifeste de mise à jour illisible : aucun paquet pour linux-x86_64"},
-      {"certificate not trusted", {server_.url("/nouvelle.json")}, false,
+      {"certificate not trusted",
+       {server_.url("/nouvelle.json")},
+       false,
        "Serveur de mises à jour injoignable"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     auto settings = settings_for(c.endpoints);
-    if (!c.trust_test_ca) settings.transfer.ca_file.reset();
+    if (!c.trust_test_ca)
+      settings.transfer.ca_file.reset();
     auto found = find_update(settings, kRunning);
     ASSERT_FALSE(found.ok());
     EXPECT_EQ(found.error(), c.expected);
@@ -116,10 +126,11 @@ TEST(ReadSettings, AcceptsTheConfigurationEntryAndRefusesInsecureOnes) {
   EXPECT_EQ(settings.value().endpoints.size(), 2u);
   EXPECT_EQ(settings.value().install_mode, "quiet");
   EXPECT_FALSE(settings.value().transfer.ca_file);
-  for (const char *entry : {R"(null)", R"({"endpoints":[],"pubkey":"cGs="})",
-                            R"({"endpoints":["http://a.example/m.json"],"pubkey":"cGs="})",
-                            R"({"endpoints":["https://a.example/m.json"]})",
-                            R"({"endpoints":["https://a"],"pubkey":"cGs=","windows":{"installMode":"x"}})"}) {
+  for (const char *entry :
+       {R"(null)", R"({"endpoints":[],"pubkey":"cGs="})",
+        R"({"endpoints":["http://a.example/m.json"],"pubkey":"cGs="})",
+        R"({"endpoints":["https://a.example/m.json"]})",
+        R"({"endpoints":["https://a"],"pubkey":"cGs=","windows":{"installMode":"x"}})"}) {
     SCOPED_TRACE(entry);
     auto refused = read_settings(nlohmann::json::parse(entry));
     ASSERT_FALSE(refused.ok());
@@ -168,8 +179,8 @@ TEST_F(InstallTest, ReplacesTheProgramWithTheVerifiedPackageAndReportsProgress) 
   EXPECT_EQ(std::distance(fs::directory_iterator(app_dir_), fs::directory_iterator()), 1);
 
   ASSERT_GE(events_.size(), 3u);
-  EXPECT_EQ(events_.front(), nlohmann::json::parse(
-                                 R"({"event":"Started","data":{"contentLength":300018}})"));
+  EXPECT_EQ(events_.front(),
+            nlohmann::json::parse(R"({"event":"Started","data":{"contentLength":300018}})"));
   EXPECT_EQ(events_.back(), nlohmann::json::parse(R"({"event":"Finished"})"));
   std::uint64_t received = 0;
   for (std::size_t i = 1; i + 1 < events_.size(); ++i) {
@@ -181,9 +192,9 @@ TEST_F(InstallTest, ReplacesTheProgramWithTheVerifiedPackageAndReportsProgress) 
 }
 
 TEST_F(InstallTest, StartedHasNoLengthWhenTheServerGivesNone) {
-  auto outcome = install({server_.url("/tivoro-quorel?nolength"),
-                          key_.sign(root_.path() / "tivoro-quorel")},
-                         key_.pubkey());
+  auto outcome =
+      install({server_.url("/tivoro-quorel?nolength"), key_.sign(root_.path() / "tivoro-quorel")},
+              key_.pubkey());
   ASSERT_TRUE(outcome.ok()) << outcome.error();
   EXPECT_EQ(events_.front(), nlohmann::json::parse(R"({"event":"Started","data":{}})"));
   EXPECT_EQ(read_file(running_), package_);
@@ -204,7 +215,8 @@ TEST_F(InstallTest, RefusesAndChangesNothingWhenThePackageIsNotTheSignedOne) {
       {"signed with another key",
        {server_.url("/tivoro-quorel"), other.sign(root_.path() / "tivoro-quorel")},
        "Signature de la mise à jour invalide : installation annulée"},
-      {"unreadable signature", {server_.url("/tivoro-quorel"), "bm9u"},
+      {"unreadable signature",
+       {server_.url("/tivoro-quorel"), "bm9u"},
        "Signature de la mise à jour illisible : installation annulée"},
       {"package missing",
        {server_.url("/absent"), key_.sign(root_.path() / "tivoro-quorel")},
@@ -229,10 +241,11 @@ TEST_F(InstallTest, RefusesWhenNothingCanBeWrittenBesideTheProgram) {
   auto outcome = install({server_.url("/tivoro-quorel"), key_.sign(root_.path() / "tivoro-quorel")},
                          key_.pubkey());
   ASSERT_FALSE(outcome.ok());
-  EXPECT_EQ(outcome.error().rfind("Impossible d’écrire la mise à jour dans le dossier du logiciel (" +
-                                      (home_.path() / "absent").string() + ") : ",
-                                  0),
-            0u);
+  EXPECT_EQ(
+      outcome.error().rfind("Impossible d’écrire la mise à jour dans le dossier du logiciel (" +
+                                (home_.path() / "absent").string() + ") : ",
+                            0),
+      0u);
   EXPECT_TRUE(events_.empty());
   EXPECT_FALSE(fs::exists(home_.path() / "absent"));
 }

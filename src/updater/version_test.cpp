@@ -39,8 +39,9 @@ TEST(CompareVersions, OrdersAsSemanticVersions) {
 }
 
 TEST(ParseVersion, RefusesWhatIsNotAVersion) {
-  for (const char *text : {"", "2.1", "2.1.5.1", "v2.1.6", "02.1.5", "2.1.-5", "2.1.5-", "2.1.5-01",
-                           "2.1.5+", "2.1.5-be ta", " 2.1.5", "2.1.x", "99999999999999999999.0.0"}) {
+  for (const char *text :
+       {"", "2.1", "2.1.5.1", "v2.1.6", "02.1.5", "2.1.-5", "2.1.5-", "2.1.5-01", "2.1.5+",
+        "2.1.5-be ta", " 2.1.5", "2.1.x", "99999999999999999999.0.0"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(parse_version(text));
   }
