@@ -100,18 +100,22 @@ describe('root view in a browser', () => {
       await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
       // Fill what is left of the quota, to within a few characters.
       await page.evaluate(() => {
-        let bas = 0;
-        let haut = 6_000_000;
-        while (haut - bas > 8) {
-          const milieu = Math.floor((bas + haut) / 2);
-          try {
-            localStorage.setItem('remplissage', 'x'.repeat(milieu));
-            bas = milieu;
-          } catch {
-            haut = milieu;
+        const remplir = (cle: string, haut: number, pas: number) => {
+          let bas = 0;
+          while (haut - bas > pas) {
+            const milieu = Math.floor((bas + haut) / 2);
+            try {
+              localStorage.setItem(cle, 'x'.repeat(milieu));
+              bas = milieu;
+            } catch {
+              haut = milieu;
+            }
           }
-        }
-        localStorage.setItem('remplissage', 'x'.repeat(bas));
+          localStorage.setItem(cle, 'x'.repeat(bas));
+        };
+        // Coarse steps with one large value, then the remainder with a small one.
+        remplir('remplissage', 6_000_000, 65_536);
+        remplir('remplissage-fin', 70_000, 8);
       });
       await ouvrirModule(page, 'Producteurs');
       await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
@@ -125,6 +129,7 @@ describe('root view in a browser', () => {
       expect((await stockage(page))['tivoro-producteurs-v1']).toBe(existant);
 
       await page.evaluate(() => localStorage.removeItem('remplissage'));
+      await page.evaluate(() => localStorage.removeItem('remplissage-fin'));
       await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
       await page.getByRole('status').filter({ hasText: '✓ Producteur enregistré' }).waitFor();
       const codes = (JSON.parse((await stockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map((p) => p.code);
