@@ -39,6 +39,8 @@ function lireTableauPourEcriture<T>(cle: string, erreur: string): T[] {
     throw new ErreurEntreeStock(erreur);
   }
   if (!Array.isArray(valeur)) throw new ErreurEntreeStock(erreur);
+  // Elements are passed on as stored, like every register reader does; what this module reads
+  // of them goes through `champ`.
   return valeur as T[];
 }
 
@@ -69,7 +71,7 @@ function texteNonVide(valeur: unknown): valeur is string {
 }
 
 function champ(objet: unknown, nom: string): unknown {
-  return typeof objet === 'object' && objet !== null ? (objet as Record<string, unknown>)[nom] : undefined;
+  return typeof objet === 'object' && objet !== null ? (Reflect.get(objet, nom) as unknown) : undefined;
 }
 
 function estJournalValide(journal: unknown): journal is JournalEntreeStock {

@@ -34,7 +34,9 @@ export function chargerParametresFiscaux(): ParametresFiscaux {
     return parDefaut();
   }
   if (typeof valeur !== 'object' || valeur === null) return parDefaut();
-  const { pays, identifiantFiscal, taxes } = valeur as Record<string, unknown>;
+  const pays: unknown = Reflect.get(valeur, 'pays');
+  const identifiantFiscal: unknown = Reflect.get(valeur, 'identifiantFiscal');
+  const taxes: unknown = Reflect.get(valeur, 'taxes');
   return {
     pays: typeof pays === 'string' ? pays : 'Niger',
     identifiantFiscal: typeof identifiantFiscal === 'string' ? identifiantFiscal : '',

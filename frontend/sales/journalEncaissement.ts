@@ -19,7 +19,7 @@ export class ErreurEncaissement extends Error {
 }
 
 function champ(objet: unknown, nom: string): unknown {
-  return typeof objet === 'object' && objet !== null ? (objet as Record<string, unknown>)[nom] : undefined;
+  return typeof objet === 'object' && objet !== null ? (Reflect.get(objet, nom) as unknown) : undefined;
 }
 
 function idNonVide(objet: unknown): boolean {

@@ -15,9 +15,9 @@ const vide: RegistresEcrits = {
   mouvementsStock: [],
   operationsFinancieres: [],
 };
+// Fixtures carry only the fields the write-through passes on; it never looks inside a record.
+const liste = <T,>(...elements: object[]): T[] => elements as T[];
 const producteur = { id: 'p1', code: 'PRO-0001', nom: 'Moussa' } as Producteur;
-const article = { id: 'a1', code: 'STK-0001' };
-const mouvement = { id: 'm1', stockId: 'a1' };
 
 describe('root view write-through', () => {
   it('writes only the changed lists, as compact JSON, and leaves absent keys absent', () => {
@@ -34,8 +34,8 @@ describe('root view write-through', () => {
     stockage.refuser.add('tivoro-finances-v1');
     const avant = stockage.instantane();
     const resultat = ecrireChangements(
-      { articlesStock: [article] as never, mouvementsStock: [mouvement] as never, operationsFinancieres: [] as never },
-      { ...vide, operationsFinancieres: [{ id: 'x' }] as never },
+      { articlesStock: liste({ id: 'a1', code: 'STK-0001' }), mouvementsStock: liste({ id: 'm1', stockId: 'a1' }), operationsFinancieres: [] },
+      { ...vide, operationsFinancieres: liste({ id: 'x' }) },
       new Set(),
     );
     expect(resultat).toEqual({ ok: false, error: "Sauvegarde locale impossible. Vérifiez l'espace disponible." });
@@ -44,7 +44,7 @@ describe('root view write-through', () => {
 
   it('refuses any change that touches a register unreadable at start-up, writing nothing', () => {
     const stockage = installerStockageDeTest({ 'tivoro-producteurs-v1': 'pas du JSON' });
-    const resultat = ecrireChangements({ recoltes: [{ id: 'r' }] as never, producteurs: [producteur] }, vide, new Set(['producteurs']));
+    const resultat = ecrireChangements({ recoltes: liste({ id: 'r' }), producteurs: [producteur] }, vide, new Set(['producteurs']));
     expect(resultat).toEqual({
       ok: false,
       error: 'Registre illisible : modification refusée pour protéger les données enregistrées.',
@@ -54,7 +54,7 @@ describe('root view write-through', () => {
 
   it('lets other registers change while one stays unreadable', () => {
     const stockage = installerStockageDeTest({ 'tivoro-producteurs-v1': '{"a":1}' });
-    expect(ecrireChangements({ recoltes: [{ id: 'r' }] as never }, vide, new Set(['producteurs'])).ok).toBe(true);
+    expect(ecrireChangements({ recoltes: liste({ id: 'r' }) }, vide, new Set(['producteurs'])).ok).toBe(true);
     expect(stockage.donnees.get('tivoro-producteurs-v1')).toBe('{"a":1}');
     expect(stockage.donnees.get('tivoro-recoltes-v1')).toBe('[{"id":"r"}]');
   });
