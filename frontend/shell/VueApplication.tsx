@@ -15,7 +15,7 @@ import { EcranUtilisateurs } from './EcranUtilisateurs';
 import { EnConstruction } from './EnConstruction';
 import { calculerIndicateurs } from './indicateurs';
 import { nomExploitation, nomProducteur } from '../registers/noms';
-import type { NomRegistreLu, Racine, RegistresEcrits } from './racine';
+import type { NomRegistreLu, RacineComplete, RegistresEcrits } from './racine';
 import { TableauDeBord } from './TableauDeBord';
 import { useToast } from './useToast';
 import type { Structure } from './types';
@@ -116,7 +116,7 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
   const ouvrirStructure = useCallback(() => setDialogueStructureOuvert(true), []);
   const fermerStructure = useCallback(() => setDialogueStructureOuvert(false), []);
 
-  const racine: Racine = {
+  const racine: RacineComplete = {
     ...registres,
     structure,
     indicateurs: calculerIndicateurs(registres, new Date()),

@@ -95,3 +95,8 @@ export interface EcranRacine {
   /** Its dialogs, drawn by the root view over every module while open. */
   dialogues(): ReactNode;
 }
+
+/** The root view's state as the sales, finance and report screens will need it. */
+export interface RacineComplete extends Racine, RegistresDirects {
+  adopter(changements: Partial<RegistresEcrits> & Partial<RegistresDirects>): void;
+}
