@@ -1,6 +1,7 @@
 import { useMemo, useState, type FormEvent } from 'react';
 import { CLES } from '../shell/cles';
 import { Chiffre } from '../registers/Chiffre';
+import { ChampNombre } from './ChampNombre';
 import { Dialogue } from '../shell/Dialogue';
 import { lireRegistreAvecId } from '../shell/storage';
 import type { EcranRacine, Racine } from '../shell/racine';
@@ -28,11 +29,6 @@ import {
 
 const lireParcelles = () => lireRegistreAvecId<Parcelle>(CLES.parcelles);
 const lireCultures = () => lireRegistreAvecId<CultureEnregistree>(CLES.cultures);
-
-/** An emptied number input stores 0, as the form's other numbers do. */
-function valeurNombre(texte: string): number {
-  return texte === '' ? 0 : Number(texte);
-}
 
 export function useEcranRecoltes(racine: Racine): EcranRacine {
   const [recherche, setRecherche] = useState('');
@@ -378,13 +374,12 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
           </label>
           <label>
             Quantité
-            <input
-              type="number"
+            <ChampNombre
               required
               min={0}
               step={0.01}
-              value={formulaire.quantite}
-              onChange={(event) => changer({ quantite: valeurNombre(event.target.value) })}
+              valeur={formulaire.quantite}
+              changer={(valeur) => changer({ quantite: valeur })}
             />
           </label>
           <label>
@@ -399,12 +394,11 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
           </label>
           <label>
             Prix unitaire (FCFA)
-            <input
-              type="number"
+            <ChampNombre
               min={0}
               step={1}
-              value={formulaire.prixVente}
-              onChange={(event) => changer({ prixVente: valeurNombre(event.target.value) })}
+              valeur={formulaire.prixVente}
+              changer={(valeur) => changer({ prixVente: valeur })}
             />
           </label>
           <label className="full">

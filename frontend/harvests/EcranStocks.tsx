@@ -1,6 +1,7 @@
 import { useMemo, useState, type FormEvent, type ReactNode } from 'react';
 import { articleStockParDefaut } from '../shell/defauts';
 import { Chiffre } from '../registers/Chiffre';
+import { ChampNombre } from './ChampNombre';
 import { Dialogue } from '../shell/Dialogue';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { ArticleStock, MouvementStock } from '../shell/types';
@@ -26,10 +27,6 @@ export interface EcranStocksRacine extends EcranRacine {
   ecranIntrants(): ReactNode;
 }
 
-
-function valeurNombre(texte: string): number {
-  return texte === '' ? 0 : Number(texte);
-}
 
 export function useEcranStocks(racine: Racine): EcranStocksRacine {
   const [recherche, setRecherche] = useState('');
@@ -382,13 +379,12 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           </label>
           <label>
             {typeMouvement === 'Ajustement' ? 'Nouveau solde' : 'Quantité'}
-            <input
-              type="number"
+            <ChampNombre
               required
               min={0}
               step={0.01}
-              value={quantiteMouvement}
-              onChange={(event) => setQuantiteMouvement(valeurNombre(event.target.value))}
+              valeur={quantiteMouvement}
+              changer={setQuantiteMouvement}
             />
           </label>
           <label className="full">
@@ -446,14 +442,13 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           </label>
           <label>
             Quantité initiale (modifications via « Mouvement »)
-            <input
-              type="number"
+            <ChampNombre
               required
               min={0}
               step={0.01}
               disabled={enEdition}
-              value={formulaire.quantite}
-              onChange={(event) => changer({ quantite: valeurNombre(event.target.value) })}
+              valeur={formulaire.quantite}
+              changer={(valeur) => changer({ quantite: valeur })}
             />
           </label>
           <label>
@@ -477,12 +472,11 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           </label>
           <label>
             Seuil d’alerte
-            <input
-              type="number"
+            <ChampNombre
               min={0}
               step={0.01}
-              value={formulaire.seuilAlerte}
-              onChange={(event) => changer({ seuilAlerte: valeurNombre(event.target.value) })}
+              valeur={formulaire.seuilAlerte}
+              changer={(valeur) => changer({ seuilAlerte: valeur })}
             />
           </label>
           <label className="full">
