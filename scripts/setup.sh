@@ -10,7 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libsodium-dev libbrotli-dev libcurl4-openssl-dev
   googletest libgtest-dev
   xvfb xauth chromium fonts-noto-color-emoji xdg-utils minisign
-  g++-mingw-w64-x86-64-posix
+  g++-mingw-w64-x86-64-posix wine64
 )
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 

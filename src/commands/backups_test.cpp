@@ -263,18 +263,16 @@ TEST(AutoBackupFilter, OnlyValidNamesOfAutomaticBackups) {
 }
 
 TEST(OpenBackupFolder, CreatesTheFolderStartsTheExplorerAndAnswersThePath) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the file explorer cannot be stood in for";
   TempHome home;
   const auto result = commands::open_backup_folder();
   ASSERT_TRUE(result.ok()) << result.error();
   const fs::path folder = folder_under(home.home());
   EXPECT_EQ(result.value(), text(folder));
   EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_EQ(home.opener_calls(1), (std::vector<std::vector<std::string>>{{text(folder)}}));
+  EXPECT_EQ(home.opened_paths(1), std::vector<std::string>{text(folder)});
 }
 
 TEST(OpenBackupFolder, AnOpenerThatCannotStartIsReported) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the file explorer cannot be stood in for";
   TempHome home;
   home.remove_opener();
     const auto result = commands::open_backup_folder();

@@ -62,7 +62,6 @@ TEST_F(OpenCommercialDocument, RefusesInArgumentOrderAndWritesNothing) {
 }
 
 TEST_F(OpenCommercialDocument, WritesTheDocumentAndHandsItToTheOpener) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   struct Case {
     std::string html, reference, kind;
   };
@@ -81,9 +80,11 @@ TEST_F(OpenCommercialDocument, WritesTheDocumentAndHandsItToTheOpener) {
                                             std::to_string(platform::process_id()) + "-" +
                                             std::to_string(time) + ".html");
     EXPECT_EQ(read_file(document), c.html);
-    EXPECT_EQ(home.opener_calls().back(), std::vector<std::string>{platform::path_text(document)});
+    EXPECT_EQ(home.opened_paths().back(), platform::path_text(document));
   }
-  EXPECT_EQ(fs::status(folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  if (TempHome::shares_temp_folder()) {
+    EXPECT_EQ(fs::status(folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  }
 }
 
 TEST_F(OpenCommercialDocument, TwoDocumentsOfOneSaleGiveTwoFiles) {
@@ -93,7 +94,6 @@ TEST_F(OpenCommercialDocument, TwoDocumentsOfOneSaleGiveTwoFiles) {
 }
 
 TEST_F(OpenCommercialDocument, AFailedOpenerIsAnErrorAndTheFileStays) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   home.set_opener_exit_code(1);
   EXPECT_EQ(commands::open_commercial_document(html, "VTE-0002", "Facture").error(),
             "Ouverture du document echouee : exit code: 1");
@@ -113,7 +113,7 @@ TEST_F(OpenCommercialDocument, ClockBefore1970WritesNoDocument) {
 // The temporary folder is shared between users: a folder planted there by someone else, or
 // left open to others, is never written into.
 TEST_F(OpenCommercialDocument, RefusesATemporaryFolderThatIsNotPrivate) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the temporary folder is the user's own";
+  if (!TempHome::shares_temp_folder()) GTEST_SKIP() << "the temporary folder is the user's own";
   const fs::path elsewhere = home.temp() / "planted";
   fs::create_directory(elsewhere);
   fs::create_directory_symlink(elsewhere, folder());

@@ -107,13 +107,12 @@ TEST(SaveReportCsv, AcceptsEmptyAndLargestContents) {
 }
 
 TEST(SaveReportCsv, StartsTheOpenerWithThePathAndDoesNotNeedIt) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   {
     WithDownloads home;
     home.set_opener_exit_code(4);
     const auto result = commands::save_report_csv("finances-tivoro.csv", "x");
     ASSERT_TRUE(result.ok()) << result.error();
-    EXPECT_EQ(home.opener_calls(1), (std::vector<std::vector<std::string>>{{result.value()}}));
+    EXPECT_EQ(home.opened_paths(1), std::vector<std::string>{result.value()});
   }
   {
     WithDownloads home;
@@ -230,7 +229,6 @@ TEST(SaveReportPdf, RefusesInOrderWithTheExactTextsAndWritesNothing) {
 }
 
 TEST(SaveReportPdf, WritesTheDecodedBytesAndSaysWhetherTheOpenerSucceeded) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   struct Case {
     const char *name;
     int exit_code;
@@ -255,7 +253,7 @@ TEST(SaveReportPdf, WritesTheDecodedBytesAndSaysWhetherTheOpenerSucceeded) {
                                  std::regex("recoltes-tivoro-[0-9]{19}\\.pdf")));
     EXPECT_EQ(read_file(written), bytes);
     if (c.opener) {
-      EXPECT_EQ(home.opener_calls(), (std::vector<std::vector<std::string>>{{result.value().path}}));
+      EXPECT_EQ(home.opened_paths(), std::vector<std::string>{result.value().path});
     }
   }
 }
@@ -280,7 +278,6 @@ TEST_F(OpenReportDocument, RefusesPagesOfTheWrongSizeOrOpening) {
 }
 
 TEST_F(OpenReportDocument, WritesANewPageInItsOwnFolderAndWaitsForTheOpener) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   PinnedClock clock(pinned);
   const std::string html = "<!doctype html>";
   const auto result = commands::open_report_document(html);
@@ -289,8 +286,10 @@ TEST_F(OpenReportDocument, WritesANewPageInItsOwnFolderAndWaitsForTheOpener) {
       folder() / ("rapport-" + std::to_string(platform::process_id()) + "-" +
                   std::to_string(pinned) + ".html");
   EXPECT_EQ(read_file(page), html);
-  EXPECT_EQ(home.opener_calls(), (std::vector<std::vector<std::string>>{{text(page)}}));
-  EXPECT_EQ(fs::status(folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(home.opened_paths(), std::vector<std::string>{text(page)});
+  if (TempHome::shares_temp_folder()) {
+    EXPECT_EQ(fs::status(folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+  }
 
   // The same instant again: the name is taken, and nothing replaces the first page.
   const auto again = commands::open_report_document("<!doctype html><p>2</p>");
@@ -300,7 +299,6 @@ TEST_F(OpenReportDocument, WritesANewPageInItsOwnFolderAndWaitsForTheOpener) {
 }
 
 TEST_F(OpenReportDocument, OpenerFailuresAreErrorsAndThePageStays) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   home.set_opener_exit_code(1);
   EXPECT_EQ(commands::open_report_document("<!doctype html>").error(),
             "Ouverture du rapport echouee : exit code: 1");

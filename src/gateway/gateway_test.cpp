@@ -115,7 +115,6 @@ TEST(DispatchCommand, SaveBackupAnswersPathThenDossierAndIgnoresOtherMembers) {
 }
 
 TEST(DispatchCommand, SaveReportPdfAnswersPathThenOpened) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   TempHome home;
   fs::create_directory(home.home() / "Downloads");
   home.set_opener_exit_code(2);
@@ -131,7 +130,6 @@ TEST(DispatchCommand, SaveReportPdfAnswersPathThenOpened) {
 }
 
 TEST(DispatchCommand, TextAndNullResults) {
-  if (!TempHome::has_stand_in_opener()) GTEST_SKIP() << "the opener cannot be stood in for";
   TempHome home;
   fs::create_directory(home.home() / "Downloads");
   // Without an arguments object, the command that takes no key still runs.

@@ -8,6 +8,7 @@ namespace platform {
 
 namespace {
 std::int64_t (*clock_override)() = nullptr;
+std::filesystem::path opener_program;
 
 bool is_base64_symbol(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -26,6 +27,10 @@ std::string symbol_fault(const char *what, unsigned char byte, std::size_t offse
          ".";
 }
 } // namespace
+
+void override_opener(const std::filesystem::path &program) { opener_program = program; }
+
+const std::filesystem::path &opener_override() { return opener_program; }
 
 void override_clock(std::int64_t (*clock)()) { clock_override = clock; }
 

@@ -119,6 +119,13 @@ struct ExitStatus {
   bool success() const { return code == 0 && signal == 0; }
 };
 
+/** Test seam: while set, every opener is this program, started with the arguments that the
+ *  system's opener would get; an empty path restores the system's openers. */
+void override_opener(const std::filesystem::path &program);
+
+/** The program set by `override_opener`, empty when none. */
+const std::filesystem::path &opener_override();
+
 /** Starts the opener with `path` as its one argument and waits for it to exit. The error is the
  *  system error text of a failed start or wait. */
 Result<ExitStatus> run_opener(Opener opener, const std::filesystem::path &path);

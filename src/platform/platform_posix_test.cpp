@@ -109,9 +109,7 @@ TEST(RunOpener, GivesThePathAsOneArgumentAndReportsTheExitCode) {
   EXPECT_FALSE(ended.value().success());
   const auto calls = home.opener_calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0], (std::vector<std::string>{home.temp().string() + "/a b;$(touch x)&'\"",
-                                                ".html"}))
-      << "the recorder splits on the line break; nothing else is interpreted";
+  EXPECT_EQ(calls[0], std::vector<std::string>{odd.string()});
   EXPECT_FALSE(fs::exists(home.temp() / "x"));
 }
 

@@ -129,6 +129,11 @@ struct Argv {
 
 Argv opener_argv(const fs::path &path) { return Argv({"xdg-open", path.string()}); }
 
+Result<std::string> opener_program() {
+  if (!opener_override().empty()) return opener_override().string();
+  return find_program("xdg-open");
+}
+
 } // namespace
 
 std::string system_error_text(int code) {
@@ -290,7 +295,7 @@ Result<Done> replace_file(const fs::path &from, const fs::path &to) {
 std::uint32_t process_id() { return static_cast<std::uint32_t>(::getpid()); }
 
 Result<ExitStatus> run_opener(Opener, const fs::path &path) {
-  auto program = find_program("xdg-open");
+  auto program = opener_program();
   if (!program.ok()) return Failure{program.error()};
   Argv argv = opener_argv(path);
   pid_t pid = 0;
@@ -312,7 +317,7 @@ Result<ExitStatus> run_opener(Opener, const fs::path &path) {
 // never lingers as a zombie of the window's process. A close-on-exec pipe tells whether the
 // exec itself succeeded. Between fork and exec only async-signal-safe calls are made.
 Result<Done> start_opener(Opener, const fs::path &path) {
-  auto program = find_program("xdg-open");
+  auto program = opener_program();
   if (!program.ok()) return Failure{program.error()};
   Argv argv = opener_argv(path);
   int report[2];

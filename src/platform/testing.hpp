@@ -42,8 +42,8 @@ public:
   /** Points the home variable at another folder. */
   void set_home(const std::filesystem::path &home);
 
-  /** False where the system's openers cannot be stood in for (their tests are skipped). */
-  static bool has_stand_in_opener();
+  /** True where the temporary folder is shared between users, so its subfolders are checked. */
+  static bool shares_temp_folder();
   /** The exit code with which the stand-in opener ends from now on. */
   void set_opener_exit_code(int code);
   /** Makes the opener impossible to start. */
@@ -51,6 +51,8 @@ public:
   /** The arguments of each start of the stand-in opener, one list per start, waiting up to a
    *  few seconds for `starts` of them (a detached opener may run after the command returned). */
   std::vector<std::vector<std::string>> opener_calls(std::size_t starts = 0) const;
+  /** The last argument of each start: the path that was opened. */
+  std::vector<std::string> opened_paths(std::size_t starts = 0) const;
 
 private:
   std::filesystem::path root_, home_, temp_, bin_;

@@ -27,11 +27,11 @@ TempHome::TempHome() {
   bin_ = root_ / "bin";
   for (const auto &dir : {home_, temp_, bin_}) fs::create_directory(dir);
   const fs::path opener = bin_ / "xdg-open";
-  // Records its arguments, one start per block ended by a blank line, then exits with the code
+  // Records its arguments, one "> " line each and a blank line after them, then exits with the code
   // kept beside it.
   const std::string dir = bin_.string();
   std::ofstream(opener) << "#!/bin/sh\n"
-                        << "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo; } >> '" << dir
+                        << "{ for a in \"$@\"; do printf '> %s\\n' \"$a\"; done; echo; } >> '" << dir
                         << "/calls'\n"
                         << "exit $(cat '" << dir << "/exit-code')\n";
   fs::permissions(opener, fs::perms::owner_all);
@@ -47,7 +47,7 @@ void TempHome::unset_home() { set_variable("HOME", std::nullopt); }
 
 void TempHome::set_home(const fs::path &home) { set_variable("HOME", path_text(home)); }
 
-bool TempHome::has_stand_in_opener() { return true; }
+bool TempHome::shares_temp_folder() { return true; }
 
 void TempHome::set_opener_exit_code(int code) {
   std::ofstream(bin_ / "exit-code") << code << "\n";
@@ -57,26 +57,6 @@ void TempHome::remove_opener() {
   fs::remove(bin_ / "xdg-open");
   // The real opener further down the search path must not stand in.
   set_variable("PATH", bin_.string());
-}
-
-std::vector<std::vector<std::string>> TempHome::opener_calls(std::size_t starts) const {
-  std::vector<std::vector<std::string>> calls;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    calls.clear();
-    std::ifstream file(bin_ / "calls");
-    std::vector<std::string> current;
-    for (std::string line; std::getline(file, line);) {
-      if (line.empty()) {
-        calls.push_back(current);
-        current.clear();
-      } else {
-        current.push_back(line);
-      }
-    }
-    if (calls.size() >= starts) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return calls;
 }
 
 } // namespace platform::testing

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <fstream>
 #include <random>
 
 #include "platform/platform.hpp"
@@ -8,6 +9,20 @@
 namespace platform::testing {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The stand-in is built beside the tests; a build made on Linux names it by its Linux path,
+// which wine shows as drive Z:.
+fs::path stand_in_opener() {
+  std::string path = QUOREL_STAND_IN_OPENER;
+  if (path.starts_with("/")) {
+    for (char &c : path)
+      if (c == '/') c = '\\';
+    path = "Z:" + path;
+  }
+  return path_from_text(path);
+}
+} // namespace
 
 void set_variable(const std::string &name, const std::optional<std::string> &value) {
   const std::wstring wide_name = path_from_text(name).native();
@@ -27,16 +42,22 @@ TempHome::TempHome() {
   // GetTempPath reads TMP first, then TEMP; it answers with a final separator.
   save_and_set("TMP", path_text(temp_));
   save_and_set("TEMP", path_text(temp_));
+  save_and_set("QUOREL_OPENER_DIR", path_text(bin_));
+  set_opener_exit_code(0);
+  override_opener(stand_in_opener());
 }
 
 void TempHome::unset_home() { set_variable("USERPROFILE", std::nullopt); }
 
 void TempHome::set_home(const fs::path &home) { set_variable("USERPROFILE", path_text(home)); }
 
-// explorer.exe, rundll32.exe and cmd.exe are started from the system folders, never looked up.
-bool TempHome::has_stand_in_opener() { return false; }
-void TempHome::set_opener_exit_code(int) {}
-void TempHome::remove_opener() {}
-std::vector<std::vector<std::string>> TempHome::opener_calls(std::size_t) const { return {}; }
+// The temporary folder that Windows gives a process lies in the user's own profile.
+bool TempHome::shares_temp_folder() { return false; }
+
+void TempHome::set_opener_exit_code(int code) {
+  std::ofstream(bin_ / "exit-code") << code << "\n";
+}
+
+void TempHome::remove_opener() { override_opener(bin_ / "absent.exe"); }
 
 } // namespace platform::testing

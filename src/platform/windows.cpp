@@ -111,25 +111,24 @@ struct Launch {
 Launch opener_launch(Opener opener, const fs::path &path) {
   Launch launch;
   switch (opener) {
-  case Opener::file_explorer:
-    launch.program = windows_folder() / L"explorer.exe";
-    append_argument(launch.command_line, launch.program.native());
-    append_argument(launch.command_line, path.native());
-    break;
+  case Opener::file_explorer: launch.program = windows_folder() / L"explorer.exe"; break;
+  case Opener::file_handler: launch.program = system_folder() / L"rundll32.exe"; break;
+  case Opener::command_interpreter: launch.program = system_folder() / L"cmd.exe"; break;
+  }
+  if (!opener_override().empty()) launch.program = opener_override();
+  append_argument(launch.command_line, launch.program.native());
+  switch (opener) {
+  case Opener::file_explorer: append_argument(launch.command_line, path.native()); break;
   case Opener::file_handler:
-    launch.program = system_folder() / L"rundll32.exe";
-    append_argument(launch.command_line, launch.program.native());
     append_argument(launch.command_line, L"url.dll,FileProtocolHandler");
     append_argument(launch.command_line, path.native());
     break;
   case Opener::command_interpreter: {
-    launch.program = system_folder() / L"cmd.exe";
     std::wstring target = path.native();
     if (target.find_first_of(L"%!") != std::wstring::npos) {
       launch.directory = path.parent_path();
       target = path.filename().native();
     }
-    append_argument(launch.command_line, L"cmd");
     launch.command_line += L" /C start \"\" \"" + target + L"\"";
     launch.flags = CREATE_NO_WINDOW;
     break;
