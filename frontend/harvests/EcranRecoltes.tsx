@@ -425,7 +425,13 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
   function confirmationSuppression(recolte: Recolte) {
     const fermer = () => setASupprimer(null);
     return (
-      <Dialogue eyebrow="CONFIRMATION" titre="Supprimer cette récolte ?" classe="confirmModal" role="alertdialog" fermer={fermer}>
+      <Dialogue
+        eyebrow="CONFIRMATION"
+        titre="Supprimer cette récolte ?"
+        classe="confirmModal"
+        role="alertdialog"
+        fermer={fermer}
+      >
         <p>
           La récolte{' '}
           <strong>

@@ -231,7 +231,11 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
                           <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
                             Mouvement
                           </button>
-                          <button type="button" className="secondary" onClick={() => ouvrirModificationArticle(article)}>
+                          <button
+                            type="button"
+                            className="secondary"
+                            onClick={() => ouvrirModificationArticle(article)}
+                          >
                             Modifier
                           </button>
                           <button type="button" className="danger" onClick={() => setArticleASupprimer(article)}>
@@ -279,7 +283,11 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
         <section className="stats compactStats">
           <Chiffre label="Références" valeur={String(intrants.length)} note="articles de catégorie Intrant" />
           <Chiffre label="Alertes" valeur={String(alertes)} note="au seuil ou en dessous" />
-          <Chiffre label="Mouvements" valeur={String(mouvementsIntrants.length)} note="historique partagé avec Stocks" />
+          <Chiffre
+            label="Mouvements"
+            valeur={String(mouvementsIntrants.length)}
+            note="historique partagé avec Stocks"
+          />
         </section>
 
         <div className="panel producerTablePanel exploitationTablePanel">
@@ -325,7 +333,11 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
                           <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
                             Entrée / sortie
                           </button>
-                          <button type="button" className="secondary" onClick={() => ouvrirModificationArticle(article)}>
+                          <button
+                            type="button"
+                            className="secondary"
+                            onClick={() => ouvrirModificationArticle(article)}
+                          >
                             Modifier
                           </button>
                         </div>
@@ -501,7 +513,13 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
   function confirmationSuppression(article: ArticleStock) {
     const fermer = () => setArticleASupprimer(null);
     return (
-      <Dialogue eyebrow="CONFIRMATION" titre="Supprimer ce stock ?" classe="confirmModal" role="alertdialog" fermer={fermer}>
+      <Dialogue
+        eyebrow="CONFIRMATION"
+        titre="Supprimer ce stock ?"
+        classe="confirmModal"
+        role="alertdialog"
+        fermer={fermer}
+      >
         <p>
           Le stock{' '}
           <strong>
