@@ -141,6 +141,23 @@ describe('entry of a harvest into stock', () => {
     expect(await lire(page, JOURNAL)).toBeNull();
   });
 
+  it('refuses the entry with a visible message when the stock register cannot be read', async () => {
+    navigateur = await ouvrirNavigateur(site, {
+      'tivoro-producteurs-v1': JSON.stringify(producteurs),
+      'tivoro-exploitations-v1': JSON.stringify(exploitations),
+      [RECOLTES]: JSON.stringify([recolte]),
+      [STOCKS]: '{"abîmé":true}',
+    });
+    const page = navigateur.page;
+    page.on('dialog', (dialogue) => void dialogue.accept());
+    await aller(page, 'Récoltes');
+    await page.getByRole('button', { name: '+ Entrer en stock' }).click();
+    await expect.poll(() => toast(page).textContent()).toBe('✓ Registre des stocks illisible : ne pas poursuivre');
+    expect(await page.evaluate((k) => window.localStorage.getItem(k), STOCKS)).toBe('{"abîmé":true}');
+    expect(await lire(page, JOURNAL)).toBeNull();
+    expect(await lire(page, ENTREES)).toBeNull();
+  });
+
   it('records a new harvest through the dialog, then enters it', async () => {
     const page = await ouvrir({ 'tivoro-producteurs-v1': producteurs, 'tivoro-exploitations-v1': exploitations });
     await aller(page, 'Récoltes');
