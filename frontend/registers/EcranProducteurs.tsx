@@ -1,9 +1,10 @@
-import { useMemo, useState, type FormEvent } from 'react';
+import { memo, useCallback, useMemo, useRef, useState, type FormEvent } from 'react';
 import { producteurParDefaut } from '../shell/defauts';
 import { Dialogue } from '../shell/Dialogue';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { Producteur } from '../shell/types';
 import { Chiffre } from './Chiffre';
+import { LigneReservee, useFenetreLignes } from './fenetreLignes';
 import { localisation } from './localisation';
 import {
   filtrerProducteurs,
@@ -11,6 +12,7 @@ import {
   initiales,
   nouveauProducteur,
   PRODUCTIONS,
+  texteRechercheProducteur,
   type FormulaireProducteur,
 } from './producteurs.rules';
 
@@ -32,20 +34,21 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
   const [statutProducteurs, setStatut] = useState('Tous');
 
   const { producteurs } = racine;
+  const textesRecherche = useMemo(() => producteurs.map(texteRechercheProducteur), [producteurs]);
   const producteursFiltres = useMemo(
-    () => filtrerProducteurs(producteurs, rechercheProducteurs, statutProducteurs),
-    [producteurs, rechercheProducteurs, statutProducteurs],
+    () => filtrerProducteurs(producteurs, rechercheProducteurs, statutProducteurs, textesRecherche),
+    [producteurs, rechercheProducteurs, statutProducteurs, textesRecherche],
   );
+
+  const ouvrirModificationProducteur = useCallback((producteur: Producteur) => {
+    setEnEdition(producteur.id);
+    setFormulaire(formulaireDepuisProducteur(producteur));
+    setDialogueOuvert(true);
+  }, []);
 
   function ouvrirNouveauProducteur() {
     setEnEdition(null);
     setFormulaire({ ...producteurParDefaut, region: racine.structure.region, commune: racine.structure.commune });
-    setDialogueOuvert(true);
-  }
-
-  function ouvrirModificationProducteur(producteur: Producteur) {
-    setEnEdition(producteur.id);
-    setFormulaire(formulaireDepuisProducteur(producteur));
     setDialogueOuvert(true);
   }
 
@@ -154,40 +157,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
                     <th>Actions</th>
                   </tr>
                 </thead>
-                <tbody>
-                  {producteursFiltres.map((p) => (
-                    <tr key={p.id}>
-                      <td>
-                        <strong>{p.code}</strong>
-                      </td>
-                      <td>
-                        <div className="identityCell">
-                          <span className="avatar smallAvatar">{initiales(p)}</span>
-                          <div>
-                            <strong>{`${p.prenom ?? ''} ${p.nom ?? ''}`}</strong>
-                            <small>{p.sexe}</small>
-                          </div>
-                        </div>
-                      </td>
-                      <td>{p.telephone || '—'}</td>
-                      <td>{localisation(p.village, p.commune, p.region)}</td>
-                      <td>{p.production}</td>
-                      <td>
-                        <span className={p.statut === 'Actif' ? 'status activeStatus' : 'status'}>{p.statut}</span>
-                      </td>
-                      <td>
-                        <div className="rowActions">
-                          <button type="button" className="secondary" onClick={() => ouvrirModificationProducteur(p)}>
-                            Modifier
-                          </button>
-                          <button type="button" className="danger" onClick={() => setASupprimer(p)}>
-                            Supprimer
-                          </button>
-                        </div>
-                      </td>
-                    </tr>
-                  ))}
-                </tbody>
+                <CorpsProducteurs liste={producteursFiltres} modifier={ouvrirModificationProducteur} supprimer={setASupprimer} />
               </table>
             </div>
           )}
@@ -290,3 +260,66 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
 
   return { ecran, dialogues, ouvrirNouveauProducteur, ouvrirModificationProducteur };
 }
+
+interface PropsLignes {
+  liste: readonly Producteur[];
+  modifier(producteur: Producteur): void;
+  supprimer(producteur: Producteur): void;
+}
+
+/** The table's body: only the rows on screen are drawn once the register is long. */
+function CorpsProducteurs({ liste, modifier, supprimer }: PropsLignes) {
+  const corps = useRef<HTMLTableSectionElement>(null);
+  const { debut, fin, avant, apres } = useFenetreLignes(liste.length, corps);
+  return (
+    <tbody ref={corps}>
+      <LigneReservee hauteur={avant} colonnes={7} />
+      {liste.slice(debut, fin).map((p) => (
+        <LigneProducteur key={p.id} producteur={p} modifier={modifier} supprimer={supprimer} />
+      ))}
+      <LigneReservee hauteur={apres} colonnes={7} />
+    </tbody>
+  );
+}
+
+interface PropsLigne {
+  producteur: Producteur;
+  modifier(producteur: Producteur): void;
+  supprimer(producteur: Producteur): void;
+}
+
+// Memoised so that a keystroke in the search only touches the rows that appear or disappear.
+const LigneProducteur = memo(function LigneProducteur({ producteur: p, modifier, supprimer }: PropsLigne) {
+  return (
+    <tr>
+      <td>
+        <strong>{p.code}</strong>
+      </td>
+      <td>
+        <div className="identityCell">
+          <span className="avatar smallAvatar">{initiales(p)}</span>
+          <div>
+            <strong>{`${p.prenom ?? ''} ${p.nom ?? ''}`}</strong>
+            <small>{p.sexe}</small>
+          </div>
+        </div>
+      </td>
+      <td>{p.telephone || '—'}</td>
+      <td>{localisation(p.village, p.commune, p.region)}</td>
+      <td>{p.production}</td>
+      <td>
+        <span className={p.statut === 'Actif' ? 'status activeStatus' : 'status'}>{p.statut}</span>
+      </td>
+      <td>
+        <div className="rowActions">
+          <button type="button" className="secondary" onClick={() => modifier(p)}>
+            Modifier
+          </button>
+          <button type="button" className="danger" onClick={() => supprimer(p)}>
+            Supprimer
+          </button>
+        </div>
+      </td>
+    </tr>
+  );
+});

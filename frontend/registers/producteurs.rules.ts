@@ -12,21 +12,28 @@ export const PRODUCTIONS = [
 const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
 
 /**
- * Trimmed, case-folded query over code, name, first name, telephone, place and production, in
- * that order; empty fields keep their separator. Register order is kept.
+ * What a producer is searched by: code, name, first name, telephone, place and production, in that
+ * order, case-folded; empty fields keep their separator.
+ */
+export function texteRechercheProducteur(p: Producteur): string {
+  const champs = [p.code, p.nom, p.prenom, p.telephone, p.region, p.commune, p.village, p.production];
+  return champs.map(texte).join(' ').toLocaleLowerCase('fr');
+}
+
+/**
+ * Trimmed, case-folded query as a substring of each producer's search text; register order is
+ * kept. `textes` may hold the search texts already computed for the same list.
  */
 export function filtrerProducteurs(
   producteurs: readonly Producteur[],
   recherche: string,
   statut: string,
+  textes: readonly string[] = producteurs.map(texteRechercheProducteur),
 ): Producteur[] {
   const requete = recherche.trim().toLocaleLowerCase('fr');
-  return producteurs.filter((p) => {
-    if (statut !== 'Tous' && p.statut !== statut) return false;
-    if (requete === '') return true;
-    const champs = [p.code, p.nom, p.prenom, p.telephone, p.region, p.commune, p.village, p.production];
-    return champs.map(texte).join(' ').toLocaleLowerCase('fr').includes(requete);
-  });
+  return producteurs.filter(
+    (p, i) => (statut === 'Tous' || p.statut === statut) && (requete === '' || textes[i].includes(requete)),
+  );
 }
 
 export function nouveauProducteur(

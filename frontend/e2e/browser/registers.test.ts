@@ -112,6 +112,23 @@ describe('registers in the browser', () => {
     );
   });
 
+  it('scrolls a long producer register down to its oldest record, and searches all of it', async () => {
+    const longue = Array.from({ length: 1500 }, (_, i) =>
+      producteur({ id: `p${i}`, code: `PRO-${String(i + 1).padStart(4, '0')}`, nom: i % 2 ? 'Garba' : 'Souley' }),
+    ).reverse();
+    await avecPage({ 'tivoro-producteurs-v1': longue }, async (page) => {
+      const erreurs: string[] = [];
+      page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+      await module(page, 'Producteurs');
+      expect((await codes(page))[0]).toBe('PRO-1500');
+      await page.evaluate(() => window.scrollTo(0, document.scrollingElement?.scrollHeight ?? 0));
+      await page.getByRole('cell', { name: 'PRO-0001', exact: true }).waitFor();
+      await page.getByPlaceholder('Rechercher par nom, code, téléphone, commune…').fill('pro-0002');
+      expect(await codes(page)).toEqual(['PRO-0002']);
+      expect(erreurs).toEqual([]);
+    });
+  });
+
   it('gives PAR-0013 after PAR-0007 and PAR-0012, and CUL-0010 after CUL-0009', async () => {
     await avecPage(
       {

@@ -1,0 +1,171 @@
+// Producer search benchmark: 5,000 producers in local storage, the time from a keystroke in the
+// producers' search field to the rendered table, in headless Chromium against the built front end.
+//
+//   node bench/producers-search.mjs     (uses $QUOREL_DIST, else dist/)
+//
+// Two figures per keystroke, both measured inside the page from the keydown event:
+//   - "table à jour": the table's rows replaced and laid out, read by forcing a layout as soon as
+//     the input event has been handled (React renders it synchronously);
+//   - "image affichée": the next frame has been produced (first task after the next animation
+//     frame); this one includes painting and rasterising, in software in headless Chromium.
+// Prints figures only; it passes or fails nothing.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { dirname, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const racineDepot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const require = createRequire(join(racineDepot, 'frontend', 'package.json'));
+const { chromium } = require('playwright-core');
+
+const dist = resolve(process.env.QUOREL_DIST ?? join(racineDepot, 'dist'));
+const NOMBRE_PRODUCTEURS = 5000;
+const TOURS = 5;
+const REQUETES = ['issa', 'pro-12', 'dosso'];
+
+if (!existsSync(join(dist, 'index.html'))) {
+  console.error(`Front end not built: ${dist}/index.html is missing`);
+  process.exit(1);
+}
+
+function generateur(graine) {
+  let etat = graine >>> 0;
+  return () => {
+    etat = (etat * 1664525 + 1013904223) >>> 0;
+    return etat / 2 ** 32;
+  };
+}
+
+const REGIONS = ['Agadez', 'Diffa', 'Dosso', 'Maradi', 'Niamey', 'Tahoua', 'Tillabéri', 'Zinder'];
+const PRODUCTIONS = ['Céréales', 'Maraîchage', 'Riziculture', 'Arboriculture', 'Élevage', 'Agro-pastoral', 'Autre'];
+const PRENOMS = ['Aïcha', 'Ibrahim', 'Mariama', 'Moussa', 'Fatouma', 'Abdou', 'Hadiza', 'Issoufou'];
+const NOMS = ['Garba', 'Issa', 'Mahamadou', 'Souley', 'Abdoulaye', 'Hamani', 'Oumarou', 'Saidou'];
+const choix = (aleatoire, liste) => liste[Math.floor(aleatoire() * liste.length)];
+
+function producteurs() {
+  const a = generateur(7);
+  return Array.from({ length: NOMBRE_PRODUCTEURS }, (_, i) => ({
+    nom: choix(a, NOMS),
+    prenom: choix(a, PRENOMS),
+    sexe: a() < 0.4 ? 'Femme' : 'Homme',
+    categorieAge: a() < 0.3 ? 'Jeune' : 'Adulte',
+    telephone: `+227 9${Math.floor(a() * 1e7)}`,
+    region: choix(a, REGIONS),
+    commune: `Commune ${Math.floor(a() * 200)}`,
+    village: `Village ${Math.floor(a() * 900)}`,
+    production: choix(a, PRODUCTIONS),
+    statut: a() < 0.9 ? 'Actif' : 'Inactif',
+    id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
+    code: `PRO-${String(i + 1).padStart(4, '0')}`,
+    createdAt: '2025-06-01T08:30:00.000Z',
+  })).reverse();
+}
+
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
+
+async function servir() {
+  const serveur = createServer(async (req, res) => {
+    const chemin = normalize(decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname));
+    const fichier = chemin === '/' || !extname(chemin) ? '/index.html' : chemin;
+    try {
+      const corps = await readFile(join(dist, fichier));
+      res.writeHead(200, { 'content-type': TYPES[extname(fichier)] ?? 'application/octet-stream' });
+      res.end(corps);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
+  return { serveur, url: `http://127.0.0.1:${serveur.address().port}/` };
+}
+
+function statistiques(valeurs) {
+  const tri = [...valeurs].sort((x, y) => x - y);
+  const rang = (p) => tri[Math.min(tri.length - 1, Math.ceil(p * tri.length) - 1)];
+  return { mediane: rang(0.5), p95: rang(0.95), max: tri[tri.length - 1] };
+}
+
+const ms = (v) => `${v.toFixed(1)} ms`;
+
+async function main() {
+  const { serveur, url } = await servir();
+  const navigateur = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
+  });
+  try {
+    const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
+    const registre = JSON.stringify(producteurs());
+    await contexte.addInitScript((texte) => {
+      if (!localStorage.getItem('tivoro-producteurs-v1')) localStorage.setItem('tivoro-producteurs-v1', texte);
+    }, registre);
+    const page = await contexte.newPage();
+    await page.goto(url);
+    await page
+      .getByRole('navigation', { name: 'Modules TIVORO' })
+      .getByRole('button', { name: /^\S+ Producteurs / })
+      .click();
+    const recherche = page.getByPlaceholder('Rechercher par nom, code, téléphone, commune…');
+    await recherche.click();
+    await page.evaluate(() => {
+      const mesures = [];
+      window.__mesures = mesures;
+      document.addEventListener(
+        'keydown',
+        () => {
+          const debut = performance.now();
+          const mesure = { requete: '', lignes: 0, table: 0, image: 0 };
+          mesures.push(mesure);
+          document.addEventListener(
+            'input',
+            () => {
+              void document.body.offsetHeight;
+              mesure.table = performance.now() - debut;
+              mesure.requete = document.activeElement?.value ?? '';
+              mesure.lignes = document.querySelectorAll('tbody tr:not([aria-hidden])').length;
+            },
+            { once: true },
+          );
+          requestAnimationFrame(() => setTimeout(() => (mesure.image = performance.now() - debut)));
+        },
+        true,
+      );
+    });
+    // One keystroke at a time: the next key waits until the previous one has been measured.
+    const frapper = async (touche) => {
+      const avant = await page.evaluate(() => window.__mesures.length);
+      await touche();
+      await page.waitForFunction((n) => window.__mesures.length > n && window.__mesures[n].image > 0, avant);
+    };
+    for (let tour = 0; tour < TOURS; tour += 1) {
+      for (const requete of REQUETES) {
+        for (const touche of requete) await frapper(() => page.keyboard.type(touche));
+        for (let i = 0; i < requete.length; i += 1) await frapper(() => page.keyboard.press('Backspace'));
+      }
+    }
+    await page.waitForTimeout(200);
+    const mesures = await page.evaluate(() => window.__mesures);
+    const etroites = mesures.filter((m) => m.requete !== '');
+    const toutes = mesures.filter((m) => m.requete === '');
+    console.log(`Recherche des producteurs : ${NOMBRE_PRODUCTEURS} producteurs enregistrés, ${mesures.length} frappes`);
+    for (const [titre, lot] of [
+      ['requête non vide', etroites],
+      ['requête effacée (toutes les lignes)', toutes],
+      ['toutes frappes', mesures],
+    ]) {
+      const lignes = lot.map((m) => m.lignes);
+      const table = statistiques(lot.map((m) => m.table));
+      const image = statistiques(lot.map((m) => m.image));
+      console.log(`  ${titre} : ${lot.length} frappes, ${Math.min(...lignes)} à ${Math.max(...lignes)} lignes dessinées`);
+      console.log(`    table à jour   : médiane ${ms(table.mediane)}, p95 ${ms(table.p95)}, max ${ms(table.max)}`);
+      console.log(`    image affichée : médiane ${ms(image.mediane)}, p95 ${ms(image.p95)}, max ${ms(image.max)}`);
+    }
+  } finally {
+    await navigateur.close();
+    serveur.close();
+  }
+}
+
+await main();
