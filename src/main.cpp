@@ -1,0 +1,3 @@
+#include "app/start_application.hpp"
+
+int main() { app::start_application(); }

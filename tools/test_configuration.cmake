@@ -1,0 +1,16 @@
+# Writes the test executable's configuration: the release configuration with its `updater` entry
+# replaced by the JSON object of UPDATER_ENTRY. Run with -DCONFIG= -DUPDATER_ENTRY= -DOUTPUT=.
+file(READ "${CONFIG}" config)
+file(READ "${UPDATER_ENTRY}" entry)
+string(JSON kind ERROR_VARIABLE failure TYPE "${entry}")
+if(failure OR NOT kind STREQUAL "OBJECT")
+  message(FATAL_ERROR "${UPDATER_ENTRY} must hold one JSON object")
+endif()
+string(JSON config SET "${config}" plugins updater "${entry}")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" previous)
+  if(previous STREQUAL config)
+    return()
+  endif()
+endif()
+file(WRITE "${OUTPUT}" "${config}")
