@@ -42,8 +42,14 @@ export function temporaryHome(): TemporaryHome {
     path,
     env,
     dataFolder: join(env.XDG_DATA_HOME, IDENTIFIER),
-    // The web view's helper processes may still be writing their caches for a moment.
-    remove: () => rmSync(path, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }),
+    remove: () => {
+      try {
+        rmSync(path, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      } catch {
+        // The web view's helper processes may outlive the window for a moment and still write
+        // their caches: a temporary folder left behind is harmless.
+      }
+    },
   };
 }
 
@@ -58,6 +64,13 @@ function freePort(): Promise<number> {
     });
   });
 }
+
+// Drivers still running when the test process ends (a failed test, an interrupted run) would keep
+// their application windows open: stop them all on the way out.
+const drivers = new Set<ChildProcess>();
+process.on('exit', () => {
+  for (const driver of drivers) driver.kill('SIGTERM');
+});
 
 const delay = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
@@ -117,7 +130,12 @@ export class DesktopApp {
     const home = options.home ?? temporaryHome();
     const { driver, base, session } = await DesktopApp.open(home, options);
     const app = new DesktopApp(home, options.home === undefined, options, driver, base, session);
-    await app.waitForPage();
+    try {
+      await app.waitForPage();
+    } catch (error) {
+      await app.close();
+      throw error;
+    }
     return app;
   }
 
@@ -125,8 +143,10 @@ export class DesktopApp {
     const port = await freePort();
     const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
       env: { ...process.env, ...home.env, ...options.env },
-      stdio: ['ignore', 'ignore', 'pipe'],
+      stdio: ['ignore', 'ignore', 'ignore'],
     });
+    drivers.add(driver);
+    driver.once('exit', () => drivers.delete(driver));
     const base = `http://127.0.0.1:${port}`;
     const started = Date.now();
     while (true) {
@@ -135,24 +155,29 @@ export class DesktopApp {
         break;
       } catch (error) {
         if (Date.now() - started > 15_000) {
-          driver.kill();
+          driver.kill('SIGTERM');
           throw new Error(`WebKitWebDriver did not answer on ${base}: ${String(error)}`);
         }
         await delay(100);
       }
     }
-    const created = (await request('POST', `${base}/session`, {
-      capabilities: {
-        alwaysMatch: {
-          // The browser binary is started with these arguments; "--automation" lets the driver in.
-          'webkitgtk:browserOptions': {
-            binary: options.executable ?? executablePath(),
-            args: ['--automation'],
+    try {
+      const created = (await request('POST', `${base}/session`, {
+        capabilities: {
+          alwaysMatch: {
+            // The browser binary is started with these arguments; "--automation" lets the driver in.
+            'webkitgtk:browserOptions': {
+              binary: options.executable ?? executablePath(),
+              args: ['--automation'],
+            },
           },
         },
-      },
-    })) as { sessionId: string };
-    return { driver, base, session: created.sessionId };
+      })) as { sessionId: string };
+      return { driver, base, session: created.sessionId };
+    } catch (error) {
+      driver.kill('SIGTERM');
+      throw error;
+    }
   }
 
   private url(path: string): string {
