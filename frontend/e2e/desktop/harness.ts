@@ -206,6 +206,13 @@ export class DesktopApp {
     );
   }
 
+  /** WebDriver input actions (keys, pointer), e.g. a key chord:
+   *  [{ type: 'key', id: 'clavier', actions: [{ type: 'keyDown', value: '\uE009' }, …] }]. */
+  async perform(actions: unknown[]): Promise<void> {
+    await request('POST', this.url('/actions'), { actions });
+    await request('DELETE', this.url('/actions'));
+  }
+
   title(): Promise<string> {
     return request('GET', this.url('/title')) as Promise<string>;
   }

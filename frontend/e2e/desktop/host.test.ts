@@ -80,6 +80,47 @@ describe('the desktop window', () => {
     expect(served.others).toEqual(['page', 'page', 'page', 'page', 'page']);
   });
 
+  it('refuses calls that do not come from its own bridge in the top frame', async () => {
+    const refusal = "Call refused: only the application's own page may call the host";
+    const direct = await app.executeAsync<string>(
+      `const done = arguments[arguments.length - 1];
+       window.webkit.messageHandlers.quorel
+         .postMessage(JSON.stringify({ name: 'inconnue', args: {}, token: 'devine' }))
+         .then(done, (e) => done('rejected: ' + e));`,
+    );
+    expect(JSON.parse(direct)).toEqual({ err: refusal });
+
+    const framed = await app.executeAsync<{ bridge: string; reply: string }>(
+      `const done = arguments[arguments.length - 1];
+       const frame = document.createElement('iframe');
+       frame.src = '/index.html';
+       frame.onload = () => {
+         const inner = frame.contentWindow;
+         inner.webkit.messageHandlers.quorel
+           .postMessage(JSON.stringify({ name: 'inconnue', args: {} }))
+           .then((reply) => done({ bridge: typeof inner.__TIVORO_QUOREL__, reply }),
+                 (e) => done({ bridge: typeof inner.__TIVORO_QUOREL__, reply: 'rejected: ' + e }))
+           .finally(() => frame.remove());
+       };
+       document.body.append(frame);`,
+    );
+    expect(framed.bridge).toBe('undefined');
+    expect(JSON.parse(framed.reply)).toEqual({ err: refusal });
+  });
+
+  it('ignores the zoom shortcuts', async () => {
+    const before = await app.execute<number[]>('return [innerWidth, devicePixelRatio];');
+    const control = '\uE009';
+    const chord = (key: string) => [
+      { type: 'keyDown', value: control },
+      { type: 'keyDown', value: key },
+      { type: 'keyUp', value: key },
+      { type: 'keyUp', value: control },
+    ];
+    await app.perform([{ type: 'key', id: 'clavier', actions: [...chord('+'), ...chord('='), ...chord('-')] }]);
+    expect(await app.execute<number[]>('return [innerWidth, devicePixelRatio];')).toEqual(before);
+  });
+
   it('refuses navigations that leave its origin and new windows', async () => {
     await app.execute("location.href = 'https://example.org/'; return null;");
     await new Promise((done) => setTimeout(done, 500));
