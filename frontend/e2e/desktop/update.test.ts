@@ -1,0 +1,263 @@
+// The real update, end to end: the test executable checks its loopback endpoints, downloads a
+// package signed by the build's test key, installs it over itself and restarts.
+import { spawn, spawnSync } from 'node:child_process';
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { DesktopApp, temporaryHome, testExecutablePath, type TemporaryHome } from './harness';
+
+// The test executable's endpoints (see src/updater/testing/make_test_material.sh).
+const PORTS = [38461, 38462];
+const MANIFEST_PATHS = [
+  '/TIVORO-TELECHARGEMENTS/mises-a-jour/agriculture.json',
+  '/Tivoro/TIVORO-TELECHARGEMENTS/main/mises-a-jour/agriculture.json',
+];
+const REPOSITORY = resolve(__dirname, '../../..');
+const SERVER_SCRIPT = join(REPOSITORY, 'src/updater/testing/serve_updates.py');
+const TEST_EXE = testExecutablePath();
+// The build's test material: the CA, the server certificate and the key the test executable trusts.
+const MATERIAL =
+  process.env.QUOREL_UPDATER_TEST_DIR ?? resolve(dirname(TEST_EXE), '../../updater-test');
+
+const delay = (ms: number) => new Promise((done) => setTimeout(done, ms));
+
+interface Endpoint {
+  stop(): Promise<void>;
+}
+
+async function serve(port: number, root: string): Promise<Endpoint> {
+  const certificate = ['--cert', join(MATERIAL, 'server.pem'), '--key', join(MATERIAL, 'server.key')];
+  const child = spawn('python3', [SERVER_SCRIPT, '--port', String(port), '--root', root, ...certificate], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  const lines = createInterface({ input: child.stdout });
+  await new Promise<void>((ready, fail) => {
+    child.once('exit', (code) => fail(new Error(`update server on ${port} ended (${code})`)));
+    lines.once('line', (line) => (line.startsWith('READY') ? ready() : fail(new Error(line))));
+  });
+  return {
+    stop: () =>
+      new Promise<void>((done) => {
+        if (child.exitCode !== null) return done();
+        child.once('exit', () => done());
+        child.kill('SIGTERM');
+      }),
+  };
+}
+
+/** Base64 of the .minisig file that the test key makes for `file`. */
+function sign(file: string): string {
+  const signature = `${file}.minisig`;
+  const key = join(MATERIAL, 'release-test.minisign.key');
+  const run = spawnSync('minisign', ['-S', '-s', key, '-t', 'TIVORO Quorel 2.1.6', '-x', signature, '-m', file]);
+  if (run.status !== 0) throw new Error(`minisign: ${run.stderr.toString()}`);
+  return readFileSync(signature).toString('base64');
+}
+
+function manifest(url: string, signature: string): string {
+  return JSON.stringify({
+    version: '2.1.6',
+    notes: 'Rapports plus rapides.',
+    pub_date: '2026-12-01T08:00:00Z',
+    platforms: {
+      'linux-x86_64': { url, signature },
+      'windows-x86_64': { url: `${url}.msi`, signature },
+    },
+  });
+}
+
+function writeAt(root: string, path: string, content: string | Buffer): void {
+  mkdirSync(dirname(join(root, path)), { recursive: true });
+  writeFileSync(join(root, path), content);
+}
+
+/** One run's copy of the program, the files its endpoints serve, and its HOME. */
+interface Scene {
+  folder: string;
+  programFolder: string;
+  program: string;
+  originalBytes: Buffer;
+  served: string;
+  home: TemporaryHome;
+  remove(): void;
+}
+
+function scene(): Scene {
+  const folder = mkdtempSync(join(tmpdir(), 'quorel-update-'));
+  const programFolder = join(folder, 'programme');
+  mkdirSync(programFolder);
+  const program = join(programFolder, 'tivoro-quorel-test');
+  copyFileSync(TEST_EXE, program);
+  const served = join(folder, 'servi');
+  mkdirSync(served);
+  const home = temporaryHome();
+  return {
+    folder,
+    programFolder,
+    program,
+    originalBytes: readFileSync(program),
+    served,
+    home,
+    remove: () => {
+      // The web view's helper processes may still be writing their caches as they end.
+      for (const path of [home.path, folder])
+        rmSync(path, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    },
+  };
+}
+
+/** A script for `waitFor`: the update banner (role "status" holding the heading) once its text
+ *  contains `part`, with the page's age in milliseconds; null before. */
+const banner = (part: string) =>
+  `const b = [...document.querySelectorAll('[role="status"]')]
+     .find((e) => e.textContent.includes('Nouvelle version'));
+   return b && b.textContent.includes(${JSON.stringify(part)})
+     ? { text: b.textContent, age: performance.now() } : null;`;
+
+async function clickInBanner(app: DesktopApp, label: string): Promise<void> {
+  const clicked = await app.execute<boolean>(
+    `const b = [...document.querySelectorAll('[role="status"] button')]
+       .find((e) => e.textContent.trim() === arguments[0]);
+     if (b) b.click();
+     return !!b;`,
+    label,
+  );
+  expect(clicked).toBe(true);
+}
+
+// Every percentage the banner shows, kept in local storage where the next run can read it: the
+// application ends itself once the update is installed.
+const RECORD_PERCENTAGES = `const seen = [];
+  new MutationObserver(() => {
+    const text = document.body.textContent;
+    const m = text.match(/Téléchargement… (\\d+) %/);
+    const value = text.includes('Installation… le logiciel va redémarrer.') ? 'fin' : m ? Number(m[1]) : null;
+    if (value !== null && seen[seen.length - 1] !== value) {
+      seen.push(value);
+      localStorage.setItem('e2e-pourcentages', JSON.stringify(seen));
+    }
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });`;
+
+const PRODUCTEURS = [{ id: 'p1', code: 'PRO-0001', nom: 'Issa', prenom: 'Awa' }];
+
+describe('updating the application', () => {
+  const endpoints: Endpoint[] = [];
+  const scenes: Scene[] = [];
+  let app: DesktopApp | undefined;
+
+  beforeAll(() => {
+    expect(existsSync(join(MATERIAL, 'release-test.minisign.key'))).toBe(true);
+  });
+  afterEach(async () => {
+    await app?.end().catch(() => undefined);
+    app = undefined;
+    await Promise.all(endpoints.splice(0).map((e) => e.stop()));
+  });
+  afterAll(() => scenes.forEach((s) => s.remove()));
+
+  it('installs the release of the second endpoint, restarts, and keeps the registers', async () => {
+    const s = scene();
+    scenes.push(s);
+    // The new program: a script that notes a start without arguments (the restart) and otherwise
+    // runs a pristine copy of the test executable; padded so that the download takes a while.
+    const pristine = join(s.folder, 'tivoro-quorel-test-2.1.6');
+    copyFileSync(TEST_EXE, pristine);
+    const marker = join(s.folder, 'redemarre');
+    const script =
+      '#!/bin/sh\n' +
+      `if [ "$#" -eq 0 ]; then echo "$0" > '${marker}'; exit 0; fi\n` +
+      `exec '${pristine}' "$@"\n`;
+    const nouveau = Buffer.from(`${script}#${'x'.repeat(1_048_576)}\n`);
+    writeAt(s.served, '/paquets/tivoro-quorel', nouveau);
+    const signature = sign(join(s.served, 'paquets/tivoro-quorel'));
+    const url = `https://127.0.0.1:${PORTS[1]}/paquets/tivoro-quorel?slow`;
+    writeAt(s.served, MANIFEST_PATHS[1], manifest(url, signature));
+    // Nothing listens on the first endpoint's port.
+    endpoints.push(await serve(PORTS[1], s.served));
+
+    app = await DesktopApp.start({ executable: s.program, home: s.home });
+    await app.execute(
+      `localStorage.setItem('tivoro-producteurs-v1', arguments[0]); ${RECORD_PERCENTAGES}`,
+      JSON.stringify(PRODUCTEURS),
+    );
+    const shown = await app.waitFor<{ text: string; age: number }>(
+      banner('Nouvelle version 2.1.6 disponible'),
+      20_000,
+    );
+    expect(shown.text).toContain('Rapports plus rapides.');
+    // About 4 s after the page started, never before.
+    expect(shown.age).toBeGreaterThanOrEqual(4_000);
+    expect(shown.age).toBeLessThan(10_000);
+
+    await clickInBanner(app, 'Installer maintenant');
+    const started = Date.now();
+    while (!existsSync(marker) && Date.now() - started < 60_000) await delay(200);
+    expect(readFileSync(marker, 'utf8').trim()).toBe(s.program);
+    expect(readFileSync(s.program).equals(nouveau)).toBe(true);
+    expect(readdirSync(s.programFolder)).toEqual(['tivoro-quorel-test']);
+
+    // The next run, the installed program on the same data, still has the registers.
+    await app.restart();
+    const stored = await app.execute<{ producteurs: string | null; pourcentages: string | null }>(
+      `return { producteurs: localStorage.getItem('tivoro-producteurs-v1'),
+                pourcentages: localStorage.getItem('e2e-pourcentages') };`,
+    );
+    expect(JSON.parse(stored.producteurs ?? '[]')).toEqual(PRODUCTEURS);
+    const shownPercentages: unknown = JSON.parse(stored.pourcentages ?? '[]');
+    expect(Array.isArray(shownPercentages)).toBe(true);
+    const seen = Array.isArray(shownPercentages) ? shownPercentages : [];
+    const numbers = seen.filter((p): p is number => typeof p === 'number');
+    expect(numbers.length).toBeGreaterThan(3);
+    expect(numbers).toEqual([...numbers].sort((a, b) => a - b));
+    expect(Math.max(...numbers)).toBe(99);
+    expect(seen[seen.length - 1]).toBe('fin');
+  });
+
+  it('refuses a bad signature, an unreadable manifest and dead endpoints, changing nothing', async () => {
+    const s = scene();
+    scenes.push(s);
+    writeAt(s.served, '/paquets/tivoro-quorel', 'programme piégé');
+    writeAt(s.served, '/paquets/autre', 'programme signé');
+    const url = `https://127.0.0.1:${PORTS[0]}/paquets/tivoro-quorel`;
+    writeAt(s.served, MANIFEST_PATHS[0], manifest(url, sign(join(s.served, 'paquets/autre'))));
+    endpoints.push(await serve(PORTS[0], s.served));
+    const expectUnchanged = () => {
+      expect(readdirSync(s.programFolder)).toEqual(['tivoro-quorel-test']);
+      expect(readFileSync(s.program).equals(s.originalBytes)).toBe(true);
+    };
+
+    app = await DesktopApp.start({ executable: s.program, home: s.home });
+    await app.waitFor(banner('Nouvelle version 2.1.6 disponible'), 20_000);
+    await clickInBanner(app, 'Installer maintenant');
+    const refused = await app.waitFor<{ text: string }>(banner('Installation impossible'), 30_000);
+    expect(refused.text).toContain(
+      'Installation impossible : Signature de la mise à jour invalide : installation annulée. ' +
+        'Vérifiez la connexion Internet et réessayez.',
+    );
+    expectUnchanged();
+
+    // The same window checks again, through the bridge as the settings panel does.
+    writeAt(s.served, MANIFEST_PATHS[0], '<html><body>Page introuvable</body></html>');
+    expect(await app.invoke('plugin:updater|check')).toEqual({
+      ok: false,
+      error: 'Manifeste de mise à jour illisible',
+    });
+    await Promise.all(endpoints.splice(0).map((e) => e.stop()));
+    expect(await app.invoke('plugin:updater|check')).toEqual({
+      ok: false,
+      error: 'Serveur de mises à jour injoignable',
+    });
+    expectUnchanged();
+  });
+});
