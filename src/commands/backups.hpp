@@ -31,7 +31,7 @@ Result<std::filesystem::path> backup_folder();
 std::optional<std::filesystem::path> auto_backup_filter(const platform::FolderEntry &entry);
 
 /** The automatic backup files of a listing, in listing order. */
-std::vector<std::filesystem::path> list_auto_backups(
-    const std::vector<platform::FolderEntry> &listing);
+std::vector<std::filesystem::path>
+list_auto_backups(const std::vector<platform::FolderEntry> &listing);
 
 } // namespace commands

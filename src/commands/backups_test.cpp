@@ -27,7 +27,8 @@ void write_file(const fs::path &path, const std::string &text) {
 
 std::vector<std::string> names_in(const fs::path &folder) {
   std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder)) names.push_back(text(entry.path().filename()));
+  for (const auto &entry : fs::directory_iterator(folder))
+    names.push_back(text(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -110,7 +111,8 @@ TEST(SaveBackup, SameKindAndTimeStampKeepsOneFileWithTheSecondText) {
   ASSERT_TRUE(commands::save_backup(contenu, "2026-03-14", "manuelle").ok());
   const auto result = commands::save_backup(second, "2026-03-14", "manuelle");
   ASSERT_TRUE(result.ok());
-  EXPECT_EQ(names_in(path(result.value().dossier)), std::vector<std::string>{"sauvegarde-2026-03-14.json"});
+  EXPECT_EQ(names_in(path(result.value().dossier)),
+            std::vector<std::string>{"sauvegarde-2026-03-14.json"});
   EXPECT_EQ(read_file(path(result.value().path)), second);
 }
 
@@ -207,7 +209,8 @@ TEST(SaveBackup, KeepsAtMostFourteenAutomaticBackups) {
   TempHome home;
   const fs::path folder = folder_under(home.home());
   fs::create_directories(folder);
-  for (int n = 1; n <= 14; ++n) write_file(folder / ("sauvegarde-auto-" + day(n) + ".json"), "x");
+  for (int n = 1; n <= 14; ++n)
+    write_file(folder / ("sauvegarde-auto-" + day(n) + ".json"), "x");
   write_file(folder / "sauvegarde-2026-01-01.json", "manual");
   write_file(folder / "avant-restauration-2026-01-01.json", "safety");
   write_file(folder / "sauvegarde-auto-2026-01-00.json.tmp", "left over");
@@ -215,8 +218,9 @@ TEST(SaveBackup, KeepsAtMostFourteenAutomaticBackups) {
   ASSERT_TRUE(commands::save_backup(contenu, day(15), "auto").ok());
   auto names = names_in(folder);
   EXPECT_EQ(std::count_if(names.begin(), names.end(),
-                          [](const std::string &n) { return n.ends_with(".json") &&
-                                                            n.starts_with("sauvegarde-auto-"); }),
+                          [](const std::string &n) {
+                            return n.ends_with(".json") && n.starts_with("sauvegarde-auto-");
+                          }),
             14);
   EXPECT_FALSE(fs::exists(folder / "sauvegarde-auto-2026-01-01.json"));
   EXPECT_TRUE(fs::exists(folder / "sauvegarde-auto-2026-01-02.json"));
@@ -235,7 +239,8 @@ TEST(SaveBackup, PrunesByNameWhateverTheFileHolds) {
   fs::create_directories(folder);
   write_file(folder / "sauvegarde-auto-zz.json", "user copy");
   write_file(folder / "sauvegarde-auto-0000.json", "user copy");
-  for (int n = 1; n <= 12; ++n) write_file(folder / ("sauvegarde-auto-" + day(n) + ".json"), "x");
+  for (int n = 1; n <= 12; ++n)
+    write_file(folder / ("sauvegarde-auto-" + day(n) + ".json"), "x");
 
   ASSERT_TRUE(commands::save_backup(contenu, day(13), "auto").ok());
   EXPECT_FALSE(fs::exists(folder / "sauvegarde-auto-0000.json"));
@@ -243,7 +248,8 @@ TEST(SaveBackup, PrunesByNameWhateverTheFileHolds) {
   EXPECT_TRUE(fs::exists(folder / "sauvegarde-auto-2026-01-01.json"));
 
   // Manual backups are never pruned.
-  for (int n = 1; n <= 20; ++n) ASSERT_TRUE(commands::save_backup(contenu, day(n), "manuelle").ok());
+  for (int n = 1; n <= 20; ++n)
+    ASSERT_TRUE(commands::save_backup(contenu, day(n), "manuelle").ok());
   EXPECT_EQ(names_in(folder).size(), 14u + 20u);
 }
 
@@ -275,7 +281,7 @@ TEST(OpenBackupFolder, CreatesTheFolderStartsTheExplorerAndAnswersThePath) {
 TEST(OpenBackupFolder, AnOpenerThatCannotStartIsReported) {
   TempHome home;
   home.remove_opener();
-    const auto result = commands::open_backup_folder();
+  const auto result = commands::open_backup_folder();
   ASSERT_FALSE(result.ok());
   EXPECT_TRUE(result.error().starts_with("Ouverture du dossier impossible : ")) << result.error();
   EXPECT_TRUE(result.error().ends_with(" (os error 2)")) << result.error();

@@ -113,7 +113,8 @@ TEST_F(OpenCommercialDocument, ClockBefore1970WritesNoDocument) {
 // The temporary folder is shared between users: a folder planted there by someone else, or
 // left open to others, is never written into.
 TEST_F(OpenCommercialDocument, RefusesATemporaryFolderThatIsNotPrivate) {
-  if (!TempHome::shares_temp_folder()) GTEST_SKIP() << "the temporary folder is the user's own";
+  if (!TempHome::shares_temp_folder())
+    GTEST_SKIP() << "the temporary folder is the user's own";
   const fs::path elsewhere = home.temp() / "planted";
   fs::create_directory(elsewhere);
   fs::create_directory_symlink(elsewhere, folder());

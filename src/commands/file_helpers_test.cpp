@@ -19,7 +19,8 @@ TEST(ExitStatusText, DecimalHexadecimalOrSignal) {
       {{0xc0000005u, 0}, "exit code: 0xc0000005"},
       {{0, 9}, "signal: 9"},
   };
-  for (const auto &c : cases) EXPECT_EQ(commands::exit_status_text(c.status), c.expected);
+  for (const auto &c : cases)
+    EXPECT_EQ(commands::exit_status_text(c.status), c.expected);
 }
 
 TEST(Timestamp, ClockBefore1970GivesThePlainClockText) {

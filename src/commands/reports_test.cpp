@@ -35,7 +35,8 @@ std::string base64(const std::string &bytes) {
     const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
                        (static_cast<unsigned char>(bytes[i + 1]) << 8) |
                        static_cast<unsigned char>(bytes[i + 2]);
-    for (int s = 18; s >= 0; s -= 6) out += symbols[(v >> s) & 63];
+    for (int s = 18; s >= 0; s -= 6)
+      out += symbols[(v >> s) & 63];
   }
   if (bytes.size() - i == 1) {
     const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
@@ -81,9 +82,9 @@ TEST(SaveReportCsv, RefusesNamesAndSizesFirstAndWritesNothing) {
 }
 
 TEST(SaveReportCsv, WritesANewFileNamedAfterTheStemAndTheTime) {
-  for (const std::string stem : {"rapport-general-tivoro", "producteurs-tivoro",
-                                 "exploitations-tivoro", "recoltes-tivoro", "stocks-tivoro",
-                                 "finances-tivoro"}) {
+  for (const std::string stem :
+       {"rapport-general-tivoro", "producteurs-tivoro", "exploitations-tivoro", "recoltes-tivoro",
+        "stocks-tivoro", "finances-tivoro"}) {
     SCOPED_TRACE(stem);
     WithDownloads home;
     const std::string content = "\xEF\xBB\xBF\"Nom\";\"Quantité\"\r\n\"Mil\";\"12\"";
@@ -141,8 +142,10 @@ TEST(ReportFiles, HomeDownloadsAndClockFailuresInOrder) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     TempHome home;
-    if (c.downloads) fs::create_directory(home.home() / "Downloads");
-    if (!c.home) home.unset_home();
+    if (c.downloads)
+      fs::create_directory(home.home() / "Downloads");
+    if (!c.home)
+      home.unset_home();
     PinnedClock clock(c.clock);
     const auto before = home.tree();
     EXPECT_EQ(commands::save_report_csv("stocks-tivoro.csv", "a;b").error(), c.csv);
@@ -207,8 +210,8 @@ TEST(SaveReportPdf, RefusesInOrderWithTheExactTextsAndWritesNothing) {
       {"symbol after padding", "stocks-tivoro.pdf", "QQ==QUJD",
        "Décodage du PDF : Invalid symbol 61, offset 2."},
       {"too much padding", "stocks-tivoro.pdf", "QUJD====", "Décodage du PDF : Invalid padding"},
-      {"spare bits set", "stocks-tivoro.pdf", "QR==",
-       "Décodage du PDF : Invalid last symbol 82, offset 1."},
+      {"spare bits set", "stocks-tivoro.pdf",
+       "QR==", "Décodage du PDF : Invalid last symbol 82, offset 1."},
       {"99 bytes", "stocks-tivoro.pdf", base64(pdf_bytes(99)), "Fichier PDF invalide"},
       {"%PDF without hyphen", "stocks-tivoro.pdf", base64("%PDF1" + std::string(100, '1')),
        "Fichier PDF invalide"},
@@ -243,14 +246,15 @@ TEST(SaveReportPdf, WritesTheDecodedBytesAndSaysWhetherTheOpenerSucceeded) {
     SCOPED_TRACE(c.name);
     WithDownloads home;
     home.set_opener_exit_code(c.exit_code);
-    if (!c.opener) home.remove_opener();
+    if (!c.opener)
+      home.remove_opener();
     const std::string bytes = pdf_bytes(100);
     const auto result = commands::save_report_pdf("recoltes-tivoro.pdf", base64(bytes));
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result.value().opened, c.opened);
     const fs::path written = path(result.value().path);
-    EXPECT_TRUE(std::regex_match(text(written.filename()),
-                                 std::regex("recoltes-tivoro-[0-9]{19}\\.pdf")));
+    EXPECT_TRUE(
+        std::regex_match(text(written.filename()), std::regex("recoltes-tivoro-[0-9]{19}\\.pdf")));
     EXPECT_EQ(read_file(written), bytes);
     if (c.opener) {
       EXPECT_EQ(home.opened_paths(), std::vector<std::string>{result.value().path});
@@ -266,7 +270,10 @@ protected:
 
 TEST_F(OpenReportDocument, RefusesPagesOfTheWrongSizeOrOpening) {
   const std::string cases[] = {
-      "<!doctype html", "<!DOCTYPE html>", "\xEF\xBB\xBF<!doctype html>", " <!doctype html>",
+      "<!doctype html",
+      "<!DOCTYPE html>",
+      "\xEF\xBB\xBF<!doctype html>",
+      " <!doctype html>",
       "<!doctype html>" + std::string(4'000'000 - 14, 'x'),
   };
   const auto before = home.tree();
@@ -282,9 +289,8 @@ TEST_F(OpenReportDocument, WritesANewPageInItsOwnFolderAndWaitsForTheOpener) {
   const std::string html = "<!doctype html>";
   const auto result = commands::open_report_document(html);
   ASSERT_TRUE(result.ok()) << result.error();
-  const fs::path page =
-      folder() / ("rapport-" + std::to_string(platform::process_id()) + "-" +
-                  std::to_string(pinned) + ".html");
+  const fs::path page = folder() / ("rapport-" + std::to_string(platform::process_id()) + "-" +
+                                    std::to_string(pinned) + ".html");
   EXPECT_EQ(read_file(page), html);
   EXPECT_EQ(home.opened_paths(), std::vector<std::string>{text(page)});
   if (TempHome::shares_temp_folder()) {

@@ -21,15 +21,23 @@ using Texts = std::vector<const std::string *>;
 // for a number or a boolean.
 std::string describe(const nlohmann::json &value) {
   switch (value.type()) {
-  case nlohmann::json::value_t::null: return "null";
-  case nlohmann::json::value_t::boolean: return "boolean `" + value.dump() + "`";
+  case nlohmann::json::value_t::null:
+    return "null";
+  case nlohmann::json::value_t::boolean:
+    return "boolean `" + value.dump() + "`";
   case nlohmann::json::value_t::number_integer:
-  case nlohmann::json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
-  case nlohmann::json::value_t::number_float: return "floating point `" + value.dump() + "`";
-  case nlohmann::json::value_t::array: return "sequence";
-  case nlohmann::json::value_t::object: return "map";
-  case nlohmann::json::value_t::binary: return "byte array";
-  default: return "value";
+  case nlohmann::json::value_t::number_unsigned:
+    return "integer `" + value.dump() + "`";
+  case nlohmann::json::value_t::number_float:
+    return "floating point `" + value.dump() + "`";
+  case nlohmann::json::value_t::array:
+    return "sequence";
+  case nlohmann::json::value_t::object:
+    return "map";
+  case nlohmann::json::value_t::binary:
+    return "byte array";
+  default:
+    return "value";
   }
 }
 
@@ -44,7 +52,8 @@ std::variant<Texts, std::string> take_texts(std::string_view command,
     const auto member = args.is_object() ? args.find(key) : args.end();
     if (!args.is_object() || member == args.end())
       return head + "command " + std::string(command) + " missing required key " + key;
-    if (!member->is_string()) return head + "invalid type: " + describe(*member) + ", expected a string";
+    if (!member->is_string())
+      return head + "invalid type: " + describe(*member) + ", expected a string";
     texts.push_back(&member->get_ref<const std::string &>());
   }
   return texts;
@@ -52,9 +61,9 @@ std::variant<Texts, std::string> take_texts(std::string_view command,
 
 Reply refusal(std::string text) { return Reply{false, nlohmann::ordered_json(std::move(text))}; }
 
-template <class T, class ToJson>
-Reply answer(const Result<T> &result, ToJson to_json) {
-  if (!result.ok()) return refusal(result.error());
+template <class T, class ToJson> Reply answer(const Result<T> &result, ToJson to_json) {
+  if (!result.ok())
+    return refusal(result.error());
   return Reply{true, to_json(result.value())};
 }
 
@@ -81,9 +90,9 @@ const std::array<Command, 6> table = {{
      [](const Texts &a) {
        return answer(commands::save_report_pdf(*a[0], *a[1]), saved_report_to_json);
      }},
-    {"open_backup_folder", {}, [](const Texts &) {
-       return answer(commands::open_backup_folder(), text_json);
-     }},
+    {"open_backup_folder",
+     {},
+     [](const Texts &) { return answer(commands::open_backup_folder(), text_json); }},
     {"open_report_document",
      {"html"},
      [](const Texts &a) { return answer(commands::open_report_document(*a[0]), null_json); }},
@@ -114,10 +123,12 @@ nlohmann::ordered_json saved_report_to_json(const commands::SavedReport &saved) 
 // place that catches everything.
 std::optional<Reply> dispatch_command(std::string_view name, const nlohmann::json &args) noexcept {
   for (const Command &command : table) {
-    if (command.name != name) continue;
+    if (command.name != name)
+      continue;
     try {
       auto texts = take_texts(command.name, command.keys, args);
-      if (auto *refused = std::get_if<std::string>(&texts)) return refusal(std::move(*refused));
+      if (auto *refused = std::get_if<std::string>(&texts))
+        return refusal(std::move(*refused));
       return command.run(std::get<Texts>(texts));
     } catch (const std::bad_alloc &) {
       return refusal("Mémoire insuffisante pour la commande " + std::string(name));

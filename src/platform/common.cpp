@@ -16,9 +16,12 @@ bool is_base64_symbol(unsigned char c) {
 }
 
 unsigned base64_value(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c >= 'A' && c <= 'Z')
+    return c - 'A';
+  if (c >= 'a' && c <= 'z')
+    return c - 'a' + 26;
+  if (c >= '0' && c <= '9')
+    return c - '0' + 52;
   return c == '+' ? 62 : 63;
 }
 
@@ -35,7 +38,8 @@ const std::filesystem::path &opener_override() { return opener_program; }
 void override_clock(std::int64_t (*clock)()) { clock_override = clock; }
 
 std::int64_t clock_nanoseconds() {
-  if (clock_override) return clock_override();
+  if (clock_override)
+    return clock_override();
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -45,9 +49,11 @@ std::int64_t clock_nanoseconds() {
 std::string base64_fault(std::string_view text) {
   const std::size_t size = text.size();
   std::size_t symbols = 0;
-  while (symbols < size && is_base64_symbol(static_cast<unsigned char>(text[symbols]))) ++symbols;
+  while (symbols < size && is_base64_symbol(static_cast<unsigned char>(text[symbols])))
+    ++symbols;
   std::size_t padding = symbols;
-  while (padding < size && text[padding] == '=') ++padding;
+  while (padding < size && text[padding] == '=')
+    ++padding;
   if (padding < size) {
     // A symbol after padding, or any byte outside the alphabet. A "=" that some symbol
     // follows is itself the misplaced byte.
@@ -56,7 +62,8 @@ std::string base64_fault(std::string_view text) {
       at = symbols;
     return symbol_fault("Invalid symbol", static_cast<unsigned char>(text[at]), at);
   }
-  if (size % 4 != 0) return "Invalid input length.";
+  if (size % 4 != 0)
+    return "Invalid input length.";
   const std::size_t pads = size - symbols;
   const std::size_t tail = symbols % 4;
   if (pads > 2 || (tail == 0 && pads != 0) || (tail != 0 && tail + pads != 4) || tail == 1)

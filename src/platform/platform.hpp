@@ -2,6 +2,7 @@
 // What the native commands need of the operating system. One implementation per system
 // (posix.cpp, windows.cpp), chosen by CMake. Every error text is the system's description of
 // the error followed by " (os error N)", unless a function says otherwise.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -142,5 +143,8 @@ Result<std::string> decode_base64(std::string_view text);
 
 /** The English description of what is wrong in a Base64 text that the decoder refused. */
 std::string base64_fault(std::string_view text);
+
+/** The SHA-256 digest of `bytes`. */
+std::array<unsigned char, 32> sha256(std::string_view bytes);
 
 } // namespace platform

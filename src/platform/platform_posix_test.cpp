@@ -20,7 +20,8 @@ TEST(UserFolders, ReadTheDesktopUserDirsWithHomeFallbacks) {
   };
   const Case cases[] = {
       {"no file", nullptr, "Documents", "Downloads"},
-      {"home-relative", "XDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"\nXDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n",
+      {"home-relative",
+       "XDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"\nXDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n",
        "Mes documents", "Téléchargements"},
       {"absolute, escaped, trailing slash", "# comment\n  XDG_DOCUMENTS_DIR=\"/srv/d\\\"oc/\"\n",
        "/srv/d\"oc", "Downloads"},
@@ -85,7 +86,8 @@ TEST(CreatePrivateFolder, RefusesWhatSomeoneElseCouldHavePlanted) {
             folder.string() + " est un lien symbolique");
   fs::remove(folder);
   std::ofstream(folder) << "x";
-  EXPECT_EQ(platform::create_private_folder(folder).error(), folder.string() + " n’est pas un dossier");
+  EXPECT_EQ(platform::create_private_folder(folder).error(),
+            folder.string() + " n’est pas un dossier");
   fs::remove(folder);
   fs::create_directory(folder);
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);

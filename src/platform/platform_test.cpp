@@ -32,8 +32,10 @@ TEST(DecodeBase64, AcceptsOnlyCanonicalPaddedStandardBase64) {
     SCOPED_TRACE(c.text);
     const auto decoded = platform::decode_base64(c.text);
     ASSERT_EQ(decoded.ok(), c.bytes.has_value()) << (decoded.ok() ? "" : decoded.error());
-    if (c.bytes) EXPECT_EQ(decoded.value(), *c.bytes);
-    else EXPECT_EQ(decoded.error(), platform::base64_fault(c.text));
+    if (c.bytes)
+      EXPECT_EQ(decoded.value(), *c.bytes);
+    else
+      EXPECT_EQ(decoded.error(), platform::base64_fault(c.text));
   }
 }
 
@@ -52,7 +54,25 @@ TEST(Base64Fault, SaysWhatIsWrongAndWhere) {
       {"QR==", "Invalid last symbol 82, offset 1."},
       {"QUJ=", "Invalid last symbol 74, offset 2."},
   };
-  for (const auto &c : cases) EXPECT_EQ(platform::base64_fault(c.text), c.expected) << c.text;
+  for (const auto &c : cases)
+    EXPECT_EQ(platform::base64_fault(c.text), c.expected) << c.text;
+}
+
+TEST(Sha256, KnownDigests) {
+  const auto hex = [](const std::array<unsigned char, 32> &digest) {
+    std::string text;
+    for (const unsigned char b : digest) {
+      text += "0123456789abcdef"[b >> 4];
+      text += "0123456789abcdef"[b & 15];
+    }
+    return text;
+  };
+  EXPECT_EQ(hex(platform::sha256("")),
+            "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(hex(platform::sha256("abc")),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(hex(platform::sha256(std::string(1'000'000, 'a'))),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 } // namespace

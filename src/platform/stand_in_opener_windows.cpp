@@ -21,12 +21,15 @@ std::string narrow(const wchar_t *wide) {
 
 int main() {
   wchar_t dir[32768];
-  if (!::GetEnvironmentVariableW(L"QUOREL_OPENER_DIR", dir, 32768)) return 120;
+  if (!::GetEnvironmentVariableW(L"QUOREL_OPENER_DIR", dir, 32768))
+    return 120;
   int count = 0;
   wchar_t **args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   {
-    std::ofstream calls(std::filesystem::path(std::wstring(dir) + L"\\calls"), std::ios::app | std::ios::binary);
-    for (int i = 1; i < count; ++i) calls << "> " << narrow(args[i]) << "\n";
+    std::ofstream calls(std::filesystem::path(std::wstring(dir) + L"\\calls"),
+                        std::ios::app | std::ios::binary);
+    for (int i = 1; i < count; ++i)
+      calls << "> " << narrow(args[i]) << "\n";
     calls << "\n";
   }
   ::LocalFree(args);

@@ -63,7 +63,8 @@ std::vector<std::vector<std::string>> TempHome::opener_calls(std::size_t starts)
         current.back() += "\n" + line; // an argument holding a line break
       }
     }
-    if (calls.size() >= starts) break;
+    if (calls.size() >= starts)
+      break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return calls;
@@ -71,12 +72,14 @@ std::vector<std::vector<std::string>> TempHome::opener_calls(std::size_t starts)
 
 std::vector<std::string> TempHome::opened_paths(std::size_t starts) const {
   std::vector<std::string> paths;
-  for (const auto &call : opener_calls(starts)) paths.push_back(call.empty() ? "" : call.back());
+  for (const auto &call : opener_calls(starts))
+    paths.push_back(call.empty() ? "" : call.back());
   return paths;
 }
 
 TempHome::~TempHome() {
-  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) set_variable(it->first, it->second);
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+    set_variable(it->first, it->second);
   override_opener({});
   std::error_code ignored;
   fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);

@@ -14,25 +14,29 @@ namespace platform::testing {
 namespace fs = std::filesystem;
 
 void set_variable(const std::string &name, const std::optional<std::string> &value) {
-  if (value) ::setenv(name.c_str(), value->c_str(), 1);
-  else ::unsetenv(name.c_str());
+  if (value)
+    ::setenv(name.c_str(), value->c_str(), 1);
+  else
+    ::unsetenv(name.c_str());
 }
 
 TempHome::TempHome() {
   std::string pattern = (fs::temp_directory_path() / "quorel-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) std::abort();
+  if (!::mkdtemp(pattern.data()))
+    std::abort();
   root_ = pattern;
   home_ = root_ / "home";
   temp_ = root_ / "tmp";
   bin_ = root_ / "bin";
-  for (const auto &dir : {home_, temp_, bin_}) fs::create_directory(dir);
+  for (const auto &dir : {home_, temp_, bin_})
+    fs::create_directory(dir);
   const fs::path opener = bin_ / "xdg-open";
   // Records its arguments, one "> " line each and a blank line after them, then exits with the code
   // kept beside it.
   const std::string dir = bin_.string();
   std::ofstream(opener) << "#!/bin/sh\n"
-                        << "{ for a in \"$@\"; do printf '> %s\\n' \"$a\"; done; echo; } >> '" << dir
-                        << "/calls'\n"
+                        << "{ for a in \"$@\"; do printf '> %s\\n' \"$a\"; done; echo; } >> '"
+                        << dir << "/calls'\n"
                         << "exit $(cat '" << dir << "/exit-code')\n";
   fs::permissions(opener, fs::perms::owner_all);
   set_opener_exit_code(0);
@@ -49,9 +53,7 @@ void TempHome::set_home(const fs::path &home) { set_variable("HOME", path_text(h
 
 bool TempHome::shares_temp_folder() { return true; }
 
-void TempHome::set_opener_exit_code(int code) {
-  std::ofstream(bin_ / "exit-code") << code << "\n";
-}
+void TempHome::set_opener_exit_code(int code) { std::ofstream(bin_ / "exit-code") << code << "\n"; }
 
 void TempHome::remove_opener() {
   fs::remove(bin_ / "xdg-open");

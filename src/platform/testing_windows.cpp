@@ -17,7 +17,8 @@ fs::path stand_in_opener() {
   std::string path = QUOREL_STAND_IN_OPENER;
   if (path.starts_with("/")) {
     for (char &c : path)
-      if (c == '/') c = '\\';
+      if (c == '/')
+        c = '\\';
     path = "Z:" + path;
   }
   return path_from_text(path);
@@ -26,8 +27,10 @@ fs::path stand_in_opener() {
 
 void set_variable(const std::string &name, const std::optional<std::string> &value) {
   const std::wstring wide_name = path_from_text(name).native();
-  if (value) ::SetEnvironmentVariableW(wide_name.c_str(), path_from_text(*value).c_str());
-  else ::SetEnvironmentVariableW(wide_name.c_str(), nullptr);
+  if (value)
+    ::SetEnvironmentVariableW(wide_name.c_str(), path_from_text(*value).c_str());
+  else
+    ::SetEnvironmentVariableW(wide_name.c_str(), nullptr);
   _putenv_s(name.c_str(), value ? value->c_str() : "");
 }
 
@@ -37,7 +40,8 @@ TempHome::TempHome() {
   home_ = root_ / "home";
   temp_ = root_ / "tmp";
   bin_ = root_ / "bin";
-  for (const auto &dir : {root_, home_, temp_, bin_}) fs::create_directory(dir);
+  for (const auto &dir : {root_, home_, temp_, bin_})
+    fs::create_directory(dir);
   save_and_set("USERPROFILE", path_text(home_));
   // GetTempPath reads TMP first, then TEMP; it answers with a final separator.
   save_and_set("TMP", path_text(temp_));
@@ -54,9 +58,7 @@ void TempHome::set_home(const fs::path &home) { set_variable("USERPROFILE", path
 // The temporary folder that Windows gives a process lies in the user's own profile.
 bool TempHome::shares_temp_folder() { return false; }
 
-void TempHome::set_opener_exit_code(int code) {
-  std::ofstream(bin_ / "exit-code") << code << "\n";
-}
+void TempHome::set_opener_exit_code(int code) { std::ofstream(bin_ / "exit-code") << code << "\n"; }
 
 void TempHome::remove_opener() { override_opener(bin_ / "absent.exe"); }
 
