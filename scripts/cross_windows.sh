@@ -46,6 +46,8 @@ if command -v wine64 >/dev/null 2>&1 || command -v wine >/dev/null 2>&1 || [ -x 
   WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
   # The server and the services it starts with the first program must not hold ctest's pipes:
   # start them beforehand, with their output elsewhere, and keep them for the whole run.
+  "$WINE" wineboot --init </dev/null >/dev/null 2>&1 || true
+  "$WINESERVER" -w
   "$WINESERVER" -p
   trap '"$WINESERVER" -k || true' EXIT
   "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
