@@ -119,18 +119,17 @@ std::optional<fs::path> user_dir(const fs::path &home, std::string_view key) {
   return found;
 }
 
-// The program's full path, looked up on PATH as a shell would.
+// The program's full path, looked up on PATH. Only absolute entries count: an empty or relative
+// one would make the current folder decide which program opens the user's files.
 Result<std::string> find_program(const std::string &name) {
   const char *path = std::getenv("PATH");
   std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   while (true) {
     const std::size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
-    if (dir.empty())
-      dir = ".";
+    const std::string dir(dirs.substr(0, colon));
     const std::string candidate = dir + "/" + name;
     struct stat st {};
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+    if (dir.starts_with('/') && ::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(candidate.c_str(), X_OK) == 0)
       return candidate;
     if (colon == std::string_view::npos)
