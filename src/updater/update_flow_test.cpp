@@ -46,11 +46,15 @@ protected:
         R"({"version":"2.1.6","platforms":{"windows-x86_64":{"url":"https://e.org/s.msi","signature":"c2ln"}}})");
     write_file(root_.path() / "illisible.json", "<html>Page introuvable</html>");
   }
+  std::string redirect_to(const std::string &target) const {
+    return server_.url("/nouvelle.json?redirect=" + target);
+  }
   std::string dead() const {
     return "https://127.0.0.1:" + std::to_string(dead_port()) + "/m.json";
   }
   TempDir root_;
   LoopbackServer server_{root_.path()};
+  LoopbackServer plain_{root_.path(), /*plain=*/true};
 };
 
 TEST_F(FindUpdateTest, TriesTheSecondEndpointWhenTheFirstFails) {
@@ -73,6 +77,13 @@ TEST_F(FindUpdateTest, TriesTheSecondEndpointWhenTheFirstFails) {
     EXPECT_EQ(found.value()->version_text, "2.1.6");
     EXPECT_EQ(found.value()->notes, "Nouveaux rapports");
   }
+}
+
+TEST_F(FindUpdateTest, FollowsRedirectsThatStayOnHttps) {
+  auto found = find_update(settings_for({redirect_to(server_.url("/nouvelle.json"))}), kRunning);
+  ASSERT_TRUE(found.ok()) << found.error();
+  ASSERT_TRUE(found.value());
+  EXPECT_EQ(found.value()->version_text, "2.1.6");
 }
 
 TEST_F(FindUpdateTest, OffersNothingUnlessTheReleaseIsNewer) {
@@ -105,6 +116,14 @@ TEST_F(FindUpdateTest, SaysWhyWhenNoEndpointServesAManifest) {
       {"certificate not trusted",
        {server_.url("/nouvelle.json")},
        false,
+       "Serveur de mises à jour injoignable"},
+      {"redirected to plain HTTP",
+       {redirect_to(plain_.url("/nouvelle.json"))},
+       true,
+       "Serveur de mises à jour injoignable"},
+      {"host name not in the certificate",
+       {"https://localhost:" + std::to_string(server_.port()) + "/nouvelle.json"},
+       true,
        "Serveur de mises à jour injoignable"},
   };
   for (const auto &c : cases) {

@@ -113,13 +113,14 @@ std::string TestKey::sign(const fs::path &file, bool legacy,
 
 fs::path test_ca() { return fs::path(QUOREL_TEST_MATERIAL) / "ca.pem"; }
 
-LoopbackServer::LoopbackServer(const fs::path &root) {
+LoopbackServer::LoopbackServer(const fs::path &root, bool plain) : plain_(plain) {
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error("pipe");
   std::string material = QUOREL_TEST_MATERIAL;
   std::vector<std::string> args = {
       QUOREL_PYTHON, QUOREL_TEST_SERVER,       "--root", root.string(),
       "--cert",      material + "/server.pem", "--key",  material + "/server.key"};
+  if (plain) args.push_back("--plain");
   auto argv = argv_of(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -146,7 +147,7 @@ LoopbackServer::~LoopbackServer() {
 }
 
 std::string LoopbackServer::url(const std::string &path) const {
-  return "https://127.0.0.1:" + std::to_string(port_) + path;
+  return (plain_ ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(port_) + path;
 }
 
 int dead_port() {

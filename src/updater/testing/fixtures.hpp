@@ -40,13 +40,17 @@ private:
 
 class LoopbackServer {
 public:
-  explicit LoopbackServer(const std::filesystem::path &root);
+  /** `plain`: HTTP without TLS, which the updater must never accept. */
+  explicit LoopbackServer(const std::filesystem::path &root, bool plain = false);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer &) = delete;
   LoopbackServer &operator=(const LoopbackServer &) = delete;
+  /** An https address on 127.0.0.1 (http for a plain server). */
   std::string url(const std::string &path) const;
+  int port() const { return port_; }
 
 private:
+  bool plain_;
   int pid_ = -1;
   int port_ = 0;
 };

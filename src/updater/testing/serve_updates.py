@@ -2,7 +2,8 @@
 """Loopback HTTPS server standing in for the update endpoints in tests.
 
 Serves the files under --root. Query options on any path: `slow` sends the body in small pieces
-with pauses, `nolength` sends no Content-Length, `status=NNN` answers that HTTP status. Prints
+with pauses, `nolength` sends no Content-Length, `status=NNN` answers that HTTP status,
+`redirect=URL` answers 302 to URL. Prints
 "READY <port>" once it listens (port 0 picks a free one).
 """
 import argparse
@@ -23,6 +24,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         url = urllib.parse.urlsplit(self.path)
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
+        if "redirect" in query:
+            self.send_response(302)
+            self.send_header("Location", query["redirect"][0])
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if "status" in query:
             self.send_error(int(query["status"][0]))
             return
@@ -52,14 +59,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--root", required=True)
-    parser.add_argument("--cert", required=True)
-    parser.add_argument("--key", required=True)
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--plain", action="store_true", help="plain HTTP, to test refusals")
     args = parser.parse_args()
     Handler.root = args.root
     server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(args.cert, args.key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
+    if not args.plain:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print("READY", server.server_address[1], flush=True)
     try:
         server.serve_forever()
