@@ -60,13 +60,21 @@ bool automation_requested() {
   return false;
 }
 
+// Read once at start: once an update has been renamed over the program, the kernel names the
+// running image "… (deleted)", while the path given to plug-ins must stay the program's own.
+std::filesystem::path running_executable() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored);
+}
+
 class GtkShell final : public app::PluginHost {
 public:
   GtkShell(ApplicationBuilder builder, app::ApplicationContext context)
       : builder_(std::move(builder)), context_(std::move(context)),
         router_(context_.authority, builder_.plugins(), builder_.handler(),
                 context_.config.windows.front().label),
-        token_(random_token()), automation_(automation_requested()) {}
+        token_(random_token()), automation_(automation_requested()),
+        executable_(running_executable()) {}
 
   std::optional<std::string> run();
 
@@ -99,10 +107,7 @@ public:
     });
   }
 
-  std::filesystem::path executable() const override {
-    std::error_code ignored;
-    return std::filesystem::read_symlink("/proc/self/exe", ignored);
-  }
+  std::filesystem::path executable() const override { return executable_; }
 
 private:
   template <class F> static void on_main_thread(F work) {
@@ -156,6 +161,7 @@ private:
   Router router_;
   std::string token_;
   bool automation_;
+  std::filesystem::path executable_;
   std::unique_ptr<InstanceGuard> guard_;
   GObjectPtr<GtkApplication> application_;
   GObjectPtr<WebKitWebContext> web_context_;
@@ -398,6 +404,9 @@ std::optional<std::string> GtkShell::run() {
   });
   g_application_run(G_APPLICATION(application_.get()), 0, nullptr);
   guard_->mark_closing();
+  // The lock stays held until the process is gone, after the web view's processes have written
+  // the storage out: a program started by a restart waits for that.
+  static_cast<void>(guard_.release());
   return std::nullopt;
 }
 
