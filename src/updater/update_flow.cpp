@@ -1,6 +1,5 @@
 #include "updater/update_flow.hpp"
 
-#include <algorithm>
 
 #include "updater/minisign.hpp"
 
