@@ -1,6 +1,5 @@
 #include "updater/update_flow.hpp"
 
-
 #include "updater/minisign.hpp"
 
 namespace updater {
