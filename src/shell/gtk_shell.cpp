@@ -2,7 +2,6 @@
 // fixed secure origin, the script bridge, the navigation lock and the WebDriver automation mode.
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -46,7 +45,8 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
-// WebKitWebDriver starts the browser binary with "--automation"; the program has no other option.
+// Under WebKitWebDriver the program is started with "--automation" (the desktop tests pass it);
+// the program has no other option.
 bool automation_requested() {
   std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
   const std::string all((std::istreambuf_iterator<char>(cmdline)),
