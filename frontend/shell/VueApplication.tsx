@@ -1,4 +1,4 @@
-import { Fragment, useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { Fragment, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/EcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
@@ -25,6 +25,7 @@ export const chargerClientMiseAJour = () => import('./miseajour/clientMiseAJour'
 export const chargerClientProcessus = () => import('./miseajour/clientProcessus');
 
 const DUREE_SPLASH_MS = 900;
+export const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
 const NOMS_REGISTRES: Record<NomRegistreLu, string> = {
   producteurs: 'Producteurs',
   exploitations: 'Exploitations',
@@ -81,6 +82,11 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
   const [splashVisible, setSplashVisible] = useState(true);
   const [dialogueStructureOuvert, setDialogueStructureOuvert] = useState(false);
   const { messageToast, afficherMessage } = useToast();
+
+  // Marks when the first frame's DOM is in place, so benchmarks can read it in any web view.
+  useLayoutEffect(() => {
+    performance.mark(MARQUE_PREMIER_RENDU);
+  }, []);
 
   useEffect(() => {
     const minuterie = setTimeout(() => setSplashVisible(false), DUREE_SPLASH_MS);
