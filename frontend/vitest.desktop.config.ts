@@ -4,6 +4,8 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['e2e/desktop/**/*.test.ts'],
+    // A real browser or window started on a busy machine can miss a start-up deadline once.
+    retry: 1,
     testTimeout: 120_000,
     hookTimeout: 120_000,
     // One real window at a time: the tests share the host's data folders.

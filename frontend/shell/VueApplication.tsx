@@ -20,10 +20,6 @@ import { TableauDeBord } from './TableauDeBord';
 import { useToast } from './useToast';
 import type { Structure } from './types';
 
-// Loaded on demand so that each client stays its own small script.
-export const chargerClientMiseAJour = () => import('./miseajour/clientMiseAJour');
-export const chargerClientProcessus = () => import('./miseajour/clientProcessus');
-
 const DUREE_SPLASH_MS = 900;
 export const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
 const NOMS_REGISTRES: Record<NomRegistreLu, string> = {

@@ -260,7 +260,8 @@ describe('registers in the browser', () => {
         await module(page, 'Cultures');
         await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
         await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer', exact: true }).click();
-        expect(await page.locator('.toast').textContent()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+        // The crops screen's own message box, not the root view's toast (which may still show the producers' failure).
+        expect(await page.locator('.toast:not([role="status"])').textContent()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
         expect(await codes(page)).toEqual(['CUL-0001']);
         expect(await stocke(page, 'tivoro-cultures-v1')).toBe(cultures);
       },
