@@ -127,7 +127,7 @@ export function EcranParametres({
 
       <section style={styleCarteParametres}>
         <span style={styleSurtitre}>03 · PROTECTION</span>
-        <EnConstruction titre="Sauvegardes et restauration" />
+        <EnConstruction titre="Sauvegardes et restauration" carte />
       </section>
 
       <section style={styleCarteParametres}>

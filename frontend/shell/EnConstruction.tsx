@@ -1,6 +1,7 @@
-export function EnConstruction({ titre }: { titre: string }) {
+/** The honest panel of a screen not built yet; `carte` draws it as a card inside another screen. */
+export function EnConstruction({ titre, carte = false }: { titre: string; carte?: boolean }) {
   return (
-    <section className="panel standalonePanel">
+    <section className={carte ? 'panel' : 'panel standalonePanel'}>
       <div className="panelTitle">
         <h2>{titre}</h2>
       </div>
