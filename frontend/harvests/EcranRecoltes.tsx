@@ -3,6 +3,11 @@ import { CLES } from '../shell/cles';
 import { Chiffre } from '../registers/Chiffre';
 import { ChampNombre } from './ChampNombre';
 import { Dialogue } from '../shell/Dialogue';
+import { ActionsLigne } from '../shell/registre/ActionsLigne';
+import { BarreFiltres } from '../shell/registre/BarreFiltres';
+import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
+import { EnTeteModule } from '../shell/registre/EnTeteModule';
+import { EtatVide } from '../shell/registre/EtatVide';
 import { lireRegistreAvecId } from '../shell/storage';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { CultureEnregistree, Parcelle, Recolte } from '../shell/types';
@@ -128,19 +133,14 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
     const { quantiteRecoltee, nombreCultures, valeurEstimee } = racine.indicateurs;
     return (
       <section className="producersPage exploitationsPage">
-        <div className="moduleHeader">
-          <div>
-            <span className="eyebrow">PRODUCTION</span>
-            <h1>Récoltes</h1>
-            <p>
-              Enregistrez les récoltes et créez des lots de stock traçables, sans transfert automatique des anciennes
-              données.
-            </p>
-          </div>
-          <button type="button" onClick={ouvrirNouvelle}>
-            + Nouvelle récolte
-          </button>
-        </div>
+        <EnTeteModule
+          balise="div"
+          eyebrow="PRODUCTION"
+          titre="Récoltes"
+          phrase="Enregistrez les récoltes et créez des lots de stock traçables, sans transfert automatique des anciennes données."
+          ajout="Nouvelle récolte"
+          ajouter={ouvrirNouvelle}
+        />
 
         <section className="stats compactStats">
           <Chiffre label="Total" valeur={String(recoltes.length)} note="récoltes enregistrées" />
@@ -149,36 +149,24 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
           <Chiffre label="Valeur estimée" valeur={`${nombre(valeurEstimee)} FCFA`} note="quantité × prix unitaire" />
         </section>
 
-        <div className="filtersBar">
-          <input
-            type="search"
-            value={recherche}
-            onChange={(event) => setRecherche(event.target.value)}
-            placeholder="Rechercher par code, culture, producteur, exploitation…"
-            aria-label="Rechercher une récolte"
-          />
-          <button type="button" className="secondary" onClick={() => setRecherche('')}>
-            Réinitialiser
-          </button>
-        </div>
+        <BarreFiltres
+          libelle="Rechercher une récolte"
+          indication="Rechercher par code, culture, producteur, exploitation…"
+          recherche={recherche}
+          chercher={setRecherche}
+        />
 
         <div className="panel producerTablePanel exploitationTablePanel">
           {filtrees.length === 0 ? (
             recoltes.length === 0 ? (
-              <div className="emptyState">
-                <span>🌾</span>
-                <h3>Aucune récolte enregistrée</h3>
-                <p>Ajoutez votre première récolte pour commencer.</p>
-                <button type="button" onClick={ouvrirNouvelle}>
-                  Nouvelle récolte
-                </button>
-              </div>
+              <EtatVide
+                signe="🌾"
+                titre="Aucune récolte enregistrée"
+                ligne="Ajoutez votre première récolte pour commencer."
+                action={{ libelle: 'Nouvelle récolte', lancer: ouvrirNouvelle }}
+              />
             ) : (
-              <div className="emptyState">
-                <span>🌾</span>
-                <h3>Aucun résultat</h3>
-                <p>Modifiez votre recherche.</p>
-              </div>
+              <EtatVide signe="🌾" titre="Aucun résultat" ligne="Modifiez votre recherche." />
             )
           ) : (
             <div className="tableWrap harvestCompactTable">
@@ -239,24 +227,11 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
                           )}
                         </td>
                         <td>
-                          <div className="rowActions">
-                            <button
-                              type="button"
-                              className="secondary"
-                              disabled={posting !== undefined}
-                              onClick={() => ouvrirModification(recolte)}
-                            >
-                              Modifier
-                            </button>
-                            <button
-                              type="button"
-                              className="danger"
-                              disabled={posting !== undefined}
-                              onClick={() => setASupprimer(recolte)}
-                            >
-                              Supprimer
-                            </button>
-                          </div>
+                          <ActionsLigne
+                            bloquees={posting !== undefined}
+                            modifier={() => ouvrirModification(recolte)}
+                            supprimer={() => setASupprimer(recolte)}
+                          />
                         </td>
                       </tr>
                     );
@@ -423,31 +398,14 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
   }
 
   function confirmationSuppression(recolte: Recolte) {
-    const fermer = () => setASupprimer(null);
     return (
-      <Dialogue
-        eyebrow="CONFIRMATION"
-        titre="Supprimer cette récolte ?"
-        classe="confirmModal"
-        role="alertdialog"
-        fermer={fermer}
-      >
-        <p>
-          La récolte{' '}
-          <strong>
-            {recolte.code} · {recolte.culture}
-          </strong>{' '}
-          sera supprimée de cet ordinateur.
-        </p>
-        <div className="modalActions">
-          <button type="button" className="secondary" onClick={fermer}>
-            Annuler
-          </button>
-          <button type="button" className="danger solidDanger" onClick={supprimer}>
-            Supprimer définitivement
-          </button>
-        </div>
-      </Dialogue>
+      <ConfirmationSuppression titre="Supprimer cette récolte ?" fermer={() => setASupprimer(null)} confirmer={supprimer}>
+        La récolte{' '}
+        <strong>
+          {recolte.code} · {recolte.culture}
+        </strong>{' '}
+        sera supprimée de cet ordinateur.
+      </ConfirmationSuppression>
     );
   }
 

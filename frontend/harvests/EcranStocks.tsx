@@ -3,6 +3,11 @@ import { articleStockParDefaut } from '../shell/defauts';
 import { Chiffre } from '../registers/Chiffre';
 import { ChampNombre } from './ChampNombre';
 import { Dialogue } from '../shell/Dialogue';
+import { ActionsLigne } from '../shell/registre/ActionsLigne';
+import { BarreFiltres } from '../shell/registre/BarreFiltres';
+import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
+import { EnTeteModule } from '../shell/registre/EnTeteModule';
+import { EtatVide } from '../shell/registre/EtatVide';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { ArticleStock, MouvementStock } from '../shell/types';
 import { dateHeure, nombre } from './affichage';
@@ -136,16 +141,14 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
     const { stockTotalKg, stockAutresUnites, nombreProduits, alertesStock } = racine.indicateurs;
     return (
       <section className="producersPage exploitationsPage">
-        <div className="moduleHeader">
-          <div>
-            <span className="eyebrow">GESTION</span>
-            <h1>Stocks</h1>
-            <p>Suivez les articles, mouvements, emplacements et seuils d’alerte.</p>
-          </div>
-          <button type="button" onClick={ouvrirNouvelArticle}>
-            + Nouveau stock
-          </button>
-        </div>
+        <EnTeteModule
+          balise="div"
+          eyebrow="GESTION"
+          titre="Stocks"
+          phrase="Suivez les articles, mouvements, emplacements et seuils d’alerte."
+          ajout="Nouveau stock"
+          ajouter={ouvrirNouvelArticle}
+        />
 
         <section className="stats compactStats">
           <Chiffre label="Lignes de stock" valeur={String(articlesStock.length)} note="enregistrements locaux" />
@@ -158,36 +161,24 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           <Chiffre label="Alertes" valeur={String(alertesStock)} note="au seuil minimum" />
         </section>
 
-        <div className="filtersBar">
-          <input
-            type="search"
-            value={recherche}
-            onChange={(event) => setRecherche(event.target.value)}
-            placeholder="Rechercher par produit, code, catégorie ou emplacement…"
-            aria-label="Rechercher un stock"
-          />
-          <button type="button" className="secondary" onClick={() => setRecherche('')}>
-            Réinitialiser
-          </button>
-        </div>
+        <BarreFiltres
+          libelle="Rechercher un stock"
+          indication="Rechercher par produit, code, catégorie ou emplacement…"
+          recherche={recherche}
+          chercher={setRecherche}
+        />
 
         <div className="panel producerTablePanel exploitationTablePanel">
           {filtres.length === 0 ? (
             articlesStock.length === 0 ? (
-              <div className="emptyState">
-                <span>📦</span>
-                <h3>Aucun stock enregistré</h3>
-                <p>Ajoutez votre premier produit en stock.</p>
-                <button type="button" onClick={ouvrirNouvelArticle}>
-                  Nouveau stock
-                </button>
-              </div>
+              <EtatVide
+                signe="📦"
+                titre="Aucun stock enregistré"
+                ligne="Ajoutez votre premier produit en stock."
+                action={{ libelle: 'Nouveau stock', lancer: ouvrirNouvelArticle }}
+              />
             ) : (
-              <div className="emptyState">
-                <span>📦</span>
-                <h3>Aucun résultat</h3>
-                <p>Modifiez votre recherche.</p>
-              </div>
+              <EtatVide signe="📦" titre="Aucun résultat" ligne="Modifiez votre recherche." />
             )
           ) : (
             <div className="tableWrap stockCompactTable">
@@ -227,21 +218,14 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
                       <td>{article.emplacement || '—'}</td>
                       <td>{badgeAlerte(article)}</td>
                       <td>
-                        <div className="rowActions">
+                        <ActionsLigne
+                          modifier={() => ouvrirModificationArticle(article)}
+                          supprimer={() => setArticleASupprimer(article)}
+                        >
                           <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
                             Mouvement
                           </button>
-                          <button
-                            type="button"
-                            className="secondary"
-                            onClick={() => ouvrirModificationArticle(article)}
-                          >
-                            Modifier
-                          </button>
-                          <button type="button" className="danger" onClick={() => setArticleASupprimer(article)}>
-                            Supprimer
-                          </button>
-                        </div>
+                        </ActionsLigne>
                       </td>
                     </tr>
                   ))}
@@ -269,16 +253,14 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
     const alertes = intrants.filter(estEnAlerte).length;
     return (
       <section className="producersPage exploitationsPage">
-        <div className="moduleHeader">
-          <div>
-            <span className="eyebrow">GESTION AGRICOLE · ÉTAPE 14</span>
-            <h1>Intrants</h1>
-            <p>Semences, engrais et fournitures agricoles : un seul stock partagé avec le module Stocks.</p>
-          </div>
-          <button type="button" onClick={ouvrirNouvelIntrant}>
-            + Nouvel intrant
-          </button>
-        </div>
+        <EnTeteModule
+          balise="div"
+          eyebrow="GESTION AGRICOLE · ÉTAPE 14"
+          titre="Intrants"
+          phrase="Semences, engrais et fournitures agricoles : un seul stock partagé avec le module Stocks."
+          ajout="Nouvel intrant"
+          ajouter={ouvrirNouvelIntrant}
+        />
 
         <section className="stats compactStats">
           <Chiffre label="Références" valeur={String(intrants.length)} note="articles de catégorie Intrant" />
@@ -292,14 +274,12 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
 
         <div className="panel producerTablePanel exploitationTablePanel">
           {intrants.length === 0 ? (
-            <div className="emptyState">
-              <span>🧪</span>
-              <h3>Aucun intrant enregistré</h3>
-              <p>Créez votre premier intrant. Il apparaîtra également dans Stocks.</p>
-              <button type="button" onClick={ouvrirNouvelIntrant}>
-                Créer un intrant
-              </button>
-            </div>
+            <EtatVide
+              signe="🧪"
+              titre="Aucun intrant enregistré"
+              ligne="Créez votre premier intrant. Il apparaîtra également dans Stocks."
+              action={{ libelle: 'Créer un intrant', lancer: ouvrirNouvelIntrant }}
+            />
           ) : (
             <div className="tableWrap">
               <table>
@@ -329,18 +309,11 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
                       <td>{article.emplacement || '—'}</td>
                       <td>{badgeAlerte(article)}</td>
                       <td>
-                        <div className="rowActions">
+                        <ActionsLigne modifier={() => ouvrirModificationArticle(article)}>
                           <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
                             Entrée / sortie
                           </button>
-                          <button
-                            type="button"
-                            className="secondary"
-                            onClick={() => ouvrirModificationArticle(article)}
-                          >
-                            Modifier
-                          </button>
-                        </div>
+                        </ActionsLigne>
                       </td>
                     </tr>
                   ))}
@@ -511,31 +484,18 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
   }
 
   function confirmationSuppression(article: ArticleStock) {
-    const fermer = () => setArticleASupprimer(null);
     return (
-      <Dialogue
-        eyebrow="CONFIRMATION"
+      <ConfirmationSuppression
         titre="Supprimer ce stock ?"
-        classe="confirmModal"
-        role="alertdialog"
-        fermer={fermer}
+        fermer={() => setArticleASupprimer(null)}
+        confirmer={supprimerArticle}
       >
-        <p>
-          Le stock{' '}
-          <strong>
-            {article.code} · {article.produit}
-          </strong>{' '}
-          sera supprimé de cet ordinateur.
-        </p>
-        <div className="modalActions">
-          <button type="button" className="secondary" onClick={fermer}>
-            Annuler
-          </button>
-          <button type="button" className="danger solidDanger" onClick={supprimerArticle}>
-            Supprimer définitivement
-          </button>
-        </div>
-      </Dialogue>
+        Le stock{' '}
+        <strong>
+          {article.code} · {article.produit}
+        </strong>{' '}
+        sera supprimé de cet ordinateur.
+      </ConfirmationSuppression>
     );
   }
 
