@@ -1,4 +1,8 @@
 import { useMemo, useState, type ReactNode } from 'react';
+import { ActionsLigne } from '../shell/registre/ActionsLigne';
+import { BarreFiltres } from '../shell/registre/BarreFiltres';
+import { EnTeteModule } from '../shell/registre/EnTeteModule';
+import { EtatVide } from '../shell/registre/EtatVide';
 import type { CultureEnregistree, Parcelle } from '../shell/types';
 import { Chiffre } from './Chiffre';
 import {
@@ -26,6 +30,7 @@ import {
 // A new crop's sowing day defaults to the day the page was loaded, not the day the dialog opens.
 const JOUR_DU_CHARGEMENT = new Date().toISOString().slice(0, 10);
 const anneeCourante = () => String(new Date().getFullYear());
+const STATUTS = ['Toutes', 'En cours', 'Terminée'];
 
 function chargement() {
   return migrerCultures({ maintenant: new Date().toISOString(), annee: anneeCourante(), nouvelId: () => crypto.randomUUID() });
@@ -166,16 +171,13 @@ export function EcranCultures() {
 
   return (
     <section className="culturesPage">
-      <header className="moduleHeader">
-        <div>
-          <span className="eyebrow">PRODUCTION</span>
-          <h1>Cultures</h1>
-          <p>Enregistrez simplement les cultures et les campagnes de vos parcelles.</p>
-        </div>
-        <button type="button" onClick={ouvrirNouvelle}>
-          + Nouvelle culture
-        </button>
-      </header>
+      <EnTeteModule
+        eyebrow="PRODUCTION"
+        titre="Cultures"
+        phrase="Enregistrez simplement les cultures et les campagnes de vos parcelles."
+        ajout="Nouvelle culture"
+        ajouter={ouvrirNouvelle}
+      />
 
       <div className="stats compactStats cultureStats">
         <Chiffre label="Total" valeur={compteurs.total} note="cultures enregistrées" />
@@ -184,41 +186,24 @@ export function EcranCultures() {
         <Chiffre label="Campagnes" valeur={compteurs.campagnes} note="campagnes différentes" />
       </div>
 
-      <div className="filtersBar cultureFilters">
-        <input
-          type="search"
-          aria-label="Rechercher une culture"
-          placeholder="Rechercher par code, culture, parcelle, campagne..."
-          value={recherche}
-          onChange={(event) => setRecherche(event.target.value)}
-        />
-        <select aria-label="Statut" value={statutFiltre} onChange={(event) => setStatutFiltre(event.target.value)}>
-          <option>Toutes</option>
-          <option>En cours</option>
-          <option>Terminée</option>
-        </select>
-        <button
-          type="button"
-          className="ghost"
-          onClick={() => {
-            setRecherche('');
-            setStatutFiltre('Toutes');
-          }}
-        >
-          Réinitialiser
-        </button>
-      </div>
+      <BarreFiltres
+        libelle="Rechercher une culture"
+        indication="Rechercher par code, culture, parcelle, campagne..."
+        recherche={recherche}
+        chercher={setRecherche}
+        statut={{ valeur: statutFiltre, options: STATUTS, changer: setStatutFiltre }}
+        classe="cultureFilters"
+        classeReinitialiser="ghost"
+      />
 
       <div className="panel producerTablePanel cultureTablePanel">
         {filtrees.length === 0 ? (
-          <div className="emptyState">
-            <span>🌱</span>
-            <h3>Aucune culture</h3>
-            <p>Ajoutez votre première culture ou modifiez les filtres de recherche.</p>
-            <button type="button" onClick={ouvrirNouvelle}>
-              + Nouvelle culture
-            </button>
-          </div>
+          <EtatVide
+            signe="🌱"
+            titre="Aucune culture"
+            ligne="Ajoutez votre première culture ou modifiez les filtres de recherche."
+            action={{ libelle: '+ Nouvelle culture', lancer: ouvrirNouvelle }}
+          />
         ) : (
           <div className="tableWrap">
             <table>
@@ -259,14 +244,11 @@ export function EcranCultures() {
                       <span className={culture.statut === 'En cours' ? 'status activeStatus' : 'status'}>{culture.statut}</span>
                     </td>
                     <td>
-                      <div className="rowActions">
-                        <button type="button" className="ghost" onClick={() => ouvrirModification(culture)}>
-                          Modifier
-                        </button>
-                        <button type="button" className="ghost danger" onClick={() => setASupprimer(culture)}>
-                          Supprimer
-                        </button>
-                      </div>
+                      <ActionsLigne
+                        discretes
+                        modifier={() => ouvrirModification(culture)}
+                        supprimer={() => setASupprimer(culture)}
+                      />
                     </td>
                   </tr>
                 ))}

@@ -1,5 +1,10 @@
 import { useMemo, useState, type FormEvent } from 'react';
 import { Dialogue } from '../shell/Dialogue';
+import { ActionsLigne } from '../shell/registre/ActionsLigne';
+import { BarreFiltres } from '../shell/registre/BarreFiltres';
+import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
+import { EnTeteModule } from '../shell/registre/EnTeteModule';
+import { EtatVide } from '../shell/registre/EtatVide';
 import type { Exploitation, Parcelle } from '../shell/types';
 import { Chiffre } from './Chiffre';
 import { localisation } from './localisation';
@@ -118,16 +123,13 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
 
   return (
     <section className="producersPage exploitationsPage">
-      <header className="moduleHeader">
-        <div>
-          <span className="eyebrow">GESTION FONCIÈRE</span>
-          <h1>Parcelles</h1>
-          <p>Registre des parcelles, superficies, localisations et coordonnées GPS.</p>
-        </div>
-        <button type="button" onClick={ouvrirNouvelle}>
-          + Nouvelle parcelle
-        </button>
-      </header>
+      <EnTeteModule
+        eyebrow="GESTION FONCIÈRE"
+        titre="Parcelles"
+        phrase="Registre des parcelles, superficies, localisations et coordonnées GPS."
+        ajout="Nouvelle parcelle"
+        ajouter={ouvrirNouvelle}
+      />
 
       <div className="stats compactStats">
         <Chiffre label="Parcelles" valeur={compteurs.total} note="enregistrées" />
@@ -138,26 +140,20 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
 
       {statut !== '' && <p role="status">{statut}</p>}
 
-      <div className="filtersBar">
-        <input
-          type="search"
-          aria-label="Rechercher une parcelle"
-          placeholder="Rechercher une parcelle, commune, exploitation…"
-          value={recherche}
-          onChange={(event) => setRecherche(event.target.value)}
-        />
-        <button type="button" className="secondary" onClick={() => setRecherche('')}>
-          Réinitialiser
-        </button>
-      </div>
+      <BarreFiltres
+        libelle="Rechercher une parcelle"
+        indication="Rechercher une parcelle, commune, exploitation…"
+        recherche={recherche}
+        chercher={setRecherche}
+      />
 
       <div className="panel producerTablePanel exploitationTablePanel">
         {filtrees.length === 0 ? (
-          <div className="emptyState">
-            <span>📍</span>
-            <h3>{parcelles.length > 0 ? 'Aucun résultat' : 'Aucune parcelle enregistrée'}</h3>
-            <p>Créez une parcelle pour commencer.</p>
-          </div>
+          <EtatVide
+            signe="📍"
+            titre={parcelles.length > 0 ? 'Aucun résultat' : 'Aucune parcelle enregistrée'}
+            ligne="Créez une parcelle pour commencer."
+          />
         ) : (
           <div className="tableWrap">
             <table>
@@ -190,14 +186,10 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
                       </span>
                     </td>
                     <td>
-                      <div className="rowActions">
-                        <button type="button" className="secondary" onClick={() => ouvrirModification(parcelle)}>
-                          Modifier
-                        </button>
-                        <button type="button" className="danger" onClick={() => demanderSuppression(parcelle)}>
-                          Supprimer
-                        </button>
-                      </div>
+                      <ActionsLigne
+                        modifier={() => ouvrirModification(parcelle)}
+                        supprimer={() => demanderSuppression(parcelle)}
+                      />
                     </td>
                   </tr>
                 ))}
@@ -283,23 +275,14 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
       )}
 
       {aSupprimer && (
-        <Dialogue
+        <ConfirmationSuppression
           eyebrow="MODULE PARCELLES"
           titre="Confirmer la suppression"
-          classe="confirmModal"
-          role="alertdialog"
           fermer={() => setASupprimer(null)}
+          confirmer={confirmerSuppression}
         >
-          <p>{`Supprimer définitivement la parcelle ${aSupprimer.code} ?`}</p>
-          <div className="modalActions">
-            <button type="button" className="secondary" onClick={() => setASupprimer(null)}>
-              Annuler
-            </button>
-            <button type="button" className="danger solidDanger" onClick={confirmerSuppression}>
-              Supprimer définitivement
-            </button>
-          </div>
-        </Dialogue>
+          {`Supprimer définitivement la parcelle ${aSupprimer.code} ?`}
+        </ConfirmationSuppression>
       )}
     </section>
   );

@@ -1,6 +1,11 @@
 import { memo, useCallback, useMemo, useRef, useState, type FormEvent } from 'react';
 import { producteurParDefaut } from '../shell/defauts';
 import { Dialogue } from '../shell/Dialogue';
+import { ActionsLigne } from '../shell/registre/ActionsLigne';
+import { BarreFiltres } from '../shell/registre/BarreFiltres';
+import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
+import { EnTeteModule } from '../shell/registre/EnTeteModule';
+import { EtatVide } from '../shell/registre/EtatVide';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { Producteur } from '../shell/types';
 import { Chiffre } from './Chiffre';
@@ -15,6 +20,8 @@ import {
   texteRechercheProducteur,
   type FormulaireProducteur,
 } from './producteurs.rules';
+
+const STATUTS = ['Tous', 'Actif', 'Inactif'];
 
 export interface EcranProducteursRacine extends EcranRacine {
   ouvrirNouveauProducteur(): void;
@@ -81,16 +88,13 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
     const { indicateurs } = racine;
     return (
       <section className="producersPage">
-        <header className="moduleHeader">
-          <div>
-            <span className="eyebrow">REGISTRE MÉTIER</span>
-            <h1>Producteurs</h1>
-            <p>Gérez les producteurs, leurs coordonnées et leurs principales activités agricoles.</p>
-          </div>
-          <button type="button" onClick={ouvrirNouveauProducteur}>
-            + Ajouter un producteur
-          </button>
-        </header>
+        <EnTeteModule
+          eyebrow="REGISTRE MÉTIER"
+          titre="Producteurs"
+          phrase="Gérez les producteurs, leurs coordonnées et leurs principales activités agricoles."
+          ajout="Ajouter un producteur"
+          ajouter={ouvrirNouveauProducteur}
+        />
 
         <div className="stats compactStats">
           <Chiffre label="Total" valeur={producteurs.length} note="fiches enregistrées" />
@@ -99,50 +103,26 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
           <Chiffre label="Régions" valeur={indicateurs.nombreRegions} note="couverture actuelle" />
         </div>
 
-        <div className="filtersBar">
-          <input
-            type="search"
-            aria-label="Rechercher un producteur"
-            placeholder="Rechercher par nom, code, téléphone, commune…"
-            value={rechercheProducteurs}
-            onChange={(event) => setRecherche(event.target.value)}
-          />
-          <select aria-label="Statut" value={statutProducteurs} onChange={(event) => setStatut(event.target.value)}>
-            <option>Tous</option>
-            <option>Actif</option>
-            <option>Inactif</option>
-          </select>
-          <button
-            type="button"
-            className="secondary"
-            onClick={() => {
-              setRecherche('');
-              setStatut('Tous');
-            }}
-          >
-            Réinitialiser
-          </button>
-        </div>
+        <BarreFiltres
+          libelle="Rechercher un producteur"
+          indication="Rechercher par nom, code, téléphone, commune…"
+          recherche={rechercheProducteurs}
+          chercher={setRecherche}
+          statut={{ valeur: statutProducteurs, options: STATUTS, changer: setStatut }}
+        />
 
         <div className="panel producerTablePanel">
           {producteursFiltres.length === 0 ? (
-            <div className="emptyState">
-              <span>👨🏾‍🌾</span>
-              {producteurs.length > 0 ? (
-                <>
-                  <h3>Aucun résultat</h3>
-                  <p>Modifiez les critères de recherche.</p>
-                </>
-              ) : (
-                <>
-                  <h3>Votre registre est vide</h3>
-                  <p>Enregistrez votre premier producteur pour commencer.</p>
-                  <button type="button" onClick={ouvrirNouveauProducteur}>
-                    Ajouter un producteur
-                  </button>
-                </>
-              )}
-            </div>
+            producteurs.length > 0 ? (
+              <EtatVide signe="👨🏾‍🌾" titre="Aucun résultat" ligne="Modifiez les critères de recherche." />
+            ) : (
+              <EtatVide
+                signe="👨🏾‍🌾"
+                titre="Votre registre est vide"
+                ligne="Enregistrez votre premier producteur pour commencer."
+                action={{ libelle: 'Ajouter un producteur', lancer: ouvrirNouveauProducteur }}
+              />
+            )
           ) : (
             <div className="tableWrap">
               <table>
@@ -232,27 +212,15 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
           </Dialogue>
         )}
         {producteurASupprimer && (
-          <Dialogue
-            eyebrow="CONFIRMATION"
+          <ConfirmationSuppression
             titre="Supprimer ce producteur ?"
-            classe="confirmModal"
-            role="alertdialog"
             fermer={() => setASupprimer(null)}
+            confirmer={supprimerProducteur}
           >
-            <p>
-              La fiche de{' '}
-              <strong>{`${producteurASupprimer.prenom ?? ''} ${producteurASupprimer.nom ?? ''}`}</strong> sera supprimée
-              de cet ordinateur.
-            </p>
-            <div className="modalActions">
-              <button type="button" className="secondary" onClick={() => setASupprimer(null)}>
-                Annuler
-              </button>
-              <button type="button" className="danger solidDanger" onClick={supprimerProducteur}>
-                Supprimer définitivement
-              </button>
-            </div>
-          </Dialogue>
+            La fiche de{' '}
+            <strong>{`${producteurASupprimer.prenom ?? ''} ${producteurASupprimer.nom ?? ''}`}</strong> sera supprimée de
+            cet ordinateur.
+          </ConfirmationSuppression>
         )}
       </>
     );
@@ -311,14 +279,7 @@ const LigneProducteur = memo(function LigneProducteur({ producteur: p, modifier,
         <span className={p.statut === 'Actif' ? 'status activeStatus' : 'status'}>{p.statut}</span>
       </td>
       <td>
-        <div className="rowActions">
-          <button type="button" className="secondary" onClick={() => modifier(p)}>
-            Modifier
-          </button>
-          <button type="button" className="danger" onClick={() => supprimer(p)}>
-            Supprimer
-          </button>
-        </div>
+        <ActionsLigne modifier={() => modifier(p)} supprimer={() => supprimer(p)} />
       </td>
     </tr>
   );
