@@ -6,29 +6,16 @@
 //                                          build/src/app/tivoro-quorel, for the real window)
 //
 // Prints figures only; it passes or fails nothing.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
 import { spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer as createNetServer } from 'node:net';
-import { createRequire } from 'node:module';
 import { cpus, loadavg, tmpdir } from 'node:os';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, resolve } from 'node:path';
+import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
 
-const racineDepot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const require = createRequire(join(racineDepot, 'frontend', 'package.json'));
-const { chromium } = require('playwright-core');
-
-const dist = resolve(process.env.QUOREL_DIST ?? join(racineDepot, 'dist'));
 const CIBLE_OCTETS = 4_500_000;
 const CHARGEMENTS = 5;
 const RENDUS = 30;
-
-if (!existsSync(join(dist, 'index.html'))) {
-  console.error(`Front end not built: ${dist}/index.html is missing`);
-  process.exit(1);
-}
 
 // The web view counts one byte per character when every character of a value is at most
 // U+00FF, two bytes per character for the whole value otherwise; keys count the same way.
@@ -169,24 +156,6 @@ function installationALaTaille(cible) {
   return installation(cible / taille(essai));
 }
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
-
-async function servir() {
-  const serveur = createServer(async (requete, reponse) => {
-    const chemin = normalize(decodeURIComponent(new URL(requete.url ?? '/', 'http://x').pathname));
-    const fichier = chemin === '/' || !extname(chemin) ? '/index.html' : chemin;
-    try {
-      const corps = await readFile(join(dist, fichier));
-      reponse.writeHead(200, { 'content-type': TYPES[extname(fichier)] ?? 'application/octet-stream' });
-      reponse.end(corps);
-    } catch {
-      reponse.writeHead(404).end();
-    }
-  });
-  await new Promise((fini) => serveur.listen(0, '127.0.0.1', fini));
-  return { url: `http://127.0.0.1:${serveur.address().port}/`, fermer: () => new Promise((f) => serveur.close(f)) };
-}
-
 // The root view marks its first commit; the time is counted from the navigation's start.
 const MARQUE = 'tivoro-premier-rendu';
 async function LIRE_PREMIER_RENDU(marque) {
@@ -247,10 +216,7 @@ const ms = (v) => (typeof v === "number" && Number.isFinite(v) ? `${v.toFixed(1)
 
 const entrees = installationALaTaille(CIBLE_OCTETS);
 const site = await servir();
-const navigateur = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-});
+const navigateur = await lancerChromium();
 try {
   const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
   const page = await contexte.newPage();

@@ -9,26 +9,11 @@
 //   - "image affichée": the next frame has been produced (first task after the next animation
 //     frame); this one includes painting and rasterising, in software in headless Chromium.
 // Prints figures only; it passes or fails nothing.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import { dirname, extname, join, normalize, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { lancerChromium, servir } from './chromium.mjs';
 
-const racineDepot = resolve(dirname(fileURLToPath(import.meta.url)), '..');
-const require = createRequire(join(racineDepot, 'frontend', 'package.json'));
-const { chromium } = require('playwright-core');
-
-const dist = resolve(process.env.QUOREL_DIST ?? join(racineDepot, 'dist'));
 const NOMBRE_PRODUCTEURS = 5000;
 const TOURS = 5;
 const REQUETES = ['issa', 'pro-12', 'dosso'];
-
-if (!existsSync(join(dist, 'index.html'))) {
-  console.error(`Front end not built: ${dist}/index.html is missing`);
-  process.exit(1);
-}
 
 function generateur(graine) {
   let etat = graine >>> 0;
@@ -63,24 +48,6 @@ function producteurs() {
   })).reverse();
 }
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
-
-async function servir() {
-  const serveur = createServer(async (req, res) => {
-    const chemin = normalize(decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname));
-    const fichier = chemin === '/' || !extname(chemin) ? '/index.html' : chemin;
-    try {
-      const corps = await readFile(join(dist, fichier));
-      res.writeHead(200, { 'content-type': TYPES[extname(fichier)] ?? 'application/octet-stream' });
-      res.end(corps);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
-  await new Promise((ok) => serveur.listen(0, '127.0.0.1', ok));
-  return { serveur, url: `http://127.0.0.1:${serveur.address().port}/` };
-}
-
 function statistiques(valeurs) {
   const tri = [...valeurs].sort((x, y) => x - y);
   const rang = (p) => tri[Math.min(tri.length - 1, Math.ceil(p * tri.length) - 1)];
@@ -90,11 +57,8 @@ function statistiques(valeurs) {
 const ms = (v) => `${v.toFixed(1)} ms`;
 
 async function main() {
-  const { serveur, url } = await servir();
-  const navigateur = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  const { url, fermer } = await servir();
+  const navigateur = await lancerChromium();
   try {
     const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
     const registre = JSON.stringify(producteurs());
@@ -164,7 +128,7 @@ async function main() {
     }
   } finally {
     await navigateur.close();
-    serveur.close();
+    await fermer();
   }
 }
 
