@@ -8,6 +8,7 @@ import { BarreFiltres } from '../shell/registre/BarreFiltres';
 import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
 import { EnTeteModule } from '../shell/registre/EnTeteModule';
 import { EtatVide } from '../shell/registre/EtatVide';
+import { TableauRegistre } from '../shell/registre/TableauRegistre';
 import { lireRegistreAvecId } from '../shell/storage';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { CultureEnregistree, Parcelle, Recolte } from '../shell/types';
@@ -156,8 +157,21 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
           chercher={setRecherche}
         />
 
-        <div className="panel producerTablePanel exploitationTablePanel">
-          {filtrees.length === 0 ? (
+        <TableauRegistre
+          classe="producerTablePanel exploitationTablePanel"
+          classeTableau="harvestCompactTable"
+          colonnes={[
+            'Code',
+            'Culture',
+            'Producteur',
+            'Exploitation',
+            'Date',
+            'Quantité',
+            'Prix unitaire',
+            'Entrée stock',
+            'Actions',
+          ]}
+          vide={filtrees.length === 0 && (
             recoltes.length === 0 ? (
               <EtatVide
                 signe="🌾"
@@ -168,79 +182,62 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
             ) : (
               <EtatVide signe="🌾" titre="Aucun résultat" ligne="Modifiez votre recherche." />
             )
-          ) : (
-            <div className="tableWrap harvestCompactTable">
-              <table>
-                <thead>
-                  <tr>
-                    <th>Code</th>
-                    <th>Culture</th>
-                    <th>Producteur</th>
-                    <th>Exploitation</th>
-                    <th>Date</th>
-                    <th>Quantité</th>
-                    <th>Prix unitaire</th>
-                    <th>Entrée stock</th>
-                    <th>Actions</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {filtrees.map((recolte) => {
-                    const posting = postingDe(recolte, entreesStock);
-                    const enSacs = recolte.unite === 'sacs';
-                    return (
-                      <tr key={recolte.id}>
-                        <td>
-                          <strong>{recolte.code}</strong>
-                        </td>
-                        <td>
-                          <div className="identityCell">
-                            <span className="avatar">🌾</span>
-                            <div>
-                              <strong>{recolte.culture}</strong>
-                              <small>{recolte.observations || 'Sans observation'}</small>
-                            </div>
-                          </div>
-                        </td>
-                        <td>{racine.nomProducteur(recolte.producteurId)}</td>
-                        <td>{racine.nomExploitation(recolte.exploitationId)}</td>
-                        <td>{jour(recolte.dateRecolte)}</td>
-                        <td>
-                          <strong>
-                            {nombre(recolte.quantite)} {recolte.unite}
-                          </strong>
-                        </td>
-                        <td>{Number(recolte.prixVente) === 0 ? '—' : `${nombre(recolte.prixVente)} FCFA`}</td>
-                        <td>
-                          {posting ? (
-                            `✓ ${posting.stockCode}`
-                          ) : (
-                            <button
-                              type="button"
-                              className="secondary"
-                              disabled={enSacs}
-                              title={enSacs ? 'Pesée requise : kg ou tonnes' : 'Créer un lot de stock traçable'}
-                              onClick={() => entrerEnStock(recolte)}
-                            >
-                              + Entrer en stock
-                            </button>
-                          )}
-                        </td>
-                        <td>
-                          <ActionsLigne
-                            bloquees={posting !== undefined}
-                            modifier={() => ouvrirModification(recolte)}
-                            supprimer={() => setASupprimer(recolte)}
-                          />
-                        </td>
-                      </tr>
-                    );
-                  })}
-                </tbody>
-              </table>
-            </div>
           )}
-        </div>
+        >
+          <tbody>
+            {filtrees.map((recolte) => {
+              const posting = postingDe(recolte, entreesStock);
+              const enSacs = recolte.unite === 'sacs';
+              return (
+                <tr key={recolte.id}>
+                  <td>
+                    <strong>{recolte.code}</strong>
+                  </td>
+                  <td>
+                    <div className="identityCell">
+                      <span className="avatar">🌾</span>
+                      <div>
+                        <strong>{recolte.culture}</strong>
+                        <small>{recolte.observations || 'Sans observation'}</small>
+                      </div>
+                    </div>
+                  </td>
+                  <td>{racine.nomProducteur(recolte.producteurId)}</td>
+                  <td>{racine.nomExploitation(recolte.exploitationId)}</td>
+                  <td>{jour(recolte.dateRecolte)}</td>
+                  <td>
+                    <strong>
+                      {nombre(recolte.quantite)} {recolte.unite}
+                    </strong>
+                  </td>
+                  <td>{Number(recolte.prixVente) === 0 ? '—' : `${nombre(recolte.prixVente)} FCFA`}</td>
+                  <td>
+                    {posting ? (
+                      `✓ ${posting.stockCode}`
+                    ) : (
+                      <button
+                        type="button"
+                        className="secondary"
+                        disabled={enSacs}
+                        title={enSacs ? 'Pesée requise : kg ou tonnes' : 'Créer un lot de stock traçable'}
+                        onClick={() => entrerEnStock(recolte)}
+                      >
+                        + Entrer en stock
+                      </button>
+                    )}
+                  </td>
+                  <td>
+                    <ActionsLigne
+                      bloquees={posting !== undefined}
+                      modifier={() => ouvrirModification(recolte)}
+                      supprimer={() => setASupprimer(recolte)}
+                    />
+                  </td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </TableauRegistre>
       </section>
     );
   }
@@ -399,7 +396,11 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
 
   function confirmationSuppression(recolte: Recolte) {
     return (
-      <ConfirmationSuppression titre="Supprimer cette récolte ?" fermer={() => setASupprimer(null)} confirmer={supprimer}>
+      <ConfirmationSuppression
+        titre="Supprimer cette récolte ?"
+        fermer={() => setASupprimer(null)}
+        confirmer={supprimer}
+      >
         La récolte{' '}
         <strong>
           {recolte.code} · {recolte.culture}

@@ -8,6 +8,7 @@ import { BarreFiltres } from '../shell/registre/BarreFiltres';
 import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
 import { EnTeteModule } from '../shell/registre/EnTeteModule';
 import { EtatVide } from '../shell/registre/EtatVide';
+import { TableauRegistre } from '../shell/registre/TableauRegistre';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { ArticleStock, MouvementStock } from '../shell/types';
 import { dateHeure, nombre } from './affichage';
@@ -168,8 +169,11 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           chercher={setRecherche}
         />
 
-        <div className="panel producerTablePanel exploitationTablePanel">
-          {filtres.length === 0 ? (
+        <TableauRegistre
+          classe="producerTablePanel exploitationTablePanel"
+          classeTableau="stockCompactTable"
+          colonnes={['Code', 'Produit', 'Catégorie', 'Quantité', 'Emplacement', 'Alerte', 'Actions']}
+          vide={filtres.length === 0 && (
             articlesStock.length === 0 ? (
               <EtatVide
                 signe="📦"
@@ -180,60 +184,45 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
             ) : (
               <EtatVide signe="📦" titre="Aucun résultat" ligne="Modifiez votre recherche." />
             )
-          ) : (
-            <div className="tableWrap stockCompactTable">
-              <table>
-                <thead>
-                  <tr>
-                    <th>Code</th>
-                    <th>Produit</th>
-                    <th>Catégorie</th>
-                    <th>Quantité</th>
-                    <th>Emplacement</th>
-                    <th>Alerte</th>
-                    <th>Actions</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {filtres.map((article) => (
-                    <tr key={article.id}>
-                      <td>
-                        <strong>{article.code}</strong>
-                      </td>
-                      <td>
-                        <div className="identityCell">
-                          <span className="avatar">📦</span>
-                          <div>
-                            <strong>{article.produit}</strong>
-                            <small>{article.observations || 'Sans observation'}</small>
-                          </div>
-                        </div>
-                      </td>
-                      <td>{article.categorie}</td>
-                      <td>
-                        <strong>
-                          {nombre(article.quantite)} {article.unite}
-                        </strong>
-                      </td>
-                      <td>{article.emplacement || '—'}</td>
-                      <td>{badgeAlerte(article)}</td>
-                      <td>
-                        <ActionsLigne
-                          modifier={() => ouvrirModificationArticle(article)}
-                          supprimer={() => setArticleASupprimer(article)}
-                        >
-                          <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
-                            Mouvement
-                          </button>
-                        </ActionsLigne>
-                      </td>
-                    </tr>
-                  ))}
-                </tbody>
-              </table>
-            </div>
           )}
-        </div>
+        >
+          <tbody>
+            {filtres.map((article) => (
+              <tr key={article.id}>
+                <td>
+                  <strong>{article.code}</strong>
+                </td>
+                <td>
+                  <div className="identityCell">
+                    <span className="avatar">📦</span>
+                    <div>
+                      <strong>{article.produit}</strong>
+                      <small>{article.observations || 'Sans observation'}</small>
+                    </div>
+                  </div>
+                </td>
+                <td>{article.categorie}</td>
+                <td>
+                  <strong>
+                    {nombre(article.quantite)} {article.unite}
+                  </strong>
+                </td>
+                <td>{article.emplacement || '—'}</td>
+                <td>{badgeAlerte(article)}</td>
+                <td>
+                  <ActionsLigne
+                    modifier={() => ouvrirModificationArticle(article)}
+                    supprimer={() => setArticleASupprimer(article)}
+                  >
+                    <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
+                      Mouvement
+                    </button>
+                  </ActionsLigne>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </TableauRegistre>
 
         <div className="panel producerTablePanel" style={{ marginTop: 18, padding: 16 }}>
           <h3>{`Historique des mouvements (${mouvementsStock.length})`}</h3>
@@ -272,56 +261,44 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           />
         </section>
 
-        <div className="panel producerTablePanel exploitationTablePanel">
-          {intrants.length === 0 ? (
+        <TableauRegistre
+          classe="producerTablePanel exploitationTablePanel"
+          colonnes={['Code', 'Intrant', 'Quantité', 'Emplacement', 'Seuil', 'Actions']}
+          vide={intrants.length === 0 && (
             <EtatVide
               signe="🧪"
               titre="Aucun intrant enregistré"
               ligne="Créez votre premier intrant. Il apparaîtra également dans Stocks."
               action={{ libelle: 'Créer un intrant', lancer: ouvrirNouvelIntrant }}
             />
-          ) : (
-            <div className="tableWrap">
-              <table>
-                <thead>
-                  <tr>
-                    <th>Code</th>
-                    <th>Intrant</th>
-                    <th>Quantité</th>
-                    <th>Emplacement</th>
-                    <th>Seuil</th>
-                    <th>Actions</th>
-                  </tr>
-                </thead>
-                <tbody>
-                  {intrants.map((article) => (
-                    <tr key={article.id}>
-                      <td>
-                        <strong>{article.code}</strong>
-                      </td>
-                      <td>
-                        <strong>{article.produit}</strong>
-                        {article.observations ? <small> {article.observations}</small> : null}
-                      </td>
-                      <td>
-                        {nombre(article.quantite)} {article.unite}
-                      </td>
-                      <td>{article.emplacement || '—'}</td>
-                      <td>{badgeAlerte(article)}</td>
-                      <td>
-                        <ActionsLigne modifier={() => ouvrirModificationArticle(article)}>
-                          <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
-                            Entrée / sortie
-                          </button>
-                        </ActionsLigne>
-                      </td>
-                    </tr>
-                  ))}
-                </tbody>
-              </table>
-            </div>
           )}
-        </div>
+        >
+          <tbody>
+            {intrants.map((article) => (
+              <tr key={article.id}>
+                <td>
+                  <strong>{article.code}</strong>
+                </td>
+                <td>
+                  <strong>{article.produit}</strong>
+                  {article.observations ? <small> {article.observations}</small> : null}
+                </td>
+                <td>
+                  {nombre(article.quantite)} {article.unite}
+                </td>
+                <td>{article.emplacement || '—'}</td>
+                <td>{badgeAlerte(article)}</td>
+                <td>
+                  <ActionsLigne modifier={() => ouvrirModificationArticle(article)}>
+                    <button type="button" className="secondary" onClick={() => ouvrirMouvement(article)}>
+                      Entrée / sortie
+                    </button>
+                  </ActionsLigne>
+                </td>
+              </tr>
+            ))}
+          </tbody>
+        </TableauRegistre>
 
         <div className="panel producerTablePanel" style={{ marginTop: 18, padding: 16 }}>
           <h3>{`Historique des intrants (${mouvementsIntrants.length})`}</h3>

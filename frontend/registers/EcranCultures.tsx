@@ -3,6 +3,7 @@ import { ActionsLigne } from '../shell/registre/ActionsLigne';
 import { BarreFiltres } from '../shell/registre/BarreFiltres';
 import { EnTeteModule } from '../shell/registre/EnTeteModule';
 import { EtatVide } from '../shell/registre/EtatVide';
+import { TableauRegistre } from '../shell/registre/TableauRegistre';
 import type { CultureEnregistree, Parcelle } from '../shell/types';
 import { Chiffre } from './Chiffre';
 import {
@@ -196,67 +197,53 @@ export function EcranCultures() {
         classeReinitialiser="ghost"
       />
 
-      <div className="panel producerTablePanel cultureTablePanel">
-        {filtrees.length === 0 ? (
+      <TableauRegistre
+        classe="producerTablePanel cultureTablePanel"
+        colonnes={['Code', 'Culture', 'Parcelle', 'Campagne', 'Surface', 'Semis', 'Statut', 'Actions']}
+        vide={filtrees.length === 0 && (
           <EtatVide
             signe="🌱"
             titre="Aucune culture"
             ligne="Ajoutez votre première culture ou modifiez les filtres de recherche."
             action={{ libelle: '+ Nouvelle culture', lancer: ouvrirNouvelle }}
           />
-        ) : (
-          <div className="tableWrap">
-            <table>
-              <thead>
-                <tr>
-                  <th>Code</th>
-                  <th>Culture</th>
-                  <th>Parcelle</th>
-                  <th>Campagne</th>
-                  <th>Surface</th>
-                  <th>Semis</th>
-                  <th>Statut</th>
-                  <th>Actions</th>
-                </tr>
-              </thead>
-              <tbody>
-                {filtrees.map((culture) => (
-                  <tr key={culture.id}>
-                    <td>
-                      <strong>{culture.code}</strong>
-                    </td>
-                    <td>
-                      <div className="identityCell">
-                        <span className="avatar">🌱</span>
-                        <div>
-                          <strong>{culture.culture}</strong>
-                          <small>{culture.variete || 'Variété non précisée'}</small>
-                        </div>
-                      </div>
-                    </td>
-                    <td>{culture.parcelle}</td>
-                    <td>{culture.campagne}</td>
-                    <td>
-                      <strong>{surfaceAffichee(culture.superficie)}</strong>
-                    </td>
-                    <td>{formaterDateSemis(culture.dateSemis)}</td>
-                    <td>
-                      <span className={culture.statut === 'En cours' ? 'status activeStatus' : 'status'}>{culture.statut}</span>
-                    </td>
-                    <td>
-                      <ActionsLigne
-                        discretes
-                        modifier={() => ouvrirModification(culture)}
-                        supprimer={() => setASupprimer(culture)}
-                      />
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
         )}
-      </div>
+      >
+        <tbody>
+          {filtrees.map((culture) => (
+            <tr key={culture.id}>
+              <td>
+                <strong>{culture.code}</strong>
+              </td>
+              <td>
+                <div className="identityCell">
+                  <span className="avatar">🌱</span>
+                  <div>
+                    <strong>{culture.culture}</strong>
+                    <small>{culture.variete || 'Variété non précisée'}</small>
+                  </div>
+                </div>
+              </td>
+              <td>{culture.parcelle}</td>
+              <td>{culture.campagne}</td>
+              <td>
+                <strong>{surfaceAffichee(culture.superficie)}</strong>
+              </td>
+              <td>{formaterDateSemis(culture.dateSemis)}</td>
+              <td>
+                <span className={culture.statut === 'En cours' ? 'status activeStatus' : 'status'}>{culture.statut}</span>
+              </td>
+              <td>
+                <ActionsLigne
+                  discretes
+                  modifier={() => ouvrirModification(culture)}
+                  supprimer={() => setASupprimer(culture)}
+                />
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </TableauRegistre>
 
       {dialogueOuvert && (
         <Cadre

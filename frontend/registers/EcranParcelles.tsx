@@ -5,6 +5,7 @@ import { BarreFiltres } from '../shell/registre/BarreFiltres';
 import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
 import { EnTeteModule } from '../shell/registre/EnTeteModule';
 import { EtatVide } from '../shell/registre/EtatVide';
+import { TableauRegistre } from '../shell/registre/TableauRegistre';
 import type { Exploitation, Parcelle } from '../shell/types';
 import { Chiffre } from './Chiffre';
 import { localisation } from './localisation';
@@ -147,57 +148,43 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
         chercher={setRecherche}
       />
 
-      <div className="panel producerTablePanel exploitationTablePanel">
-        {filtrees.length === 0 ? (
+      <TableauRegistre
+        classe="producerTablePanel exploitationTablePanel"
+        colonnes={['Code', 'Parcelle', 'Exploitation', 'Superficie', 'Localisation', 'GPS', 'Statut', 'Actions']}
+        vide={filtrees.length === 0 && (
           <EtatVide
             signe="📍"
             titre={parcelles.length > 0 ? 'Aucun résultat' : 'Aucune parcelle enregistrée'}
             ligne="Créez une parcelle pour commencer."
           />
-        ) : (
-          <div className="tableWrap">
-            <table>
-              <thead>
-                <tr>
-                  <th>Code</th>
-                  <th>Parcelle</th>
-                  <th>Exploitation</th>
-                  <th>Superficie</th>
-                  <th>Localisation</th>
-                  <th>GPS</th>
-                  <th>Statut</th>
-                  <th>Actions</th>
-                </tr>
-              </thead>
-              <tbody>
-                {filtrees.map((parcelle) => (
-                  <tr key={parcelle.id}>
-                    <td>
-                      <strong>{parcelle.code}</strong>
-                    </td>
-                    <td>{parcelle.nom}</td>
-                    <td>{nomFerme(exploitations, parcelle.exploitationId) ?? '—'}</td>
-                    <td>{hectares(parcelle.superficie)}</td>
-                    <td>{localisation(parcelle.village, parcelle.commune, parcelle.region)}</td>
-                    <td>{gpsAffiche(parcelle)}</td>
-                    <td>
-                      <span className={parcelle.statut === 'Active' ? 'status activeStatus' : 'status'}>
-                        {parcelle.statut}
-                      </span>
-                    </td>
-                    <td>
-                      <ActionsLigne
-                        modifier={() => ouvrirModification(parcelle)}
-                        supprimer={() => demanderSuppression(parcelle)}
-                      />
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
         )}
-      </div>
+      >
+        <tbody>
+          {filtrees.map((parcelle) => (
+            <tr key={parcelle.id}>
+              <td>
+                <strong>{parcelle.code}</strong>
+              </td>
+              <td>{parcelle.nom}</td>
+              <td>{nomFerme(exploitations, parcelle.exploitationId) ?? '—'}</td>
+              <td>{hectares(parcelle.superficie)}</td>
+              <td>{localisation(parcelle.village, parcelle.commune, parcelle.region)}</td>
+              <td>{gpsAffiche(parcelle)}</td>
+              <td>
+                <span className={parcelle.statut === 'Active' ? 'status activeStatus' : 'status'}>
+                  {parcelle.statut}
+                </span>
+              </td>
+              <td>
+                <ActionsLigne
+                  modifier={() => ouvrirModification(parcelle)}
+                  supprimer={() => demanderSuppression(parcelle)}
+                />
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </TableauRegistre>
 
       {dialogueOuvert && (
         <Dialogue

@@ -6,6 +6,7 @@ import { BarreFiltres } from '../shell/registre/BarreFiltres';
 import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
 import { EnTeteModule } from '../shell/registre/EnTeteModule';
 import { EtatVide } from '../shell/registre/EtatVide';
+import { TableauRegistre } from '../shell/registre/TableauRegistre';
 import type { EcranRacine, Racine } from '../shell/racine';
 import type { Producteur } from '../shell/types';
 import { Chiffre } from './Chiffre';
@@ -111,8 +112,10 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
           statut={{ valeur: statutProducteurs, options: STATUTS, changer: setStatut }}
         />
 
-        <div className="panel producerTablePanel">
-          {producteursFiltres.length === 0 ? (
+        <TableauRegistre
+          classe="producerTablePanel"
+          colonnes={['Code', 'Producteur', 'Contact', 'Localisation', 'Production', 'Statut', 'Actions']}
+          vide={producteursFiltres.length === 0 && (
             producteurs.length > 0 ? (
               <EtatVide signe="👨🏾‍🌾" titre="Aucun résultat" ligne="Modifiez les critères de recherche." />
             ) : (
@@ -123,25 +126,10 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
                 action={{ libelle: 'Ajouter un producteur', lancer: ouvrirNouveauProducteur }}
               />
             )
-          ) : (
-            <div className="tableWrap">
-              <table>
-                <thead>
-                  <tr>
-                    <th>Code</th>
-                    <th>Producteur</th>
-                    <th>Contact</th>
-                    <th>Localisation</th>
-                    <th>Production</th>
-                    <th>Statut</th>
-                    <th>Actions</th>
-                  </tr>
-                </thead>
-                <CorpsProducteurs liste={producteursFiltres} modifier={ouvrirModificationProducteur} supprimer={setASupprimer} />
-              </table>
-            </div>
           )}
-        </div>
+        >
+          <CorpsProducteurs liste={producteursFiltres} modifier={ouvrirModificationProducteur} supprimer={setASupprimer} />
+        </TableauRegistre>
       </section>
     );
   }
