@@ -1,7 +1,7 @@
 // The postings that tie a harvest to the stock lot it became, and the journal that makes the
 // three-key entry into stock recoverable: written first, removed last, replayed at start-up.
 import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireTexte, lireTexteOuEchec, supprimerCle } from '../shell/storage';
+import { ecrireRegistre, lireRegistrePourEcriture, lireTexte, supprimerCle } from '../shell/storage';
 import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock } from '../shell/types';
 
 export type { EntreeStockRecolte, JournalEntreeStock } from '../shell/types';
@@ -22,26 +22,10 @@ export class ErreurEntreeStock extends Error {
   }
 }
 
-/**
- * Reads a register that is about to be rewritten: absent or empty is an empty list; anything
- * that is not a JSON array throws, so that a stored text is never replaced by a list holding
- * only the new record.
- */
 function lireTableauPourEcriture<T>(cle: string, erreur: string): T[] {
-  const lu = lireTexteOuEchec(cle);
+  const lu = lireRegistrePourEcriture<T>(cle);
   if (!lu.ok) throw new ErreurEntreeStock(erreur);
-  const texte = lu.value;
-  if (texte === null || texte === '') return [];
-  let valeur: unknown;
-  try {
-    valeur = JSON.parse(texte);
-  } catch {
-    throw new ErreurEntreeStock(erreur);
-  }
-  if (!Array.isArray(valeur)) throw new ErreurEntreeStock(erreur);
-  // Elements are passed on as stored, like every register reader does; what this module reads
-  // of them goes through `champ`.
-  return valeur as T[];
+  return lu.value;
 }
 
 /**

@@ -2,7 +2,7 @@
 // first, then each register, then the journal is removed. A pending journal is replayed by the
 // payment and finance loaders before they read.
 import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireRegistre, lireTexte, lireTexteOuEchec, supprimerCle, type Lecture } from '../shell/storage';
+import { ecrireRegistre, lireRegistre, lireRegistrePourEcriture, lireTexte, supprimerCle, type Lecture } from '../shell/storage';
 import type { OperationFinanciere } from '../shell/types';
 import type { Encaissement } from './types';
 
@@ -28,18 +28,9 @@ function idNonVide(objet: unknown): boolean {
 }
 
 function lireTableau(cle: string): unknown[] {
-  const lu = lireTexteOuEchec(cle);
+  const lu = lireRegistrePourEcriture<unknown>(cle);
   if (!lu.ok) throw new ErreurEncaissement(ERREUR_REGISTRE_REPRISE);
-  const texte = lu.value;
-  if (texte === null || texte === '') return [];
-  let valeur: unknown;
-  try {
-    valeur = JSON.parse(texte);
-  } catch {
-    throw new ErreurEncaissement(ERREUR_REGISTRE_REPRISE);
-  }
-  if (!Array.isArray(valeur)) throw new ErreurEncaissement(ERREUR_REGISTRE_REPRISE);
-  return valeur;
+  return lu.value;
 }
 
 function ecrire(cle: string, liste: readonly unknown[]): void {

@@ -125,6 +125,20 @@ export function lireRegistreAvecId<T extends { id: string }>(cle: string): T[] {
   );
 }
 
+/**
+ * Reads a register that is about to be rewritten: absent or empty text is an empty list; a read
+ * that fails, text that is not JSON or a value that is not an array is refused, so a stored text
+ * is never replaced by a list holding only the new records. Elements are passed on as stored.
+ */
+export function lireRegistrePourEcriture<T>(cle: string): Result<T[]> {
+  const lu = lireTexteOuEchec(cle);
+  if (!lu.ok) return lu;
+  const analyse = analyser(lu.value);
+  if (analyse.etat === 'absent') return { ok: true, value: [] };
+  if (analyse.etat === 'illisible') return { ok: false, error: 'Registre illisible' };
+  return { ok: true, value: analyse.valeur as T[] };
+}
+
 /** Writes a whole register as compact JSON; a refused write leaves the stored text as it was. */
 export function ecrireRegistre(cle: string, liste: readonly unknown[]): Result<void> {
   let texte: string;
