@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  build-essential cmake pkg-config ca-certificates
+  build-essential cmake pkg-config ca-certificates clang-format
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   nlohmann-json3-dev libsodium-dev libbrotli-dev libcurl4-openssl-dev
   googletest libgtest-dev

@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
+echo "== Mise en forme (clang-format, Prettier)"
+scripts/format.sh --check
+
 echo "== Tests natifs (ctest)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 
