@@ -39,7 +39,9 @@ const NOMS = ['Garba', 'Issa', 'Mahamadou', 'Souley', 'Abdoulaye', 'Hamani', 'Ou
 
 function uuid(aleatoire) {
   const hex = () => Math.floor(aleatoire() * 16).toString(16);
-  return Array.from({ length: 32 }, hex).join('').replace(/^(.{8})(.{4})(.{4})(.{4})/, '$1-$2-$3-$4-');
+  return Array.from({ length: 32 }, hex)
+    .join('')
+    .replace(/^(.{8})(.{4})(.{4})(.{4})/, '$1-$2-$3-$4-');
 }
 
 const code = (prefixe, n) => `${prefixe}-${String(n).padStart(4, '0')}`;
@@ -212,7 +214,7 @@ async function MESURER_RENDUS(fois) {
 }
 
 const mediane = (valeurs) => [...valeurs].sort((x, y) => x - y)[Math.floor(valeurs.length / 2)];
-const ms = (v) => (typeof v === "number" && Number.isFinite(v) ? `${v.toFixed(1)} ms` : "n/a");
+const ms = (v) => (typeof v === 'number' && Number.isFinite(v) ? `${v.toFixed(1)} ms` : 'n/a');
 
 const entrees = installationALaTaille(CIBLE_OCTETS);
 const site = await servir();
@@ -253,9 +255,17 @@ try {
     finances: JSON.parse(entrees['tivoro-finances-v1']).length,
   };
   console.log(`front end: ${dist}`);
-  console.log(`machine load average: ${loadavg().map((v) => v.toFixed(1)).join(' ')} on ${cpus().length} cores`);
+  console.log(
+    `machine load average: ${loadavg()
+      .map((v) => v.toFixed(1))
+      .join(' ')} on ${cpus().length} cores`,
+  );
   console.log(`local storage: ${(taille(entrees) / 1e6).toFixed(2)} MB by the web view's count`);
-  console.log(`records: ${Object.entries(compte).map(([k, v]) => `${v} ${k}`).join(', ')}`);
+  console.log(
+    `records: ${Object.entries(compte)
+      .map(([k, v]) => `${v} ${k}`)
+      .join(', ')}`,
+  );
   console.log(
     `headless Chromium, page load to first dashboard render: median ${ms(mediane(premiers))}, ` +
       `min ${ms(Math.min(...premiers))}, max ${ms(Math.max(...premiers))} (${CHARGEMENTS} loads; target < 300 ms)`,
@@ -279,7 +289,7 @@ const executable = resolve(process.env.QUOREL_EXE ?? join(racineDepot, 'build/sr
 const IDENTIFIANT = 'com.tivoro.zemal.quorel';
 
 async function webdriver(methode, url, corps) {
-  if (process.env.QUOREL_BENCH_TRACE) console.error(methode, url.replace(/session\/[^/]+/, "session/…"));
+  if (process.env.QUOREL_BENCH_TRACE) console.error(methode, url.replace(/session\/[^/]+/, 'session/…'));
   const reponse = await fetch(url, {
     method: methode,
     headers: corps === undefined ? undefined : { 'content-type': 'application/json' },
@@ -336,7 +346,11 @@ async function fenetre(maison) {
     // The window writes its storage out as it ends; its lock goes with its process.
     const verrou = join(maison.env.XDG_DATA_HOME, IDENTIFIANT, 'instance.lock');
     for (let essai = 0; essai < 100; essai += 1) {
-      const code = await new Promise((fini) => spawn('flock', ['-n', verrou, 'true']).on('close', fini).on('error', () => fini(0)));
+      const code = await new Promise((fini) =>
+        spawn('flock', ['-n', verrou, 'true'])
+          .on('close', fini)
+          .on('error', () => fini(0)),
+      );
       if (code === 0) break;
       await attendre(100);
     }

@@ -122,7 +122,9 @@ async function main() {
       const lignes = lot.map((m) => m.lignes);
       const table = statistiques(lot.map((m) => m.table));
       const image = statistiques(lot.map((m) => m.image));
-      console.log(`  ${titre} : ${lot.length} frappes, ${Math.min(...lignes)} à ${Math.max(...lignes)} lignes dessinées`);
+      console.log(
+        `  ${titre} : ${lot.length} frappes, ${Math.min(...lignes)} à ${Math.max(...lignes)} lignes dessinées`,
+      );
       console.log(`    table à jour   : médiane ${ms(table.mediane)}, p95 ${ms(table.p95)}, max ${ms(table.max)}`);
       console.log(`    image affichée : médiane ${ms(image.mediane)}, p95 ${ms(image.p95)}, max ${ms(image.max)}`);
     }

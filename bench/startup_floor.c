@@ -5,7 +5,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-static const char page[] = "<!doctype html><html><head><title>plancher</title></head><body>.</body></html>";
+static const char page[] =
+    "<!doctype html><html><head><title>plancher</title></head><body>.</body></html>";
 static WebKitWebView *view;
 
 static void serve(WebKitURISchemeRequest *request, gpointer data) {

@@ -54,7 +54,10 @@ function Vue({ racine }: { racine: Racine }) {
 let stockage: StockageDeTest;
 function ouvrir(registres: Record<string, unknown> = {}) {
   const textes = Object.fromEntries(
-    Object.entries(registres).map(([cle, valeur]) => [cle, typeof valeur === 'string' ? valeur : JSON.stringify(valeur)]),
+    Object.entries(registres).map(([cle, valeur]) => [
+      cle,
+      typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
+    ]),
   );
   stockage = installerStockageDeTest({
     'tivoro-producteurs-v1': JSON.stringify(producteurs),
@@ -79,7 +82,9 @@ describe('the harvest dialog', () => {
   it('without producers or farms, warns and cannot be submitted', async () => {
     const user = ouvrir({ 'tivoro-producteurs-v1': [] });
     await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
-    expect(dialogue().getByText('Créez au moins un producteur et une exploitation avant d’enregistrer une récolte.')).toBeTruthy();
+    expect(
+      dialogue().getByText('Créez au moins un producteur et une exploitation avant d’enregistrer une récolte.'),
+    ).toBeTruthy();
     expect(dialogue().getByRole('button', { name: 'Créer la récolte' })).toHaveProperty('disabled', true);
   });
 
@@ -123,7 +128,14 @@ describe('the harvest dialog', () => {
     expect(toast()).toBe('✓ Récolte enregistrée');
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(stocke('tivoro-recoltes-v1')).toMatchObject([
-      { producteurId: 'p2', exploitationId: 'e2', parcelleId: 'pa1', cultureId: 'c1', quantite: 120.5, code: 'REC-0001' },
+      {
+        producteurId: 'p2',
+        exploitationId: 'e2',
+        parcelleId: 'pa1',
+        cultureId: 'c1',
+        quantite: 120.5,
+        code: 'REC-0001',
+      },
     ]);
     expect(screen.getByRole('cell', { name: 'Mariama Issa' })).toBeTruthy();
   });

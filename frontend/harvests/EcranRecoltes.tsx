@@ -171,8 +171,9 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
             'Entrée stock',
             'Actions',
           ]}
-          vide={filtrees.length === 0 && (
-            recoltes.length === 0 ? (
+          vide={
+            filtrees.length === 0 &&
+            (recoltes.length === 0 ? (
               <EtatVide
                 signe="🌾"
                 titre="Aucune récolte enregistrée"
@@ -181,8 +182,8 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
               />
             ) : (
               <EtatVide signe="🌾" titre="Aucun résultat" ligne="Modifiez votre recherche." />
-            )
-          )}
+            ))
+          }
         >
           <tbody>
             {filtrees.map((recolte) => {

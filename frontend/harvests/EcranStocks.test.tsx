@@ -38,7 +38,10 @@ let stockage: StockageDeTest;
 function ouvrir(registres: Record<string, unknown> = {}, ecran: 'stocks' | 'intrants' = 'stocks') {
   stockage = installerStockageDeTest(
     Object.fromEntries(
-      Object.entries(registres).map(([cle, valeur]) => [cle, typeof valeur === 'string' ? valeur : JSON.stringify(valeur)]),
+      Object.entries(registres).map(([cle, valeur]) => [
+        cle,
+        typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
+      ]),
     ),
   );
   render(<RacineDeTest rendre={(racine) => <Vue racine={racine} ecran={ecran} />} />);
@@ -47,9 +50,15 @@ function ouvrir(registres: Record<string, unknown> = {}, ecran: 'stocks' | 'intr
 const stocke = (cle: string): unknown => JSON.parse(stockage.donnees.get(cle) ?? 'null');
 const toast = () => screen.queryByRole('status')?.textContent ?? '';
 const dialogue = () => within(screen.getByRole('dialog'));
-const nombre = (libelle: string, valeur: string) => fireEvent.change(dialogue().getByLabelText(libelle), { target: { value: valeur } });
+const nombre = (libelle: string, valeur: string) =>
+  fireEvent.change(dialogue().getByLabelText(libelle), { target: { value: valeur } });
 
-async function mouvement(user: ReturnType<typeof userEvent.setup>, type: string, quantite: string, motif = 'Inventaire') {
+async function mouvement(
+  user: ReturnType<typeof userEvent.setup>,
+  type: string,
+  quantite: string,
+  motif = 'Inventaire',
+) {
   await user.click(screen.getByRole('button', { name: /^(Mouvement|Entrée \/ sortie)$/ }));
   await user.selectOptions(dialogue().getByLabelText('Opération'), type);
   nombre(type === 'Ajustement' ? 'Nouveau solde' : 'Quantité', quantite);
@@ -71,7 +80,9 @@ describe('stock articles', () => {
 
     expect(toast()).toBe('✓ Article créé');
     expect(stocke(STOCKS)).toMatchObject([{ produit: 'Mil', quantite: 25, code: 'STK-0001' }]);
-    expect(stocke(MOUVEMENTS)).toMatchObject([{ type: 'Entrée', quantite: 25, avant: 0, apres: 25, motif: 'Stock initial' }]);
+    expect(stocke(MOUVEMENTS)).toMatchObject([
+      { type: 'Entrée', quantite: 25, avant: 0, apres: 25, motif: 'Stock initial' },
+    ]);
     expect(screen.getByText('Historique des mouvements (1)')).toBeTruthy();
 
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
@@ -92,13 +103,17 @@ describe('stock articles', () => {
   it('keeps the balance and the unit when editing', async () => {
     const user = ouvrir({ [STOCKS]: [article()] });
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
-    const quantite = dialogue().getByLabelText('Quantité initiale (modifications via « Mouvement »)') as HTMLInputElement;
+    const quantite = dialogue().getByLabelText(
+      'Quantité initiale (modifications via « Mouvement »)',
+    ) as HTMLInputElement;
     expect(quantite.disabled).toBe(true);
     expect(quantite.value).toBe('10');
 
     await user.selectOptions(dialogue().getByLabelText('Unité'), 'tonnes');
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
-    expect(toast()).toBe('✓ Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.');
+    expect(toast()).toBe(
+      '✓ Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
+    );
     expect(stocke(STOCKS)).toEqual([article()]);
 
     await user.selectOptions(dialogue().getByLabelText('Unité'), 'kg');
@@ -135,14 +150,17 @@ describe('movements', () => {
     { type: 'Sortie', quantite: '10.01', motif: 'Vente', message: 'Mouvement refusé : stock insuffisant ou invalide' },
     { type: 'Entrée', quantite: '0', motif: '  ', message: 'Quantité invalide' },
     { type: 'Entrée', quantite: '5', motif: '  ', message: 'Indiquez le motif du mouvement' },
-  ])('refuses $type $quantite with "$message", the dialog open and nothing stored', async ({ type, quantite, motif, message }) => {
-    const user = ouvrir({ [STOCKS]: [article()] });
-    await mouvement(user, type, quantite, motif);
-    expect(toast()).toBe(`✓ ${message}`);
-    expect(screen.getByRole('dialog')).toBeTruthy();
-    expect(stocke(STOCKS)).toEqual([article()]);
-    expect(stockage.donnees.has(MOUVEMENTS)).toBe(false);
-  });
+  ])(
+    'refuses $type $quantite with "$message", the dialog open and nothing stored',
+    async ({ type, quantite, motif, message }) => {
+      const user = ouvrir({ [STOCKS]: [article()] });
+      await mouvement(user, type, quantite, motif);
+      expect(toast()).toBe(`✓ ${message}`);
+      expect(screen.getByRole('dialog')).toBeTruthy();
+      expect(stocke(STOCKS)).toEqual([article()]);
+      expect(stockage.donnees.has(MOUVEMENTS)).toBe(false);
+    },
+  );
 
   it('shows no success and keeps both lists when storage refuses the movement', async () => {
     const user = ouvrir({ [STOCKS]: [article()] });
@@ -156,7 +174,8 @@ describe('movements', () => {
 
   it('moves the alert count and badge of the inputs with the threshold rule', async () => {
     const user = ouvrir({ [STOCKS]: [article({ categorie: 'Intrant', seuilAlerte: 5, quantite: 6 })] }, 'intrants');
-    const alertes = () => screen.getByText('au seuil ou en dessous').parentElement?.querySelector('strong')?.textContent;
+    const alertes = () =>
+      screen.getByText('au seuil ou en dessous').parentElement?.querySelector('strong')?.textContent;
     expect(alertes()).toBe('0');
     expect(screen.getByText('Disponible')).toBeTruthy();
     await mouvement(user, 'Sortie', '1');

@@ -33,7 +33,6 @@ export interface EcranStocksRacine extends EcranRacine {
   ecranIntrants(): ReactNode;
 }
 
-
 export function useEcranStocks(racine: Racine): EcranStocksRacine {
   const [recherche, setRecherche] = useState('');
   const [dialogueArticleOuvert, setDialogueArticleOuvert] = useState(false);
@@ -173,8 +172,9 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           classe="producerTablePanel exploitationTablePanel"
           classeTableau="stockCompactTable"
           colonnes={['Code', 'Produit', 'Catégorie', 'Quantité', 'Emplacement', 'Alerte', 'Actions']}
-          vide={filtres.length === 0 && (
-            articlesStock.length === 0 ? (
+          vide={
+            filtres.length === 0 &&
+            (articlesStock.length === 0 ? (
               <EtatVide
                 signe="📦"
                 titre="Aucun stock enregistré"
@@ -183,8 +183,8 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
               />
             ) : (
               <EtatVide signe="📦" titre="Aucun résultat" ligne="Modifiez votre recherche." />
-            )
-          )}
+            ))
+          }
         >
           <tbody>
             {filtres.map((article) => (
@@ -264,14 +264,16 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
         <TableauRegistre
           classe="producerTablePanel exploitationTablePanel"
           colonnes={['Code', 'Intrant', 'Quantité', 'Emplacement', 'Seuil', 'Actions']}
-          vide={intrants.length === 0 && (
-            <EtatVide
-              signe="🧪"
-              titre="Aucun intrant enregistré"
-              ligne="Créez votre premier intrant. Il apparaîtra également dans Stocks."
-              action={{ libelle: 'Créer un intrant', lancer: ouvrirNouvelIntrant }}
-            />
-          )}
+          vide={
+            intrants.length === 0 && (
+              <EtatVide
+                signe="🧪"
+                titre="Aucun intrant enregistré"
+                ligne="Créez votre premier intrant. Il apparaîtra également dans Stocks."
+                action={{ libelle: 'Créer un intrant', lancer: ouvrirNouvelIntrant }}
+              />
+            )
+          }
         >
           <tbody>
             {intrants.map((article) => (
@@ -341,13 +343,7 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
           </label>
           <label>
             {typeMouvement === 'Ajustement' ? 'Nouveau solde' : 'Quantité'}
-            <ChampNombre
-              required
-              min={0}
-              step={0.01}
-              valeur={quantiteMouvement}
-              changer={setQuantiteMouvement}
-            />
+            <ChampNombre required min={0} step={0.01} valeur={quantiteMouvement} changer={setQuantiteMouvement} />
           </label>
           <label className="full">
             Motif obligatoire

@@ -29,7 +29,13 @@ interface Construction {
 }
 
 /** The lot, its first movement and the posting, sharing one time stamp. */
-export function construireEntree({ recolte, articles, nomExploitation, ids, maintenant }: Construction): JournalEntreeStock {
+export function construireEntree({
+  recolte,
+  articles,
+  nomExploitation,
+  ids,
+  maintenant,
+}: Construction): JournalEntreeStock {
   const createdAt = maintenant.toISOString();
   const stock: ArticleStock = {
     id: ids.lot,

@@ -104,7 +104,13 @@ describe('entrerRecolteEnStock', () => {
     message: string;
   }
   it.each<Refus>([
-    { cas: 'posting in memory', entrees: [{ recolteId: 'r1' }], stocke: {}, champs: {}, message: 'Entrée en stock déjà enregistrée' },
+    {
+      cas: 'posting in memory',
+      entrees: [{ recolteId: 'r1' }],
+      stocke: {},
+      champs: {},
+      message: 'Entrée en stock déjà enregistrée',
+    },
     {
       cas: 'pending journal',
       entrees: [],
@@ -120,7 +126,13 @@ describe('entrerRecolteEnStock', () => {
       message: "Convertissez d'abord les sacs en kg ou tonnes avec une pesée vérifiée",
     },
     { cas: 'quantity 0', entrees: [], stocke: {}, champs: { quantite: 0 }, message: 'Quantité de récolte invalide' },
-    { cas: 'quantity as text', entrees: [], stocke: {}, champs: { quantite: '12' }, message: 'Quantité de récolte invalide' },
+    {
+      cas: 'quantity as text',
+      entrees: [],
+      stocke: {},
+      champs: { quantite: '12' },
+      message: 'Quantité de récolte invalide',
+    },
     {
       cas: 'posting in storage only',
       entrees: [],

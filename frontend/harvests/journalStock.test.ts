@@ -9,7 +9,15 @@ const STOCKS = 'tivoro-stocks-v1';
 const MOUVEMENTS = 'tivoro-stock-movements-v1';
 
 const lot = { id: 'lot-1', code: 'STK-0003', produit: 'Mil', categorie: 'Récolte', quantite: 2.5, unite: 'tonnes' };
-const mouvement = { id: 'mvt-1', stockId: 'lot-1', stockCode: 'STK-0003', type: 'Entrée', quantite: 2.5, avant: 0, apres: 2.5 };
+const mouvement = {
+  id: 'mvt-1',
+  stockId: 'lot-1',
+  stockCode: 'STK-0003',
+  type: 'Entrée',
+  quantite: 2.5,
+  avant: 0,
+  apres: 2.5,
+};
 const posting = {
   recolteId: 'rec-1',
   recolteCode: 'REC-0001',
@@ -60,9 +68,21 @@ describe('reprendreJournalEntreeStock', () => {
   });
 
   it.each([
-    { cas: 'posting names another lot', journal: { ...journal, posting: { ...posting, stockId: 'x' } }, erreur: 'Journal récolte invalide' },
-    { cas: 'posting names another movement', journal: { ...journal, posting: { ...posting, movementId: 'x' } }, erreur: 'Journal récolte invalide' },
-    { cas: 'harvest id is empty', journal: { ...journal, posting: { ...posting, recolteId: '' } }, erreur: 'Journal récolte invalide' },
+    {
+      cas: 'posting names another lot',
+      journal: { ...journal, posting: { ...posting, stockId: 'x' } },
+      erreur: 'Journal récolte invalide',
+    },
+    {
+      cas: 'posting names another movement',
+      journal: { ...journal, posting: { ...posting, movementId: 'x' } },
+      erreur: 'Journal récolte invalide',
+    },
+    {
+      cas: 'harvest id is empty',
+      journal: { ...journal, posting: { ...posting, recolteId: '' } },
+      erreur: 'Journal récolte invalide',
+    },
     { cas: 'journal is not an object', journal: [1, 2], erreur: 'Journal récolte invalide' },
   ])('refuses a journal whose $cas and changes nothing', ({ journal: j, erreur }) => {
     const stockage = installerStockageDeTest({ [JOURNAL]: JSON.stringify(j), [STOCKS]: '[]' });
@@ -72,11 +92,36 @@ describe('reprendreJournalEntreeStock', () => {
   });
 
   it.each([
-    { cas: 'a journal that is not JSON', cle: JOURNAL, texte: '{"posting":', erreur: 'Journal récolte illisible : intervention requise' },
-    { cas: 'a posting register that is not JSON', cle: ENTREES, texte: 'abc', erreur: 'Registre des entrées récoltes illisible : ne pas poursuivre' },
-    { cas: 'a posting register holding an object', cle: ENTREES, texte: '{"a":1}', erreur: 'Registre des entrées récoltes illisible : ne pas poursuivre' },
-    { cas: 'a stock register holding null', cle: STOCKS, texte: 'null', erreur: 'Registre des stocks illisible : ne pas poursuivre' },
-    { cas: 'a movement register that is not JSON', cle: MOUVEMENTS, texte: '[{', erreur: 'Registre des mouvements de stock illisible : ne pas poursuivre' },
+    {
+      cas: 'a journal that is not JSON',
+      cle: JOURNAL,
+      texte: '{"posting":',
+      erreur: 'Journal récolte illisible : intervention requise',
+    },
+    {
+      cas: 'a posting register that is not JSON',
+      cle: ENTREES,
+      texte: 'abc',
+      erreur: 'Registre des entrées récoltes illisible : ne pas poursuivre',
+    },
+    {
+      cas: 'a posting register holding an object',
+      cle: ENTREES,
+      texte: '{"a":1}',
+      erreur: 'Registre des entrées récoltes illisible : ne pas poursuivre',
+    },
+    {
+      cas: 'a stock register holding null',
+      cle: STOCKS,
+      texte: 'null',
+      erreur: 'Registre des stocks illisible : ne pas poursuivre',
+    },
+    {
+      cas: 'a movement register that is not JSON',
+      cle: MOUVEMENTS,
+      texte: '[{',
+      erreur: 'Registre des mouvements de stock illisible : ne pas poursuivre',
+    },
   ])('stops before any write on $cas', ({ cle, texte, erreur }) => {
     const stockage = installerStockageDeTest({ [JOURNAL]: JSON.stringify(journal), [cle]: texte });
     const avant = stockage.instantane();
@@ -98,9 +143,7 @@ describe('reprendreJournalEntreeStock', () => {
   it('keeps the journal when a write is refused, and completes at the next start', () => {
     const stockage = installerStockageDeTest({ [JOURNAL]: JSON.stringify(journal) });
     stockage.refuser.add(MOUVEMENTS);
-    expect(() => reprendreJournalEntreeStock()).toThrow(
-      "Sauvegarde locale impossible. Vérifiez l'espace disponible.",
-    );
+    expect(() => reprendreJournalEntreeStock()).toThrow("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(stockage.donnees.has(JOURNAL)).toBe(true);
     stockage.refuser.clear();
     reprendreJournalEntreeStock();

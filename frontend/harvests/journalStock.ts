@@ -11,8 +11,7 @@ export const ERREUR_JOURNAL_INVALIDE = 'Journal récolte invalide';
 export const ERREUR_JOURNAL_ILLISIBLE = 'Journal récolte illisible : intervention requise';
 export const ERREUR_CONFLIT = "Conflit d'entrée en stock";
 export const ERREUR_STOCKS_ILLISIBLES = 'Registre des stocks illisible : ne pas poursuivre';
-export const ERREUR_MOUVEMENTS_ILLISIBLES =
-  'Registre des mouvements de stock illisible : ne pas poursuivre';
+export const ERREUR_MOUVEMENTS_ILLISIBLES = 'Registre des mouvements de stock illisible : ne pas poursuivre';
 
 /** Raised by the posting loader and the replay; its message is shown to the user as it stands. */
 export class ErreurEntreeStock extends Error {

@@ -1,5 +1,12 @@
 import { describe, expect, it } from 'vitest';
-import type { CultureEnregistree, EntreeStockRecolte, Exploitation, Parcelle, Producteur, Recolte } from '../shell/types';
+import type {
+  CultureEnregistree,
+  EntreeStockRecolte,
+  Exploitation,
+  Parcelle,
+  Producteur,
+  Recolte,
+} from '../shell/types';
 import {
   creerRecolte,
   culturesProposees,
@@ -68,7 +75,11 @@ describe('refusRecolte', () => {
     { cas: 'blank crop', champs: { culture: '  ' }, refus: invalide },
     { cas: 'farm of another producer', champs: { exploitationId: 'e1' }, refus: invalide },
     { cas: 'unknown farm', champs: { exploitationId: 'e9' }, refus: invalide },
-    { cas: 'crop without parcel', champs: { cultureId: 'c1' }, refus: 'Choisissez une parcelle avant la culture enregistrée' },
+    {
+      cas: 'crop without parcel',
+      champs: { cultureId: 'c1' },
+      refus: 'Choisissez une parcelle avant la culture enregistrée',
+    },
     {
       cas: 'inactive parcel',
       champs: { parcelleId: 'pa2' },
@@ -92,7 +103,9 @@ describe('refusRecolte', () => {
 
   it('refuses an edit of a harvest entered into stock, after the link checks', () => {
     const posting = { recolteId: 'r1' } as EntreeStockRecolte;
-    expect(refusRecolte(formulaire(), 'r1', liaisons([posting]))).toBe('Modification refusée : récolte déjà entrée en stock');
+    expect(refusRecolte(formulaire(), 'r1', liaisons([posting]))).toBe(
+      'Modification refusée : récolte déjà entrée en stock',
+    );
     expect(refusRecolte(formulaire({ quantite: 0 }), 'r1', liaisons([posting]))).toBe(invalide);
     expect(refusRecolte(formulaire(), 'r2', liaisons([posting]))).toBeNull();
   });
@@ -108,10 +121,27 @@ describe('saving', () => {
       new Date('2026-03-01T08:30:00.000Z'),
     );
     expect(Object.keys(nouvelle)).toEqual([
-      'producteurId', 'exploitationId', 'culture', 'parcelleId', 'cultureId', 'dateRecolte', 'quantite', 'unite',
-      'prixVente', 'observations', 'id', 'code', 'createdAt',
+      'producteurId',
+      'exploitationId',
+      'culture',
+      'parcelleId',
+      'cultureId',
+      'dateRecolte',
+      'quantite',
+      'unite',
+      'prixVente',
+      'observations',
+      'id',
+      'code',
+      'createdAt',
     ]);
-    expect(nouvelle).toMatchObject({ id: 'r1', code: 'REC-0010', quantite: 2.5, prixVente: 150, createdAt: '2026-03-01T08:30:00.000Z' });
+    expect(nouvelle).toMatchObject({
+      id: 'r1',
+      code: 'REC-0010',
+      quantite: 2.5,
+      prixVente: 150,
+      createdAt: '2026-03-01T08:30:00.000Z',
+    });
   });
 
   it('keeps identity and extra properties of an edited harvest', () => {
@@ -135,10 +165,27 @@ describe('choices and search', () => {
 
   it('searches the stored date, the crop and the names of producer and farm', () => {
     const recoltes = [
-      { id: 'a', code: 'REC-0002', culture: 'Mil', dateRecolte: '2024-05-12', unite: 'kg', producteurId: 'p2', exploitationId: 'e2' },
-      { id: 'b', code: 'REC-0001', culture: 'Niébé', dateRecolte: '2024-06-01', unite: 'sacs', producteurId: 'p1', exploitationId: 'e1' },
+      {
+        id: 'a',
+        code: 'REC-0002',
+        culture: 'Mil',
+        dateRecolte: '2024-05-12',
+        unite: 'kg',
+        producteurId: 'p2',
+        exploitationId: 'e2',
+      },
+      {
+        id: 'b',
+        code: 'REC-0001',
+        culture: 'Niébé',
+        dateRecolte: '2024-06-01',
+        unite: 'sacs',
+        producteurId: 'p1',
+        exploitationId: 'e1',
+      },
     ] as Recolte[];
-    const chercher = (texte: string) => filtrerRecoltes(recoltes, texte, { producteurs, exploitations }).map((r) => r.id);
+    const chercher = (texte: string) =>
+      filtrerRecoltes(recoltes, texte, { producteurs, exploitations }).map((r) => r.id);
     expect(chercher('2024-05')).toEqual(['a']);
     expect(chercher(' abdou ')).toEqual(['b']);
     expect(chercher('KOLLO')).toEqual(['b']);

@@ -114,7 +114,11 @@ interface Liaisons {
 }
 
 /** The first failed check of a harvest save, in the order the user sees them; null when it may be saved. */
-export function refusRecolte(formulaire: FormulaireRecolte, enEdition: string | null, liaisons: Liaisons): string | null {
+export function refusRecolte(
+  formulaire: FormulaireRecolte,
+  enEdition: string | null,
+  liaisons: Liaisons,
+): string | null {
   const quantite = Number(formulaire.quantite);
   const prix = Number(formulaire.prixVente);
   const rattachee = liaisons.exploitations.some(

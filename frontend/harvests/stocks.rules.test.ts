@@ -80,7 +80,9 @@ describe('enregistrerMouvementSur', () => {
   });
 
   it('refuses a movement on an article that is gone or whose balance is not a number', () => {
-    expect(enregistrerMouvementSur('absent', { type: 'Entrée', quantite: 1, motif: 'x' }, [article()], 'm', maintenant)).toEqual({
+    expect(
+      enregistrerMouvementSur('absent', { type: 'Entrée', quantite: 1, motif: 'x' }, [article()], 'm', maintenant),
+    ).toEqual({
       refus: 'Article introuvable',
     });
     expect(mouvoir([article({ quantite: 'beaucoup' as unknown as number })], 'Entrée', 1)).toEqual({
@@ -142,20 +144,34 @@ describe('estEnAlerte', () => {
 });
 
 describe('article dialog', () => {
-  it.each([
-    { champs: { produit: '   ' } },
-    { champs: { quantite: -1 } },
-    { champs: { seuilAlerte: Number.NaN } },
-  ])('refuses $champs', ({ champs }) => {
-    expect(valeursArticle(formulaire(champs))).toEqual({ refus: 'Vérifiez le produit et les quantités.' });
-  });
+  it.each([{ champs: { produit: '   ' } }, { champs: { quantite: -1 } }, { champs: { seuilAlerte: Number.NaN } }])(
+    'refuses $champs',
+    ({ champs }) => {
+      expect(valeursArticle(formulaire(champs))).toEqual({ refus: 'Vérifiez le produit et les quantités.' });
+    },
+  );
 
   it('creates an article with a quantity and its "Stock initial" movement, in stored property order', () => {
     const lu = valeursArticle(formulaire({ produit: '  Riz ', quantite: 25 }));
     if ('refus' in lu) throw new Error(lu.refus);
-    const { articles, mouvements } = creerArticle(lu.valeurs, [article({ code: 'STK-0007' })], [], { article: 'n', mouvement: 'm' }, maintenant);
+    const { articles, mouvements } = creerArticle(
+      lu.valeurs,
+      [article({ code: 'STK-0007' })],
+      [],
+      { article: 'n', mouvement: 'm' },
+      maintenant,
+    );
     expect(Object.keys(articles[0])).toEqual([
-      'produit', 'categorie', 'quantite', 'unite', 'emplacement', 'seuilAlerte', 'observations', 'id', 'code', 'createdAt',
+      'produit',
+      'categorie',
+      'quantite',
+      'unite',
+      'emplacement',
+      'seuilAlerte',
+      'observations',
+      'id',
+      'code',
+      'createdAt',
     ]);
     expect(articles[0]).toMatchObject({ produit: 'Riz', code: 'STK-0008', quantite: 25 });
     expect(mouvements).toEqual([
@@ -203,7 +219,10 @@ describe('lists', () => {
   });
 
   it('keeps only the movements of the given articles, in order', () => {
-    const mouvements = [{ id: 'x', stockId: 'b' }, { id: 'y', stockId: 'a1' }] as MouvementStock[];
+    const mouvements = [
+      { id: 'x', stockId: 'b' },
+      { id: 'y', stockId: 'a1' },
+    ] as MouvementStock[];
     expect(mouvementsDesArticles(mouvements, [article()]).map((m) => m.id)).toEqual(['y']);
   });
 });

@@ -30,7 +30,14 @@ export function filtrerArticles(articles: readonly ArticleStock[], recherche: st
   const texte = recherche.trim().toLocaleLowerCase('fr');
   if (texte === '') return [...articles];
   return articles.filter((article) => {
-    const ligne = [article.code, article.produit, article.categorie, article.unite, article.emplacement, article.observations]
+    const ligne = [
+      article.code,
+      article.produit,
+      article.categorie,
+      article.unite,
+      article.emplacement,
+      article.observations,
+    ]
       .filter((champ) => typeof champ === 'string' && champ !== '')
       .join(' ')
       .toLocaleLowerCase('fr');

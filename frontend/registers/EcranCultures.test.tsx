@@ -8,9 +8,20 @@ const CLE = 'tivoro-cultures-v1';
 const ANCIENNE = 'tivoro.cultures';
 
 const culture = (champs: Record<string, unknown>) => ({
-  id: 'c1', code: 'CUL-0001', culture: 'Mil', parcelle: 'Bas-fond', parcelleId: '', campagne: '2026',
-  superficie: 1, dateSemis: '', variete: '', statut: 'En cours', observations: '',
-  createdAt: '2025-01-01T00:00:00.000Z', updatedAt: '2025-01-01T00:00:00.000Z', ...champs,
+  id: 'c1',
+  code: 'CUL-0001',
+  culture: 'Mil',
+  parcelle: 'Bas-fond',
+  parcelleId: '',
+  campagne: '2026',
+  superficie: 1,
+  dateSemis: '',
+  variete: '',
+  statut: 'En cours',
+  observations: '',
+  createdAt: '2025-01-01T00:00:00.000Z',
+  updatedAt: '2025-01-01T00:00:00.000Z',
+  ...champs,
 });
 
 const stocker = (cle: string, valeur: unknown) =>
@@ -40,7 +51,10 @@ afterEach(() => {
 
 describe('EcranCultures: loading', () => {
   it('carries the older key over while the current one is absent, numbering code-less crops after the stored codes', () => {
-    const ancien = JSON.stringify([{ culture: 'Mil', parcelle: 'A' }, { culture: 'Riz', code: 'CUL-0001', parcelle: 'B' }]);
+    const ancien = JSON.stringify([
+      { culture: 'Mil', parcelle: 'A' },
+      { culture: 'Riz', code: 'CUL-0001', parcelle: 'B' },
+    ]);
     stocker(ANCIENNE, ancien);
     render(<EcranCultures />);
     expect(stockees().map((c: { code: string; culture: string }) => [c.code, c.culture])).toEqual([
@@ -102,10 +116,11 @@ describe('EcranCultures: saving', () => {
     render(<EcranCultures />);
     await user.click(screen.getByRole('button', { name: '+ Nouvelle culture' }));
     const liste = screen.getByLabelText('Parcelle enregistrée');
-    expect(within(liste).getAllByRole('option').map((o) => o.textContent)).toEqual([
-      'Non liée (historique / saisie libre)',
-      'PAR-0001 · Bas-fond',
-    ]);
+    expect(
+      within(liste)
+        .getAllByRole('option')
+        .map((o) => o.textContent),
+    ).toEqual(['Non liée (historique / saisie libre)', 'PAR-0001 · Bas-fond']);
     await user.selectOptions(liste, 'p1');
     expect(screen.getByLabelText<HTMLInputElement>('Libellé parcelle').value).toBe('Bas-fond');
     await user.selectOptions(screen.getByLabelText('Culture'), 'Niébé');
@@ -122,7 +137,9 @@ describe('EcranCultures: saving', () => {
     render(<EcranCultures />);
     await user.click(screen.getAllByRole('button', { name: '+ Nouvelle culture' })[0]);
     await user.selectOptions(screen.getByLabelText('Parcelle enregistrée'), 'p1');
-    stocker('tivoro-parcelles-v1', [{ id: 'p1', code: 'PAR-0001', nom: 'Bas-fond', exploitationId: 'e1', statut: 'Inactive' }]);
+    stocker('tivoro-parcelles-v1', [
+      { id: 'p1', code: 'PAR-0001', nom: 'Bas-fond', exploitationId: 'e1', statut: 'Inactive' },
+    ]);
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     expect(message()).toBe('Parcelle inactive, supprimée ou sans exploitation : liaison refusée.');
     expect(screen.getByRole('dialog')).toBeTruthy();
@@ -158,22 +175,40 @@ describe('EcranCultures: saving', () => {
     await user.type(screen.getByLabelText('Campagne'), '2027');
     await user.click(screen.getByRole('button', { name: 'Enregistrer les modifications' }));
     expect(message()).toBe('Culture modifiée.');
-    expect(stockees()[0]).toMatchObject({ id: 'c1', code: 'CUL-0001', campagne: '2027', parcelleId: 'p1', createdAt: '2025-01-01T00:00:00.000Z' });
+    expect(stockees()[0]).toMatchObject({
+      id: 'c1',
+      code: 'CUL-0001',
+      campagne: '2027',
+      parcelleId: 'p1',
+      createdAt: '2025-01-01T00:00:00.000Z',
+    });
     expect(stockees()[0].updatedAt).not.toBe('2025-01-01T00:00:00.000Z');
   });
 });
 
 describe('EcranCultures: deleting', () => {
   it.each([
-    { cas: 'a linked harvest', recoltes: [{ cultureId: 'c1' }], attendu: 'Suppression refusée : 1 récolte(s) liée(s) à cette culture.' },
-    { cas: 'an unreadable harvest register', recoltes: '[null]', attendu: 'Impossible de vérifier les récoltes liées : suppression refusée.' },
+    {
+      cas: 'a linked harvest',
+      recoltes: [{ cultureId: 'c1' }],
+      attendu: 'Suppression refusée : 1 récolte(s) liée(s) à cette culture.',
+    },
+    {
+      cas: 'an unreadable harvest register',
+      recoltes: '[null]',
+      attendu: 'Impossible de vérifier les récoltes liées : suppression refusée.',
+    },
   ])('refuses with $cas and keeps the crop', async ({ recoltes, attendu }) => {
     stocker(CLE, [culture({})]);
     stocker('tivoro-recoltes-v1', recoltes);
     const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
-    await user.click(within(screen.getByRole('alertdialog', { name: 'Supprimer CUL-0001 ?' })).getByRole('button', { name: 'Supprimer' }));
+    await user.click(
+      within(screen.getByRole('alertdialog', { name: 'Supprimer CUL-0001 ?' })).getByRole('button', {
+        name: 'Supprimer',
+      }),
+    );
     expect(message()).toBe(attendu);
     expect(screen.queryByRole('alertdialog')).toBeNull();
     expect(stockees()).toHaveLength(1);

@@ -34,7 +34,11 @@ const anneeCourante = () => String(new Date().getFullYear());
 const STATUTS = ['Toutes', 'En cours', 'Terminée'];
 
 function chargement() {
-  return migrerCultures({ maintenant: new Date().toISOString(), annee: anneeCourante(), nouvelId: () => crypto.randomUUID() });
+  return migrerCultures({
+    maintenant: new Date().toISOString(),
+    annee: anneeCourante(),
+    nouvelId: () => crypto.randomUUID(),
+  });
 }
 
 /** The crops screen's own frame: its confirmation must not close on a press on the backdrop. */
@@ -83,7 +87,10 @@ export function EcranCultures() {
   const [aSupprimer, setASupprimer] = useState<CultureEnregistree | null>(null);
   const [message, setMessage] = useState(charge.message);
 
-  const filtrees = useMemo(() => filtrerCultures(cultures, recherche, statutFiltre), [cultures, recherche, statutFiltre]);
+  const filtrees = useMemo(
+    () => filtrerCultures(cultures, recherche, statutFiltre),
+    [cultures, recherche, statutFiltre],
+  );
   const compteurs = compteursCultures(cultures);
   const offertes = parcellesDisponibles.filter(parcelleLiable);
 
@@ -167,7 +174,13 @@ export function EcranCultures() {
       setASupprimer(null);
       return setMessage(`Suppression refusée : ${recoltes} récolte(s) liée(s) à cette culture.`);
     }
-    if (enregistrer(cultures.filter((c) => c.id !== aSupprimer.id), 'Culture supprimée.')) setASupprimer(null);
+    if (
+      enregistrer(
+        cultures.filter((c) => c.id !== aSupprimer.id),
+        'Culture supprimée.',
+      )
+    )
+      setASupprimer(null);
   }
 
   return (
@@ -200,14 +213,16 @@ export function EcranCultures() {
       <TableauRegistre
         classe="producerTablePanel cultureTablePanel"
         colonnes={['Code', 'Culture', 'Parcelle', 'Campagne', 'Surface', 'Semis', 'Statut', 'Actions']}
-        vide={filtrees.length === 0 && (
-          <EtatVide
-            signe="🌱"
-            titre="Aucune culture"
-            ligne="Ajoutez votre première culture ou modifiez les filtres de recherche."
-            action={{ libelle: '+ Nouvelle culture', lancer: ouvrirNouvelle }}
-          />
-        )}
+        vide={
+          filtrees.length === 0 && (
+            <EtatVide
+              signe="🌱"
+              titre="Aucune culture"
+              ligne="Ajoutez votre première culture ou modifiez les filtres de recherche."
+              action={{ libelle: '+ Nouvelle culture', lancer: ouvrirNouvelle }}
+            />
+          )
+        }
       >
         <tbody>
           {filtrees.map((culture) => (
@@ -231,7 +246,9 @@ export function EcranCultures() {
               </td>
               <td>{formaterDateSemis(culture.dateSemis)}</td>
               <td>
-                <span className={culture.statut === 'En cours' ? 'status activeStatus' : 'status'}>{culture.statut}</span>
+                <span className={culture.statut === 'En cours' ? 'status activeStatus' : 'status'}>
+                  {culture.statut}
+                </span>
               </td>
               <td>
                 <ActionsLigne
@@ -281,7 +298,11 @@ export function EcranCultures() {
             </label>
             <label>
               Campagne
-              <input placeholder="2026" value={saisie.campagne} onChange={(e) => changer({ campagne: e.target.value })} />
+              <input
+                placeholder="2026"
+                value={saisie.campagne}
+                onChange={(e) => changer({ campagne: e.target.value })}
+              />
             </label>
             <label>
               Superficie (ha)
@@ -299,7 +320,11 @@ export function EcranCultures() {
             </label>
             <label>
               Variété
-              <input placeholder="Facultatif" value={saisie.variete} onChange={(e) => changer({ variete: e.target.value })} />
+              <input
+                placeholder="Facultatif"
+                value={saisie.variete}
+                onChange={(e) => changer({ variete: e.target.value })}
+              />
             </label>
             <label>
               Statut

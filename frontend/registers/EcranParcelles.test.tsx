@@ -73,14 +73,38 @@ describe('EcranParcelles: saving', () => {
     stocker('tivoro-parcelles-v1', [parcelle({ id: 'a', code: 'PAR-0007' }), parcelle({ id: 'b', code: 'PAR-0012' })]);
     const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
-    await creer(user, { Nom: '  Bas-fond ', 'Superficie (ha)': '1.25', Exploitation: 'e2', 'Latitude GPS': ' 13.5 ', 'Longitude GPS': '2.1' });
+    await creer(user, {
+      Nom: '  Bas-fond ',
+      'Superficie (ha)': '1.25',
+      Exploitation: 'e2',
+      'Latitude GPS': ' 13.5 ',
+      'Longitude GPS': '2.1',
+    });
     expect(statut()).toBe('Enregistrement effectué.');
     const [nouvelle] = stockees();
     expect(Object.keys(nouvelle)).toEqual([
-      'nom', 'exploitationId', 'superficie', 'region', 'commune', 'village', 'latitude', 'longitude',
-      'statut', 'observations', 'id', 'code', 'createdAt', 'updatedAt',
+      'nom',
+      'exploitationId',
+      'superficie',
+      'region',
+      'commune',
+      'village',
+      'latitude',
+      'longitude',
+      'statut',
+      'observations',
+      'id',
+      'code',
+      'createdAt',
+      'updatedAt',
     ]);
-    expect(nouvelle).toMatchObject({ code: 'PAR-0013', nom: 'Bas-fond', exploitationId: 'e2', superficie: 1.25, latitude: '13.5' });
+    expect(nouvelle).toMatchObject({
+      code: 'PAR-0013',
+      nom: 'Bas-fond',
+      exploitationId: 'e2',
+      superficie: 1.25,
+      latitude: '13.5',
+    });
     expect(nouvelle.createdAt).toBe(nouvelle.updatedAt);
     const lignes = screen.getAllByRole('row');
     expect(within(lignes[1]).getByText('PAR-0013')).toBeTruthy();
@@ -120,13 +144,22 @@ describe('EcranParcelles: saving', () => {
   });
 
   it('carries stored elements it cannot show through a save', async () => {
-    stocker('tivoro-parcelles-v1', [parcelle({ id: 'a', code: 'PAR-0001' }), { id: 'sans-nom', code: 'PAR-0004' }, null]);
+    stocker('tivoro-parcelles-v1', [
+      parcelle({ id: 'a', code: 'PAR-0001' }),
+      { id: 'sans-nom', code: 'PAR-0004' },
+      null,
+    ]);
     const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     expect(screen.getAllByRole('row')).toHaveLength(2);
     await creer(user, { Nom: 'Neuve', 'Superficie (ha)': '1' });
     const liste = stockees();
-    expect(liste.map((p: { code?: string } | null) => p?.code ?? null)).toEqual(['PAR-0002', 'PAR-0001', 'PAR-0004', null]);
+    expect(liste.map((p: { code?: string } | null) => p?.code ?? null)).toEqual([
+      'PAR-0002',
+      'PAR-0001',
+      'PAR-0004',
+      null,
+    ]);
   });
 
   it('refuses to keep a farm that no longer exists, then saves once none is chosen', async () => {
@@ -141,7 +174,12 @@ describe('EcranParcelles: saving', () => {
     await user.selectOptions(within(dialogue).getByLabelText('Exploitation'), '');
     await user.click(within(dialogue).getByRole('button', { name: 'Enregistrer' }));
     expect(statut()).toBe('Enregistrement effectué.');
-    expect(stockees()[0]).toMatchObject({ id: 'a', code: 'PAR-0001', exploitationId: '', createdAt: '2025-01-01T00:00:00.000Z' });
+    expect(stockees()[0]).toMatchObject({
+      id: 'a',
+      code: 'PAR-0001',
+      exploitationId: '',
+      createdAt: '2025-01-01T00:00:00.000Z',
+    });
     expect(stockees()[0].updatedAt).not.toBe('2025-01-01T00:00:00.000Z');
   });
 });
@@ -158,9 +196,24 @@ describe('EcranParcelles: links', () => {
       recoltes: [],
       attendu: 'Suppression refusée : 2 culture(s) et 0 récolte(s) liées.',
     },
-    { cas: 'one harvest', cultures: [], recoltes: [{ parcelleId: 'p1' }], attendu: 'Suppression refusée : 0 culture(s) et 1 récolte(s) liées.' },
-    { cas: 'a null crop', cultures: [null], recoltes: [], attendu: 'Impossible de vérifier les liaisons : suppression refusée.' },
-    { cas: 'harvests not JSON', cultures: [], recoltes: '{', attendu: 'Impossible de vérifier les liaisons : suppression refusée.' },
+    {
+      cas: 'one harvest',
+      cultures: [],
+      recoltes: [{ parcelleId: 'p1' }],
+      attendu: 'Suppression refusée : 0 culture(s) et 1 récolte(s) liées.',
+    },
+    {
+      cas: 'a null crop',
+      cultures: [null],
+      recoltes: [],
+      attendu: 'Impossible de vérifier les liaisons : suppression refusée.',
+    },
+    {
+      cas: 'harvests not JSON',
+      cultures: [],
+      recoltes: '{',
+      attendu: 'Impossible de vérifier les liaisons : suppression refusée.',
+    },
   ])('refuses to delete a parcel with $cas', async ({ cultures, recoltes, attendu }) => {
     stocker('tivoro-cultures-v1', cultures);
     stocker('tivoro-recoltes-v1', recoltes);

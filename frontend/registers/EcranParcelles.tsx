@@ -151,13 +151,15 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
       <TableauRegistre
         classe="producerTablePanel exploitationTablePanel"
         colonnes={['Code', 'Parcelle', 'Exploitation', 'Superficie', 'Localisation', 'GPS', 'Statut', 'Actions']}
-        vide={filtrees.length === 0 && (
-          <EtatVide
-            signe="📍"
-            titre={parcelles.length > 0 ? 'Aucun résultat' : 'Aucune parcelle enregistrée'}
-            ligne="Créez une parcelle pour commencer."
-          />
-        )}
+        vide={
+          filtrees.length === 0 && (
+            <EtatVide
+              signe="📍"
+              titre={parcelles.length > 0 ? 'Aucun résultat' : 'Aucune parcelle enregistrée'}
+              ligne="Créez une parcelle pour commencer."
+            />
+          )
+        }
       >
         <tbody>
           {filtrees.map((parcelle) => (

@@ -8,13 +8,26 @@ import { VueApplication } from '../shell/VueApplication';
 const CLE = 'tivoro-producteurs-v1';
 
 const producteur = (champs: Record<string, unknown>) => ({
-  nom: 'Moussa', prenom: 'Issa', sexe: 'Homme', categorieAge: '', telephone: '', region: 'Dosso', commune: 'Gaya',
-  village: '', production: 'Céréales', statut: 'Actif', id: 'p1', code: 'PRO-0001', createdAt: '2025-01-01T00:00:00.000Z',
+  nom: 'Moussa',
+  prenom: 'Issa',
+  sexe: 'Homme',
+  categorieAge: '',
+  telephone: '',
+  region: 'Dosso',
+  commune: 'Gaya',
+  village: '',
+  production: 'Céréales',
+  statut: 'Actif',
+  id: 'p1',
+  code: 'PRO-0001',
+  createdAt: '2025-01-01T00:00:00.000Z',
   ...champs,
 });
 
 function demarrer(stockage: Record<string, unknown> = {}) {
-  const textes = Object.fromEntries(Object.entries(stockage).map(([cle, v]) => [cle, typeof v === 'string' ? v : JSON.stringify(v)]));
+  const textes = Object.fromEntries(
+    Object.entries(stockage).map(([cle, v]) => [cle, typeof v === 'string' ? v : JSON.stringify(v)]),
+  );
   const memoire = installerStockageDeTest(textes);
   const user = userEvent.setup({ delay: null });
   render(<VueApplication />);
@@ -36,7 +49,9 @@ afterEach(() => {
 
 describe('producers screen', () => {
   it('creates PRO-0001 from the organisation place and shows the toast only once stored', async () => {
-    const { memoire, user } = demarrer({ 'tivoro-structure': { nom: 'Coop', type: 'Coopérative', region: 'Maradi', commune: 'Tessaoua', responsable: '' } });
+    const { memoire, user } = demarrer({
+      'tivoro-structure': { nom: 'Coop', type: 'Coopérative', region: 'Maradi', commune: 'Tessaoua', responsable: '' },
+    });
     await ouvrirModule(user, 'Producteurs');
     expect(screen.getByText('Votre registre est vide')).toBeTruthy();
     await user.click(screen.getByRole('button', { name: '+ Ajouter un producteur' }));
@@ -47,7 +62,14 @@ describe('producers screen', () => {
     expect(toast()).toBe('✓ Producteur enregistré');
     expect(screen.queryByRole('dialog')).toBeNull();
     const [stocke] = JSON.parse(memoire.donnees.get(CLE) ?? '[]');
-    expect(stocke).toMatchObject({ code: 'PRO-0001', prenom: 'Awa', nom: 'Sani', region: 'Maradi', commune: 'Tessaoua', statut: 'Actif' });
+    expect(stocke).toMatchObject({
+      code: 'PRO-0001',
+      prenom: 'Awa',
+      nom: 'Sani',
+      region: 'Maradi',
+      commune: 'Tessaoua',
+      statut: 'Actif',
+    });
     expect(within(lignes()[0]).getByText('AS')).toBeTruthy();
     expect(within(lignes()[0]).getByText('Tessaoua, Maradi')).toBeTruthy();
   });
@@ -79,7 +101,9 @@ describe('producers screen', () => {
     await user.click(within(dialogue).getByRole('button', { name: 'Enregistrer les modifications' }));
     expect(toast()).toBe('✓ Producteur modifié');
     const stockes = JSON.parse(memoire.donnees.get(CLE) ?? '[]');
-    expect(stockes[0]).toEqual(producteur({ id: 'p2', code: 'PRO-0002', prenom: 'Awa', nom: 'Sani', extra: 'gardé', statut: 'Inactif' }));
+    expect(stockes[0]).toEqual(
+      producteur({ id: 'p2', code: 'PRO-0002', prenom: 'Awa', nom: 'Sani', extra: 'gardé', statut: 'Inactif' }),
+    );
     expect(stockes[1].id).toBe('p1');
   });
 
@@ -102,7 +126,23 @@ describe('producers screen', () => {
   it('deletes after confirmation; the farms then show "Non rattachée" and the next code reuses the number', async () => {
     const { memoire, user } = demarrer({
       [CLE]: [producteur({ id: 'p2', code: 'PRO-0002', prenom: 'Awa', nom: 'Sani' }), producteur({})],
-      'tivoro-exploitations-v1': [{ id: 'e1', code: 'EXP-0001', nom: 'Ferme', producteurId: 'p2', type: 'Autre', region: '', departement: '', commune: '', village: '', superficie: 1, orientation: 'Mixte', statut: 'Active', createdAt: '' }],
+      'tivoro-exploitations-v1': [
+        {
+          id: 'e1',
+          code: 'EXP-0001',
+          nom: 'Ferme',
+          producteurId: 'p2',
+          type: 'Autre',
+          region: '',
+          departement: '',
+          commune: '',
+          village: '',
+          superficie: 1,
+          orientation: 'Mixte',
+          statut: 'Active',
+          createdAt: '',
+        },
+      ],
     });
     await ouvrirModule(user, 'Producteurs');
     await user.click(within(lignes()[0]).getByRole('button', { name: 'Supprimer' }));

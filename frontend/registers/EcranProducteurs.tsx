@@ -115,8 +115,9 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
         <TableauRegistre
           classe="producerTablePanel"
           colonnes={['Code', 'Producteur', 'Contact', 'Localisation', 'Production', 'Statut', 'Actions']}
-          vide={producteursFiltres.length === 0 && (
-            producteurs.length > 0 ? (
+          vide={
+            producteursFiltres.length === 0 &&
+            (producteurs.length > 0 ? (
               <EtatVide signe="👨🏾‍🌾" titre="Aucun résultat" ligne="Modifiez les critères de recherche." />
             ) : (
               <EtatVide
@@ -125,10 +126,14 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
                 ligne="Enregistrez votre premier producteur pour commencer."
                 action={{ libelle: 'Ajouter un producteur', lancer: ouvrirNouveauProducteur }}
               />
-            )
-          )}
+            ))
+          }
         >
-          <CorpsProducteurs liste={producteursFiltres} modifier={ouvrirModificationProducteur} supprimer={setASupprimer} />
+          <CorpsProducteurs
+            liste={producteursFiltres}
+            modifier={ouvrirModificationProducteur}
+            supprimer={setASupprimer}
+          />
         </TableauRegistre>
       </section>
     );
@@ -136,7 +141,11 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
 
   function dialogues() {
     const f = formulaireProducteur;
-    const champ = (label: string, nom: keyof FormulaireProducteur, extra: { required?: boolean; placeholder?: string } = {}) => (
+    const champ = (
+      label: string,
+      nom: keyof FormulaireProducteur,
+      extra: { required?: boolean; placeholder?: string } = {},
+    ) => (
       <label>
         {label}
         <input value={f[nom] ?? ''} onChange={(e) => changer(nom, e.target.value)} {...extra} />
@@ -205,9 +214,8 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
             fermer={() => setASupprimer(null)}
             confirmer={supprimerProducteur}
           >
-            La fiche de{' '}
-            <strong>{`${producteurASupprimer.prenom ?? ''} ${producteurASupprimer.nom ?? ''}`}</strong> sera supprimée de
-            cet ordinateur.
+            La fiche de <strong>{`${producteurASupprimer.prenom ?? ''} ${producteurASupprimer.nom ?? ''}`}</strong> sera
+            supprimée de cet ordinateur.
           </ConfirmationSuppression>
         )}
       </>

@@ -19,21 +19,52 @@ describe('normaliserCulture', () => {
   it('builds a full record in field order from a sparse older record', () => {
     const culture = normaliser({ culture: 'Mil', parcelleId: 7, superficie: '1,5', statut: 'terminée', extra: 1 });
     expect(culture).toEqual({
-      id: 'uuid-neuf', code: '', culture: 'Mil', parcelle: '', parcelleId: '', campagne: '2026',
-      superficie: Number.NaN, dateSemis: '', variete: '', statut: 'En cours', observations: '',
-      createdAt: MAINTENANT, updatedAt: MAINTENANT,
+      id: 'uuid-neuf',
+      code: '',
+      culture: 'Mil',
+      parcelle: '',
+      parcelleId: '',
+      campagne: '2026',
+      superficie: Number.NaN,
+      dateSemis: '',
+      variete: '',
+      statut: 'En cours',
+      observations: '',
+      createdAt: MAINTENANT,
+      updatedAt: MAINTENANT,
     });
     expect(Object.keys(culture ?? {})).toEqual([
-      'id', 'code', 'culture', 'parcelle', 'parcelleId', 'campagne', 'superficie', 'dateSemis',
-      'variete', 'statut', 'observations', 'createdAt', 'updatedAt',
+      'id',
+      'code',
+      'culture',
+      'parcelle',
+      'parcelleId',
+      'campagne',
+      'superficie',
+      'dateSemis',
+      'variete',
+      'statut',
+      'observations',
+      'createdAt',
+      'updatedAt',
     ]);
   });
 
   it('keeps what a stored record already has', () => {
     const stockee = {
-      id: 'a', code: 'CUL-0003', culture: 'Riz', parcelle: 'Bas-fond', parcelleId: 'p1', campagne: '2025',
-      superficie: 2, dateSemis: '2025-06-01', variete: 'IR', statut: 'Terminée', observations: 'ok',
-      createdAt: '2025-01-01T00:00:00.000Z', updatedAt: '2025-02-01T00:00:00.000Z',
+      id: 'a',
+      code: 'CUL-0003',
+      culture: 'Riz',
+      parcelle: 'Bas-fond',
+      parcelleId: 'p1',
+      campagne: '2025',
+      superficie: 2,
+      dateSemis: '2025-06-01',
+      variete: 'IR',
+      statut: 'Terminée',
+      observations: 'ok',
+      createdAt: '2025-01-01T00:00:00.000Z',
+      updatedAt: '2025-02-01T00:00:00.000Z',
     };
     expect(normaliser(stockee)).toEqual(stockee);
   });
@@ -87,9 +118,34 @@ describe('crop form checks', () => {
 
 describe('crop search, dates and figures', () => {
   const cultures = [
-    { code: 'CUL-0003', culture: 'Niébé', parcelle: 'Bas-fond', campagne: '2026', variete: '', statut: 'En cours', superficie: 1.255, observations: 'zone 2026' },
-    { code: 'CUL-2026', culture: 'Mil', parcelle: 'Plateau', campagne: '2025', variete: 'HKP', statut: 'Terminée', superficie: 2 },
-    { code: 'CUL-0001', culture: 'Riz', parcelle: 'Rive', campagne: '2025', variete: '', statut: 'En cours', superficie: 'x' },
+    {
+      code: 'CUL-0003',
+      culture: 'Niébé',
+      parcelle: 'Bas-fond',
+      campagne: '2026',
+      variete: '',
+      statut: 'En cours',
+      superficie: 1.255,
+      observations: 'zone 2026',
+    },
+    {
+      code: 'CUL-2026',
+      culture: 'Mil',
+      parcelle: 'Plateau',
+      campagne: '2025',
+      variete: 'HKP',
+      statut: 'Terminée',
+      superficie: 2,
+    },
+    {
+      code: 'CUL-0001',
+      culture: 'Riz',
+      parcelle: 'Rive',
+      campagne: '2025',
+      variete: '',
+      statut: 'En cours',
+      superficie: 'x',
+    },
   ] as unknown as CultureEnregistree[];
 
   it.each([

@@ -3,8 +3,20 @@
 import type { CultureEnregistree, Parcelle } from '../shell/types';
 
 export const LISTE_CULTURES = [
-  'Mil', 'Sorgho', 'Riz', 'Maïs', 'Niébé', 'Arachide', 'Oignon', 'Tomate', 'Poivron', 'Gombo',
-  'Sésame', 'Pastèque', 'Fourrage', 'Autre',
+  'Mil',
+  'Sorgho',
+  'Riz',
+  'Maïs',
+  'Niébé',
+  'Arachide',
+  'Oignon',
+  'Tomate',
+  'Poivron',
+  'Gombo',
+  'Sésame',
+  'Pastèque',
+  'Fourrage',
+  'Autre',
 ] as const;
 
 /** The nine fields the crop dialog edits. */

@@ -52,7 +52,8 @@ export function useFenetreLignes(nombre: number, corps: RefObject<HTMLTableSecti
     const dernierVisible = Math.min(nombre, Math.ceil((window.innerHeight - haut) / h));
     // Redraw only once the visible rows come near an edge of what is drawn, so that the range
     // settles instead of following every small change of the measured height.
-    const couvert = debut <= Math.max(0, premierVisible - MARGE / 4) && fin >= Math.min(nombre, dernierVisible + MARGE / 4);
+    const couvert =
+      debut <= Math.max(0, premierVisible - MARGE / 4) && fin >= Math.min(nombre, dernierVisible + MARGE / 4);
     if (couvert) return;
     const suivant = {
       debut: Math.min(Math.max(0, premierVisible - MARGE), nombre),

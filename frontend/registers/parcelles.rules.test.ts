@@ -12,7 +12,12 @@ import {
 } from './parcelles.rules';
 
 const fermes = [{ id: 'e1', code: 'EXP-0001', nom: 'Ferme de Guidan' }] as Exploitation[];
-const saisie = (champs: Partial<typeof parcelleParDefaut>) => ({ ...parcelleParDefaut, nom: 'Champ', superficie: '2', ...champs });
+const saisie = (champs: Partial<typeof parcelleParDefaut>) => ({
+  ...parcelleParDefaut,
+  nom: 'Champ',
+  superficie: '2',
+  ...champs,
+});
 
 describe('codeParcelleSuivant', () => {
   it.each([
@@ -71,8 +76,18 @@ describe('link guards', () => {
   it.each([
     { cas: 'status changed', champs: { exploitationId: 'e1', statut: 'Inactive' }, liaisons: liee, refus: true },
     { cas: 'farm dropped', champs: { exploitationId: '', statut: 'Active' }, liaisons: liee, refus: true },
-    { cas: 'name changed', champs: { exploitationId: 'e1', statut: 'Active', nom: 'Autre' }, liaisons: liee, refus: false },
-    { cas: 'no link', champs: { exploitationId: '', statut: 'Inactive' }, liaisons: { crops: 0, harvests: 0 }, refus: false },
+    {
+      cas: 'name changed',
+      champs: { exploitationId: 'e1', statut: 'Active', nom: 'Autre' },
+      liaisons: liee,
+      refus: false,
+    },
+    {
+      cas: 'no link',
+      champs: { exploitationId: '', statut: 'Inactive' },
+      liaisons: { crops: 0, harvests: 0 },
+      refus: false,
+    },
   ])('edit: $cas', ({ champs, liaisons, refus }) => {
     expect(refusLiaisonsModification(stockee, saisie(champs), liaisons)).toBe(
       refus ? 'Parcelle liée à une culture ou récolte : exploitation et statut non modifiables.' : null,
@@ -80,22 +95,42 @@ describe('link guards', () => {
   });
 
   it('names both counts when a deletion is refused', () => {
-    expect(refusLiaisonsSuppression({ crops: 2, harvests: 0 })).toBe('Suppression refusée : 2 culture(s) et 0 récolte(s) liées.');
+    expect(refusLiaisonsSuppression({ crops: 2, harvests: 0 })).toBe(
+      'Suppression refusée : 2 culture(s) et 0 récolte(s) liées.',
+    );
     expect(refusLiaisonsSuppression({ crops: 0, harvests: 0 })).toBeNull();
   });
 });
 
 describe('edit and search', () => {
   const parcelles = [
-    { id: 'a', code: 'PAR-0002', nom: 'Bas-fond', region: 'Tillabéri', commune: 'Kollo', village: 'Karma', exploitationId: 'e1' },
+    {
+      id: 'a',
+      code: 'PAR-0002',
+      nom: 'Bas-fond',
+      region: 'Tillabéri',
+      commune: 'Kollo',
+      village: 'Karma',
+      exploitationId: 'e1',
+    },
     { id: 'b', code: 'PAR-0001', nom: 'Plateau', region: 'Dosso', commune: 'Gaya', village: '', exploitationId: '' },
   ] as Parcelle[];
 
   it('keeps identity and extra properties through an edit and trims name and GPS', () => {
     const stockee = { ...parcelles[0], createdAt: '2025-01-01T00:00:00.000Z', updatedAt: 'x', extra: 7 } as Parcelle;
-    const modifiee = parcelleModifiee(stockee, saisie({ nom: ' Neuf ', latitude: ' 13 ', longitude: '2 ' }), new Date('2026-02-03T04:05:06.007Z'));
+    const modifiee = parcelleModifiee(
+      stockee,
+      saisie({ nom: ' Neuf ', latitude: ' 13 ', longitude: '2 ' }),
+      new Date('2026-02-03T04:05:06.007Z'),
+    );
     expect(modifiee).toMatchObject({ id: 'a', code: 'PAR-0002', createdAt: '2025-01-01T00:00:00.000Z', extra: 7 });
-    expect(modifiee).toMatchObject({ nom: 'Neuf', latitude: '13', longitude: '2', superficie: 2, updatedAt: '2026-02-03T04:05:06.007Z' });
+    expect(modifiee).toMatchObject({
+      nom: 'Neuf',
+      latitude: '13',
+      longitude: '2',
+      superficie: 2,
+      updatedAt: '2026-02-03T04:05:06.007Z',
+    });
   });
 
   it.each([
@@ -117,6 +152,11 @@ describe('edit and search', () => {
       { superficie: 1234.0005, statut: 'Inactive', latitude: '13', longitude: '' },
       { superficie: 'beaucoup', statut: 'Active' },
     ] as unknown as Parcelle[];
-    expect(compteursParcelles(liste)).toEqual({ total: 3, superficie: '1\u202f235,501 ha', actives: 2, geolocalisees: 1 });
+    expect(compteursParcelles(liste)).toEqual({
+      total: 3,
+      superficie: '1\u202f235,501 ha',
+      actives: 2,
+      geolocalisees: 1,
+    });
   });
 });

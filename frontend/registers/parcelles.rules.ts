@@ -70,10 +70,7 @@ export function gpsValide(latitude: string, longitude: string): boolean {
 }
 
 /** The checks that need nothing but the form and the farm list, in the screen's order. */
-export function refusSaisieParcelle(
-  saisie: SaisieParcelle,
-  exploitations: readonly Exploitation[],
-): string | null {
+export function refusSaisieParcelle(saisie: SaisieParcelle, exploitations: readonly Exploitation[]): string | null {
   const superficie = superficieSaisie(saisie.superficie);
   if (saisie.nom.trim() === '' || !Number.isFinite(superficie) || superficie <= 0) {
     return 'Nom et superficie positive obligatoires.';
@@ -94,11 +91,8 @@ export function refusLiaisonsModification(
   liaisons: Liaisons,
 ): string | null {
   const liee = liaisons.crops > 0 || liaisons.harvests > 0;
-  const change =
-    saisie.exploitationId !== texte(stockee.exploitationId) || saisie.statut !== texte(stockee.statut);
-  return liee && change
-    ? 'Parcelle liée à une culture ou récolte : exploitation et statut non modifiables.'
-    : null;
+  const change = saisie.exploitationId !== texte(stockee.exploitationId) || saisie.statut !== texte(stockee.statut);
+  return liee && change ? 'Parcelle liée à une culture ou récolte : exploitation et statut non modifiables.' : null;
 }
 
 export function refusLiaisonsSuppression(liaisons: Liaisons): string | null {

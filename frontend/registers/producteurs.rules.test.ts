@@ -3,9 +3,45 @@ import type { Producteur } from '../shell/types';
 import { filtrerProducteurs, initiales, nouveauProducteur } from './producteurs.rules';
 
 const producteurs = [
-  { id: 'p3', code: 'PRO-0003', prenom: 'Issa', nom: 'Moussa', telephone: '90 11 22 33', region: 'Dosso', commune: 'Gaya', village: '', production: 'Élevage', statut: 'Actif', sexe: 'Homme' },
-  { id: 'p2', code: 'PRO-0002', prenom: 'Awa', nom: 'Sani', telephone: '', region: 'Tahoua', commune: '', village: 'Bagga', production: 'Céréales', statut: 'Inactif', sexe: 'Femme' },
-  { id: 'p1', code: 'PRO-0001', prenom: 'Hawa', nom: 'Issa', telephone: '', region: '', commune: '', village: '', production: 'Maraîchage', statut: 'Actif', sexe: 'Femme' },
+  {
+    id: 'p3',
+    code: 'PRO-0003',
+    prenom: 'Issa',
+    nom: 'Moussa',
+    telephone: '90 11 22 33',
+    region: 'Dosso',
+    commune: 'Gaya',
+    village: '',
+    production: 'Élevage',
+    statut: 'Actif',
+    sexe: 'Homme',
+  },
+  {
+    id: 'p2',
+    code: 'PRO-0002',
+    prenom: 'Awa',
+    nom: 'Sani',
+    telephone: '',
+    region: 'Tahoua',
+    commune: '',
+    village: 'Bagga',
+    production: 'Céréales',
+    statut: 'Inactif',
+    sexe: 'Femme',
+  },
+  {
+    id: 'p1',
+    code: 'PRO-0001',
+    prenom: 'Hawa',
+    nom: 'Issa',
+    telephone: '',
+    region: '',
+    commune: '',
+    village: '',
+    production: 'Maraîchage',
+    statut: 'Actif',
+    sexe: 'Femme',
+  },
 ] as Producteur[];
 
 describe('filtrerProducteurs', () => {
@@ -34,12 +70,34 @@ describe('filtrerProducteurs', () => {
   });
 
   it('builds a new record in the stored property order, numbered after the highest code', () => {
-    const formulaire = { nom: 'Sani', prenom: 'Awa', sexe: 'Femme', categorieAge: 'Jeune', telephone: '', region: 'Tahoua', commune: '', village: '', production: 'Autre', statut: 'Actif' };
+    const formulaire = {
+      nom: 'Sani',
+      prenom: 'Awa',
+      sexe: 'Femme',
+      categorieAge: 'Jeune',
+      telephone: '',
+      region: 'Tahoua',
+      commune: '',
+      village: '',
+      production: 'Autre',
+      statut: 'Actif',
+    };
     const record = nouveauProducteur(formulaire, producteurs, 'id-1', new Date('2026-01-02T03:04:05.006Z'));
     expect(Object.keys(record)).toEqual([
-      'nom', 'prenom', 'sexe', 'categorieAge', 'telephone', 'region', 'commune', 'village', 'production', 'statut', 'id', 'code', 'createdAt',
+      'nom',
+      'prenom',
+      'sexe',
+      'categorieAge',
+      'telephone',
+      'region',
+      'commune',
+      'village',
+      'production',
+      'statut',
+      'id',
+      'code',
+      'createdAt',
     ]);
     expect(record).toMatchObject({ id: 'id-1', code: 'PRO-0004', createdAt: '2026-01-02T03:04:05.006Z' });
   });
 });
-

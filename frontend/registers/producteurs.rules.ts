@@ -6,7 +6,13 @@ import { codeSuivant } from '../shell/codes';
 export type FormulaireProducteur = Omit<Producteur, 'id' | 'code' | 'createdAt'>;
 
 export const PRODUCTIONS = [
-  'Céréales', 'Maraîchage', 'Riziculture', 'Arboriculture', 'Élevage', 'Agro-pastoral', 'Autre',
+  'Céréales',
+  'Maraîchage',
+  'Riziculture',
+  'Arboriculture',
+  'Élevage',
+  'Agro-pastoral',
+  'Autre',
 ] as const;
 
 const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');

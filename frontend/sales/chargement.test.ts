@@ -3,25 +3,44 @@ import { installerStockage } from '../shell/storage';
 import { installerStockageDeTest } from '../shell/stockageDeTest';
 import { lireClients, lireVentes } from './commercialisation.store';
 import { chargerParametresFiscaux } from './fiscalite.store';
-import {
-  lireEncaissements,
-  lireOperationsFinancieres,
-  reprendreJournalEncaissement,
-} from './journalEncaissement';
+import { lireEncaissements, lireOperationsFinancieres, reprendreJournalEncaissement } from './journalEncaissement';
 
 const JOURNAL = 'tivoro-encaissement-journal-16f1';
 const PAIEMENTS = 'tivoro-commercialisation-encaissements-v1';
 const FINANCES = 'tivoro-finances-v1';
 const FISCALITE = 'tivoro-commercialisation-fiscalite-v1';
 
-const paiement = { id: 'p1', code: 'REC-0001', venteId: 'v1', venteCode: 'VTE-0001', montant: 10000, mode: 'Espèces', date: '2026-03-02', createdAt: '2026-03-02T09:00:00.000Z', financeId: 'f1', financeCode: 'FIN-0004' };
-const operation = { id: 'f1', code: 'FIN-0004', type: 'Recette', dateOperation: '2026-03-02', libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha', categorie: 'Vente', montant: 10000, modePaiement: 'Espèces', observations: '', createdAt: '2026-03-02T09:00:00.000Z' };
+const paiement = {
+  id: 'p1',
+  code: 'REC-0001',
+  venteId: 'v1',
+  venteCode: 'VTE-0001',
+  montant: 10000,
+  mode: 'Espèces',
+  date: '2026-03-02',
+  createdAt: '2026-03-02T09:00:00.000Z',
+  financeId: 'f1',
+  financeCode: 'FIN-0004',
+};
+const operation = {
+  id: 'f1',
+  code: 'FIN-0004',
+  type: 'Recette',
+  dateOperation: '2026-03-02',
+  libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha',
+  categorie: 'Vente',
+  montant: 10000,
+  modePaiement: 'Espèces',
+  observations: '',
+  createdAt: '2026-03-02T09:00:00.000Z',
+};
 const ancienne = { id: 'f0', code: 'FIN-0003', type: 'Dépense', montant: 500 };
 const journal = JSON.stringify({ paiement, operation });
 
 afterEach(() => installerStockage(null));
 
-const lire = (s: ReturnType<typeof installerStockageDeTest>, cle: string): unknown => JSON.parse(s.donnees.get(cle) ?? 'null');
+const lire = (s: ReturnType<typeof installerStockageDeTest>, cle: string): unknown =>
+  JSON.parse(s.donnees.get(cle) ?? 'null');
 
 describe('payment journal replay', () => {
   it.each([
@@ -43,8 +62,16 @@ describe('payment journal replay', () => {
   });
 
   it.each([
-    { cas: 'financeId differs from the entry id', texte: JSON.stringify({ paiement: { ...paiement, financeId: 'autre' }, operation }), erreur: "Journal d'encaissement invalide : intervention requise" },
-    { cas: 'the payment has no id', texte: JSON.stringify({ paiement: { ...paiement, id: '' }, operation }), erreur: "Journal d'encaissement invalide : intervention requise" },
+    {
+      cas: 'financeId differs from the entry id',
+      texte: JSON.stringify({ paiement: { ...paiement, financeId: 'autre' }, operation }),
+      erreur: "Journal d'encaissement invalide : intervention requise",
+    },
+    {
+      cas: 'the payment has no id',
+      texte: JSON.stringify({ paiement: { ...paiement, id: '' }, operation }),
+      erreur: "Journal d'encaissement invalide : intervention requise",
+    },
     { cas: 'the journal is not JSON', texte: '{', erreur: "Journal d'encaissement illisible : intervention requise" },
   ])('refuses a journal where $cas; loaders read empty, nothing changes', ({ texte, erreur }) => {
     const stockage = installerStockageDeTest({ [JOURNAL]: texte, [FINANCES]: JSON.stringify([ancienne]) });

@@ -2,14 +2,20 @@
 // first, then each register, then the journal is removed. A pending journal is replayed by the
 // payment and finance loaders before they read.
 import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireRegistre, lireRegistrePourEcriture, lireTexte, supprimerCle, type Lecture } from '../shell/storage';
+import {
+  ecrireRegistre,
+  lireRegistre,
+  lireRegistrePourEcriture,
+  lireTexte,
+  supprimerCle,
+  type Lecture,
+} from '../shell/storage';
 import type { OperationFinanciere } from '../shell/types';
 import type { Encaissement } from './types';
 
 export const ERREUR_JOURNAL_ENCAISSEMENT = "Journal d'encaissement invalide : intervention requise";
 export const ERREUR_REGISTRE_REPRISE = 'Registre invalide : reprise interrompue';
-export const ERREUR_JOURNAL_ENCAISSEMENT_ILLISIBLE =
-  "Journal d'encaissement illisible : intervention requise";
+export const ERREUR_JOURNAL_ENCAISSEMENT_ILLISIBLE = "Journal d'encaissement illisible : intervention requise";
 
 export class ErreurEncaissement extends Error {
   constructor(message: string) {

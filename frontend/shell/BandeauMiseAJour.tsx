@@ -1,10 +1,5 @@
 import { useEffect, useState, type CSSProperties } from 'react';
-import {
-  InstallationEnCours,
-  texteEchec,
-  verifierMiseAJour,
-  type MiseAJourDisponible,
-} from './miseajour/flux';
+import { InstallationEnCours, texteEchec, verifierMiseAJour, type MiseAJourDisponible } from './miseajour/flux';
 
 const DELAI_VERIFICATION_MS = 4000;
 
@@ -89,8 +84,7 @@ export function BandeauMiseAJour() {
     setProgressionMiseAJour(0);
     offre.installer(setProgressionMiseAJour).catch((echec: unknown) => {
       setProgressionMiseAJour(null);
-      const conseil =
-        echec instanceof InstallationEnCours ? '' : ' Vérifiez la connexion Internet et réessayez.';
+      const conseil = echec instanceof InstallationEnCours ? '' : ' Vérifiez la connexion Internet et réessayez.';
       setErreurMiseAJour(`Installation impossible : ${texteEchec(echec)}.${conseil}`);
     });
   }
@@ -121,11 +115,7 @@ export function BandeauMiseAJour() {
           <button type="button" style={stylePlusTard} onClick={() => setMiseAJourTrouvee(null)}>
             Plus tard
           </button>
-          <button
-            type="button"
-            style={styleInstaller}
-            onClick={() => installerMiseAJour(miseAJourTrouvee)}
-          >
+          <button type="button" style={styleInstaller} onClick={() => installerMiseAJour(miseAJourTrouvee)}>
             Installer maintenant
           </button>
         </div>

@@ -7,7 +7,13 @@ afterEach(cleanup);
 it('closes on a press on the backdrop, not on a press inside the panel', () => {
   const fermer = vi.fn();
   const { container } = render(
-    <Dialogue eyebrow="CONFIRMATION" titre="Supprimer ce stock ?" classe="confirmModal" role="alertdialog" fermer={fermer}>
+    <Dialogue
+      eyebrow="CONFIRMATION"
+      titre="Supprimer ce stock ?"
+      classe="confirmModal"
+      role="alertdialog"
+      fermer={fermer}
+    >
       <p>Texte</p>
     </Dialogue>,
   );

@@ -38,8 +38,7 @@ function Hote() {
   );
 }
 
-const tuile = (label: string) =>
-  screen.getByText(label, { selector: 'small' }).nextElementSibling?.textContent;
+const tuile = (label: string) => screen.getByText(label, { selector: 'small' }).nextElementSibling?.textContent;
 
 describe('organisation dialog and settings tiles', () => {
   it('shows the default record without storing it', () => {

@@ -48,13 +48,7 @@ function Tuile({ label, valeur }: { label: string; valeur: unknown }) {
   );
 }
 
-export function EcranParametres({
-  structure,
-  onEditStructure,
-}: {
-  structure: Structure;
-  onEditStructure: () => void;
-}) {
+export function EcranParametres({ structure, onEditStructure }: { structure: Structure; onEditStructure: () => void }) {
   return (
     <div style={{ display: 'grid', gap: 20, paddingBottom: 36 }}>
       <header

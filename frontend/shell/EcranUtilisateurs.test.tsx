@@ -39,12 +39,26 @@ describe('users screen', () => {
     const user = userEvent.setup({ delay: null });
     render(<EcranUtilisateurs />);
     expect(stocke()).toEqual([]);
-    expect(screen.getByText(/Aucun utilisateur à afficher\. Utilisez « Nouvel utilisateur » pour créer la première fiche\./)).toBeTruthy();
+    expect(
+      screen.getByText(/Aucun utilisateur à afficher\. Utilisez « Nouvel utilisateur » pour créer la première fiche\./),
+    ).toBeTruthy();
 
-    await creer(user, { 'Nom *': ' Issoufou ', 'Prénom *': 'Aïcha', 'Identifiant *': ' aissoufou ', Fonction: 'Agronome ' });
+    await creer(user, {
+      'Nom *': ' Issoufou ',
+      'Prénom *': 'Aïcha',
+      'Identifiant *': ' aissoufou ',
+      Fonction: 'Agronome ',
+    });
     expect(screen.queryByRole('heading', { name: 'Créer un utilisateur' })).toBeNull();
     expect(stocke()).toEqual([
-      expect.objectContaining({ nom: 'Issoufou', identifiant: 'aissoufou', fonction: 'Agronome ', structure: '', role: 'Agent de terrain', statut: 'Actif' }),
+      expect.objectContaining({
+        nom: 'Issoufou',
+        identifiant: 'aissoufou',
+        fonction: 'Agronome ',
+        structure: '',
+        role: 'Agent de terrain',
+        statut: 'Actif',
+      }),
     ]);
     expect(within(ligneDe(/Aïcha Issoufou/)).getByText('—')).toBeTruthy();
     expect(compteur('Comptes actifs')).toBe('1');
@@ -60,7 +74,22 @@ describe('users screen', () => {
   });
 
   it('filters by status and reactivates a suspended user', async () => {
-    stockage.donnees.set(CLE, JSON.stringify([{ nom: 'Issoufou', prenom: 'Aïcha', identifiant: 'aissoufou', fonction: '', structure: '', role: 'Administrateur', id: 'u1', statut: 'Suspendu', createdAt: '2026-01-01T00:00:00.000Z' }]));
+    stockage.donnees.set(
+      CLE,
+      JSON.stringify([
+        {
+          nom: 'Issoufou',
+          prenom: 'Aïcha',
+          identifiant: 'aissoufou',
+          fonction: '',
+          structure: '',
+          role: 'Administrateur',
+          id: 'u1',
+          statut: 'Suspendu',
+          createdAt: '2026-01-01T00:00:00.000Z',
+        },
+      ]),
+    );
     const user = userEvent.setup({ delay: null });
     render(<EcranUtilisateurs />);
     await user.selectOptions(screen.getByLabelText('Filtrer par statut'), 'Actif');
@@ -72,7 +101,22 @@ describe('users screen', () => {
   });
 
   it('keeps the form open with its refusal and changes nothing', async () => {
-    stockage.donnees.set(CLE, JSON.stringify([{ nom: 'Garba', prenom: 'Hawa', identifiant: 'hgarba', fonction: '', structure: '', role: 'Comptable', id: 'u1', statut: 'Actif', createdAt: '2026-01-01T00:00:00.000Z' }]));
+    stockage.donnees.set(
+      CLE,
+      JSON.stringify([
+        {
+          nom: 'Garba',
+          prenom: 'Hawa',
+          identifiant: 'hgarba',
+          fonction: '',
+          structure: '',
+          role: 'Comptable',
+          id: 'u1',
+          statut: 'Actif',
+          createdAt: '2026-01-01T00:00:00.000Z',
+        },
+      ]),
+    );
     const avant = stockage.donnees.get(CLE);
     const user = userEvent.setup({ delay: null });
     render(<EcranUtilisateurs />);
@@ -116,12 +160,19 @@ describe('users screen', () => {
       "Registre des utilisateurs illisible : les données enregistrées sont conservées et aucune modification n'est possible.",
     );
     await creer(user, { 'Nom *': 'Sani', 'Prénom *': 'Idé', 'Identifiant *': 'isani' });
-    expect(screen.getByText('Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.')).toBeTruthy();
+    expect(
+      screen.getByText(
+        'Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.',
+      ),
+    ).toBeTruthy();
     expect(stockage.instantane()).toEqual({ [CLE]: texte });
   });
 
   it('shows stored records whose fields are not texts without breaking', () => {
-    stockage.donnees.set(CLE, JSON.stringify([{ nom: { x: 1 }, prenom: 'Hawa', identifiant: 7, id: 'u1', statut: 'Actif', role: 'Comptable' }]));
+    stockage.donnees.set(
+      CLE,
+      JSON.stringify([{ nom: { x: 1 }, prenom: 'Hawa', identifiant: 7, id: 'u1', statut: 'Actif', role: 'Comptable' }]),
+    );
     render(<EcranUtilisateurs />);
     expect(ligneDe(/Hawa/)).toBeTruthy();
   });

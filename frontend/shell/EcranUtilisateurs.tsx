@@ -60,9 +60,7 @@ const champsTexte: { label: string; champ: keyof FormulaireUtilisateur }[] = [
 export function EcranUtilisateurs() {
   // Read once per opening: the register is the screen's own, no other screen changes it meanwhile.
   const [lecture] = useState(lireUtilisateurs);
-  const [utilisateurs, setUtilisateurs] = useState<Utilisateur[]>(() =>
-    lecture.ok ? lecture.value : [],
-  );
+  const [utilisateurs, setUtilisateurs] = useState<Utilisateur[]>(() => (lecture.ok ? lecture.value : []));
   const [recherche, setRecherche] = useState('');
   const [filtre, setFiltre] = useState<FiltreStatut>('Tous');
   const [formulaire, setFormulaire] = useState<FormulaireUtilisateur>({ ...utilisateurVide });
@@ -124,14 +122,12 @@ export function EcranUtilisateurs() {
           ADMINISTRATION · TIVORO QUOREL
         </span>
         <h1 style={{ margin: '6px 0' }}>Utilisateurs et permissions</h1>
-        <p style={{ margin: 0, opacity: 0.88 }}>
-          Gestion administrative des comptes, des fonctions et des rôles.
-        </p>
+        <p style={{ margin: 0, opacity: 0.88 }}>Gestion administrative des comptes, des fonctions et des rôles.</p>
       </header>
 
       <div style={styleAvis}>
-        <strong>Registre administratif local.</strong> Les rôles enregistrés ici ne contrôlent pas
-        encore la connexion ni l'accès aux modules. Aucun mot de passe n'est collecté.
+        <strong>Registre administratif local.</strong> Les rôles enregistrés ici ne contrôlent pas encore la connexion
+        ni l'accès aux modules. Aucun mot de passe n'est collecté.
       </div>
 
       {statut && (
@@ -160,18 +156,11 @@ export function EcranUtilisateurs() {
             <h2 style={{ margin: 0 }}>Registre des utilisateurs</h2>
             <span>{affiches.length} résultat(s)</span>
           </div>
-          <button
-            type="button"
-            style={styleBoutonPrincipal}
-            onClick={() => ouvrirFormulaireUtilisateur()}
-          >
+          <button type="button" style={styleBoutonPrincipal} onClick={() => ouvrirFormulaireUtilisateur()}>
             + Nouvel utilisateur
           </button>
         </div>
-        <div
-          className="filtersBar"
-          style={{ gridTemplateColumns: 'minmax(260px, 1fr) 180px', margin: '14px 0' }}
-        >
+        <div className="filtersBar" style={{ gridTemplateColumns: 'minmax(260px, 1fr) 180px', margin: '14px 0' }}>
           <input
             type="search"
             aria-label="Rechercher un utilisateur"
@@ -237,8 +226,7 @@ export function EcranUtilisateurs() {
               {affiches.length === 0 && (
                 <tr>
                   <td colSpan={6} style={{ textAlign: 'center', color: '#6c786f' }}>
-                    Aucun utilisateur à afficher. Utilisez « Nouvel utilisateur » pour créer la
-                    première fiche.
+                    Aucun utilisateur à afficher. Utilisez « Nouvel utilisateur » pour créer la première fiche.
                   </td>
                 </tr>
               )}
@@ -249,9 +237,7 @@ export function EcranUtilisateurs() {
 
       {formulaireVisible && (
         <section className="panel">
-          <h2 style={{ marginTop: 0 }}>
-            {idEdite === null ? 'Créer un utilisateur' : "Modifier l'utilisateur"}
-          </h2>
+          <h2 style={{ marginTop: 0 }}>{idEdite === null ? 'Créer un utilisateur' : "Modifier l'utilisateur"}</h2>
           <form className="formGrid producerForm" onSubmit={enregistrerUtilisateur}>
             {champsTexte.map(({ label, champ }) => (
               <label key={champ}>

@@ -43,8 +43,7 @@ export function TableauDeBord(props: Props) {
           <span className="badge">✓ TIVORO Quorel v2.1 · Impact</span>
           <h2>Pilotez l’impact de votre structure</h2>
           <p>
-            Les indicateurs ci-dessous sont calculés automatiquement à partir des données déjà enregistrées dans
-            TIVORO.
+            Les indicateurs ci-dessous sont calculés automatiquement à partir des données déjà enregistrées dans TIVORO.
           </p>
           <div className="heroActions">
             <button
@@ -75,14 +74,22 @@ export function TableauDeBord(props: Props) {
         </div>
         <div className="stats impactStats" aria-label="Indicateurs d’impact">
           <Carte label="Producteurs" valeur={formatNombre(producteurs.length)} detail="personnes enregistrées" />
-          <Carte label="Femmes" valeur={formatNombre(i.nombreFemmes)} detail={detailFemmes(i.nombreFemmes, producteurs.length)} />
+          <Carte
+            label="Femmes"
+            valeur={formatNombre(i.nombreFemmes)}
+            detail={detailFemmes(i.nombreFemmes, producteurs.length)}
+          />
           <Carte label="Jeunes" valeur={formatNombre(i.nombreJeunes)} detail="catégorie renseignée dans Producteurs" />
           <Carte
             label="Surface agricole suivie"
             valeur={`${formatNombre(i.superficieTotale)} ha`}
             detail={`${props.nombreExploitations} exploitation(s)`}
           />
-          <Carte label="Quantité récoltée" valeur={formatNombre(i.quantiteRecoltee)} detail="toutes unités confondues" />
+          <Carte
+            label="Quantité récoltée"
+            valeur={formatNombre(i.quantiteRecoltee)}
+            detail="toutes unités confondues"
+          />
           <Carte label="Valeur estimée" valeur={fcfa(i.valeurEstimee)} detail="quantité × prix unitaire" />
         </div>
       </section>
@@ -110,7 +117,11 @@ export function TableauDeBord(props: Props) {
           </div>
         </div>
         <div className="stats" aria-label="Comparaison des campagnes">
-          <Carte label={`Campagne ${i.anneeCampagne}`} valeur={formatNombre(i.quantiteCampagne)} detail="quantité récoltée" />
+          <Carte
+            label={`Campagne ${i.anneeCampagne}`}
+            valeur={formatNombre(i.quantiteCampagne)}
+            detail="quantité récoltée"
+          />
           <Carte
             label={`Campagne ${i.anneePrecedente}`}
             valeur={formatNombre(i.quantiteCampagnePrecedente)}

@@ -12,7 +12,18 @@ afterEach(() => {
 });
 
 function producteur(n: number, champs: Record<string, string> = {}) {
-  return { id: `p${n}`, code: `PRO-000${n}`, nom: `Nom${n}`, prenom: `Prénom${n}`, sexe: 'Homme', categorieAge: '', region: '', commune: '', statut: 'Actif', ...champs };
+  return {
+    id: `p${n}`,
+    code: `PRO-000${n}`,
+    nom: `Nom${n}`,
+    prenom: `Prénom${n}`,
+    sexe: 'Homme',
+    categorieAge: '',
+    region: '',
+    commune: '',
+    statut: 'Actif',
+    ...champs,
+  };
 }
 
 const navigation = () => screen.getByRole('navigation', { name: 'Modules TIVORO' });
@@ -29,7 +40,9 @@ describe('root view frame', () => {
 
     expect(container.querySelector('.workspace strong')?.textContent).toBe('Coopérative pilote');
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Bonjour, Administrateur');
-    expect(container.querySelector('.topbar p')?.textContent).toBe('Coopérative pilote · votre espace TIVORO est prêt.');
+    expect(container.querySelector('.topbar p')?.textContent).toBe(
+      'Coopérative pilote · votre espace TIVORO est prêt.',
+    );
     expect(screen.getByText('Pilotez l’impact de votre structure')).toBeTruthy();
     expect(stockage.instantane()).toEqual({});
   });
@@ -39,7 +52,11 @@ describe('root view frame', () => {
     render(<VueApplication />);
     const boutons = within(navigation()).getAllByRole('button');
     expect(boutons).toHaveLength(25);
-    expect(boutons.map((b) => b.querySelector('strong')?.textContent).slice(0, 3)).toEqual(['Tableau de bord', 'Producteurs', 'Exploitations']);
+    expect(boutons.map((b) => b.querySelector('strong')?.textContent).slice(0, 3)).toEqual([
+      'Tableau de bord',
+      'Producteurs',
+      'Exploitations',
+    ]);
     expect(boutons[24].querySelector('strong')?.textContent).toBe('Paramètres');
     expect(boutons[0].className).toBe('active');
 
@@ -51,7 +68,9 @@ describe('root view frame', () => {
   });
 
   it('shows "À configurer" and the bare line for an organisation without a name', () => {
-    installerStockageDeTest({ 'tivoro-structure': JSON.stringify({ nom: '', type: 'ONG', region: '', commune: '', responsable: 'Mariama' }) });
+    installerStockageDeTest({
+      'tivoro-structure': JSON.stringify({ nom: '', type: 'ONG', region: '', commune: '', responsable: 'Mariama' }),
+    });
     const { container } = render(<VueApplication />);
     expect(container.querySelector('.workspace strong')?.textContent).toBe('À configurer');
     expect(screen.getByRole('heading', { level: 1 }).textContent).toBe('Bonjour, Mariama');
@@ -62,7 +81,9 @@ describe('root view frame', () => {
     const cles = { 'tivoro-recoltes-entrees-stock-v1': '{"pas":"une liste"}' };
     const stockage = installerStockageDeTest(cles);
     render(<VueApplication />);
-    expect(screen.getByRole('alert').textContent).toContain('Registre des entrées récoltes illisible : ne pas poursuivre');
+    expect(screen.getByRole('alert').textContent).toContain(
+      'Registre des entrées récoltes illisible : ne pas poursuivre',
+    );
     expect(screen.queryByRole('navigation')).toBeNull();
     act(() => vi.advanceTimersByTime(5000));
     expect(stockage.instantane()).toEqual(cles);

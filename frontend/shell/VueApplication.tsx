@@ -40,7 +40,11 @@ export function VueApplication() {
   const [demarrage] = useState(chargerDemarrage);
   if (!demarrage.ok) return <ArretDemarrage message={demarrage.message} />;
   return (
-    <Application registresInitiaux={demarrage.registres} illisibles={demarrage.illisibles} structureInitiale={demarrage.structure} />
+    <Application
+      registresInitiaux={demarrage.registres}
+      illisibles={demarrage.illisibles}
+      structureInitiale={demarrage.structure}
+    />
   );
 }
 

@@ -7,7 +7,16 @@ afterEach(() => installerStockage(null));
 
 const lot = { id: 'lot-1', code: 'STK-0001', produit: 'Mil', quantite: 100, unite: 'kg' };
 const mouvement = { id: 'mvt-1', stockId: 'lot-1', type: 'Entrée', quantite: 100, avant: 0, apres: 100 };
-const posting = { recolteId: 'rec-1', recolteCode: 'REC-0001', stockId: 'lot-1', stockCode: 'STK-0001', movementId: 'mvt-1', quantity: 100, unite: 'kg', createdAt: '2026-01-01T00:00:00.000Z' };
+const posting = {
+  recolteId: 'rec-1',
+  recolteCode: 'REC-0001',
+  stockId: 'lot-1',
+  stockCode: 'STK-0001',
+  movementId: 'mvt-1',
+  quantity: 100,
+  unite: 'kg',
+  createdAt: '2026-01-01T00:00:00.000Z',
+};
 const paiement = { id: 'p1', code: 'REC-0001', venteId: 'v1', montant: 5000, financeId: 'f1' };
 const operation = { id: 'f1', code: 'FIN-0001', type: 'Recette', montant: 5000 };
 
@@ -35,9 +44,27 @@ describe('start-up load', () => {
   });
 
   it.each([
-    { cas: 'an invalid stock-entry journal', cles: { 'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting: { ...posting, stockId: 'x' }, stock: lot, movement: mouvement }) }, message: 'Journal récolte invalide' },
-    { cas: 'a posting register holding an object', cles: { 'tivoro-recoltes-entrees-stock-v1': '{"recolteId":"r"}' }, message: 'Registre des entrées récoltes illisible : ne pas poursuivre' },
-    { cas: 'a posting register that is not JSON', cles: { 'tivoro-recoltes-entrees-stock-v1': 'abc' }, message: 'Registre des entrées récoltes illisible : ne pas poursuivre' },
+    {
+      cas: 'an invalid stock-entry journal',
+      cles: {
+        'tivoro-recoltes-journal-stock-v1': JSON.stringify({
+          posting: { ...posting, stockId: 'x' },
+          stock: lot,
+          movement: mouvement,
+        }),
+      },
+      message: 'Journal récolte invalide',
+    },
+    {
+      cas: 'a posting register holding an object',
+      cles: { 'tivoro-recoltes-entrees-stock-v1': '{"recolteId":"r"}' },
+      message: 'Registre des entrées récoltes illisible : ne pas poursuivre',
+    },
+    {
+      cas: 'a posting register that is not JSON',
+      cles: { 'tivoro-recoltes-entrees-stock-v1': 'abc' },
+      message: 'Registre des entrées récoltes illisible : ne pas poursuivre',
+    },
   ])('stops on $cas, leaving every key as it was', ({ cles, message }) => {
     const stockage = installerStockageDeTest(cles);
     expect(chargerDemarrage()).toEqual({ ok: false, message });
@@ -54,7 +81,12 @@ describe('start-up load', () => {
     });
     const demarrage = chargerDemarrage();
     if (!demarrage.ok) throw new Error(demarrage.message);
-    expect([...demarrage.illisibles].sort()).toEqual(['articlesStock', 'encaissements', 'operationsFinancieres', 'producteurs']);
+    expect([...demarrage.illisibles].sort()).toEqual([
+      'articlesStock',
+      'encaissements',
+      'operationsFinancieres',
+      'producteurs',
+    ]);
     expect(demarrage.registres.operationsFinancieres).toEqual([]);
   });
 });

@@ -4,13 +4,7 @@ import { lireEntreesStock } from '../harvests/journalStock';
 import { lireClientsAvecEtat, lireVentesAvecEtat } from '../sales/commercialisation.store';
 import { chargerParametresFiscaux } from '../sales/fiscalite.store';
 import { lireEncaissementsAvecEtat, lireOperationsFinancieres } from '../sales/journalEncaissement';
-import {
-  lireArticlesStock,
-  lireExploitations,
-  lireMouvementsStock,
-  lireProducteurs,
-  lireRecoltes,
-} from './donnees';
+import { lireArticlesStock, lireExploitations, lireMouvementsStock, lireProducteurs, lireRecoltes } from './donnees';
 import type { NomRegistreLu, RegistresDirects, RegistresEcrits } from './racine';
 import type { Lecture } from './storage';
 import { lireStructure } from './structure.store';

@@ -6,11 +6,9 @@ import type { ArticleStock, Exploitation, MouvementStock, Producteur, Recolte } 
 import { reprendreJournalEntreeStock } from '../harvests/journalStock';
 
 export const lireProducteurs = (): Lecture<Producteur> => lireRegistre<Producteur>(CLES.producteurs);
-export const lireExploitations = (): Lecture<Exploitation> =>
-  lireRegistre<Exploitation>(CLES.exploitations);
+export const lireExploitations = (): Lecture<Exploitation> => lireRegistre<Exploitation>(CLES.exploitations);
 export const lireArticlesStock = (): Lecture<ArticleStock> => lireRegistre<ArticleStock>(CLES.stocks);
-export const lireMouvementsStock = (): Lecture<MouvementStock> =>
-  lireRegistre<MouvementStock>(CLES.mouvements);
+export const lireMouvementsStock = (): Lecture<MouvementStock> => lireRegistre<MouvementStock>(CLES.mouvements);
 
 /**
  * Completes a pending stock entry first, so that the lists read after it include the entry.

@@ -16,13 +16,17 @@ const vide: RegistresEcrits = {
   operationsFinancieres: [],
 };
 // Fixtures carry only the fields the write-through passes on; it never looks inside a record.
-const liste = <T,>(...elements: object[]): T[] => elements as T[];
+const liste = <T>(...elements: object[]): T[] => elements as T[];
 const producteur = { id: 'p1', code: 'PRO-0001', nom: 'Moussa' } as Producteur;
 
 describe('root view write-through', () => {
   it('writes only the changed lists, as compact JSON, and leaves absent keys absent', () => {
     const stockage = installerStockageDeTest();
-    const resultat = ecrireChangements({ producteurs: [producteur], exploitations: vide.exploitations }, vide, new Set());
+    const resultat = ecrireChangements(
+      { producteurs: [producteur], exploitations: vide.exploitations },
+      vide,
+      new Set(),
+    );
     expect(resultat.ok).toBe(true);
     expect(stockage.instantane()).toEqual({
       'tivoro-producteurs-v1': '[{"id":"p1","code":"PRO-0001","nom":"Moussa"}]',
@@ -34,7 +38,11 @@ describe('root view write-through', () => {
     stockage.refuser.add('tivoro-finances-v1');
     const avant = stockage.instantane();
     const resultat = ecrireChangements(
-      { articlesStock: liste({ id: 'a1', code: 'STK-0001' }), mouvementsStock: liste({ id: 'm1', stockId: 'a1' }), operationsFinancieres: [] },
+      {
+        articlesStock: liste({ id: 'a1', code: 'STK-0001' }),
+        mouvementsStock: liste({ id: 'm1', stockId: 'a1' }),
+        operationsFinancieres: [],
+      },
       { ...vide, operationsFinancieres: liste({ id: 'x' }) },
       new Set(),
     );
@@ -44,7 +52,11 @@ describe('root view write-through', () => {
 
   it('refuses any change that touches a register unreadable at start-up, writing nothing', () => {
     const stockage = installerStockageDeTest({ 'tivoro-producteurs-v1': 'pas du JSON' });
-    const resultat = ecrireChangements({ recoltes: liste({ id: 'r' }), producteurs: [producteur] }, vide, new Set(['producteurs']));
+    const resultat = ecrireChangements(
+      { recoltes: liste({ id: 'r' }), producteurs: [producteur] },
+      vide,
+      new Set(['producteurs']),
+    );
     expect(resultat).toEqual({
       ok: false,
       error: 'Registre illisible : modification refusée pour protéger les données enregistrées.',

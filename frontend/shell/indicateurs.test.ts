@@ -5,22 +5,96 @@ import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recol
 const le15mars2026 = new Date(2026, 2, 15, 12);
 
 function producteur(champs: Partial<Producteur>): Producteur {
-  return { id: 'p', code: 'PRO-0001', createdAt: '', nom: 'N', prenom: 'P', sexe: 'Homme', categorieAge: '', telephone: '', region: '', commune: '', village: '', production: '', statut: 'Actif', ...champs };
+  return {
+    id: 'p',
+    code: 'PRO-0001',
+    createdAt: '',
+    nom: 'N',
+    prenom: 'P',
+    sexe: 'Homme',
+    categorieAge: '',
+    telephone: '',
+    region: '',
+    commune: '',
+    village: '',
+    production: '',
+    statut: 'Actif',
+    ...champs,
+  };
 }
 function exploitation(champs: Partial<Exploitation>): Exploitation {
-  return { id: 'e', code: 'EXP-0001', createdAt: '', nom: 'F', producteurId: '', type: '', region: '', departement: '', commune: '', village: '', superficie: 0, orientation: '', statut: 'Active', ...champs };
+  return {
+    id: 'e',
+    code: 'EXP-0001',
+    createdAt: '',
+    nom: 'F',
+    producteurId: '',
+    type: '',
+    region: '',
+    departement: '',
+    commune: '',
+    village: '',
+    superficie: 0,
+    orientation: '',
+    statut: 'Active',
+    ...champs,
+  };
 }
 function recolte(champs: Partial<Recolte>): Recolte {
-  return { id: 'r', code: 'REC-0001', createdAt: '', producteurId: '', exploitationId: '', culture: 'Mil', parcelleId: '', cultureId: '', dateRecolte: '2026-01-10', quantite: 0, unite: 'kg', prixVente: 0, observations: '', ...champs };
+  return {
+    id: 'r',
+    code: 'REC-0001',
+    createdAt: '',
+    producteurId: '',
+    exploitationId: '',
+    culture: 'Mil',
+    parcelleId: '',
+    cultureId: '',
+    dateRecolte: '2026-01-10',
+    quantite: 0,
+    unite: 'kg',
+    prixVente: 0,
+    observations: '',
+    ...champs,
+  };
 }
 function article(champs: Partial<ArticleStock>): ArticleStock {
-  return { id: 'a', code: 'STK-0001', createdAt: '', produit: 'Mil', categorie: 'Récolte', quantite: 0, unite: 'kg', emplacement: '', seuilAlerte: 0, observations: '', ...champs };
+  return {
+    id: 'a',
+    code: 'STK-0001',
+    createdAt: '',
+    produit: 'Mil',
+    categorie: 'Récolte',
+    quantite: 0,
+    unite: 'kg',
+    emplacement: '',
+    seuilAlerte: 0,
+    observations: '',
+    ...champs,
+  };
 }
 function operation(type: string, montant: unknown): OperationFinanciere {
-  return { id: 'o', code: 'FIN-0001', createdAt: '', type, dateOperation: '', libelle: '', categorie: '', montant: montant as number, modePaiement: '', observations: '' };
+  return {
+    id: 'o',
+    code: 'FIN-0001',
+    createdAt: '',
+    type,
+    dateOperation: '',
+    libelle: '',
+    categorie: '',
+    montant: montant as number,
+    modePaiement: '',
+    observations: '',
+  };
 }
 
-const vide: SourcesIndicateurs = { producteurs: [], exploitations: [], recoltes: [], articlesStock: [], operationsFinancieres: [] };
+const vide: SourcesIndicateurs = {
+  producteurs: [],
+  exploitations: [],
+  recoltes: [],
+  articlesStock: [],
+  operationsFinancieres: [],
+};
 
 describe('calculerIndicateurs over a small installation', () => {
   const sources: SourcesIndicateurs = {
@@ -49,7 +123,12 @@ describe('calculerIndicateurs over a small installation', () => {
       article({ quantite: 'abc' as unknown as number, unite: 'kg', produit: 'Sorgho', seuilAlerte: 5 }),
       article({ quantite: 4, unite: 'litres', produit: '', seuilAlerte: 10 }),
     ],
-    operationsFinancieres: [operation('Recette', 1500), operation('Dépense', 2000), operation('Dépense', 'abc'), operation('Autre', 99)],
+    operationsFinancieres: [
+      operation('Recette', 1500),
+      operation('Dépense', 2000),
+      operation('Dépense', 'abc'),
+      operation('Autre', 99),
+    ],
   };
   const indicateurs = calculerIndicateurs(sources, le15mars2026);
 
@@ -97,7 +176,10 @@ describe('campaign comparison', () => {
     { avant: 50, cette: 50, attendu: '+0.0 %' },
     { avant: 0, cette: 70, attendu: '—' },
   ])('$avant last year and $cette this year read $attendu', ({ avant, cette, attendu }) => {
-    const recoltes = [recolte({ quantite: avant, dateRecolte: '2025-09-01' }), recolte({ quantite: cette, dateRecolte: '2026-02-01' })];
+    const recoltes = [
+      recolte({ quantite: avant, dateRecolte: '2025-09-01' }),
+      recolte({ quantite: cette, dateRecolte: '2026-02-01' }),
+    ];
     const { evolutionProduction } = calculerIndicateurs({ ...vide, recoltes }, le15mars2026);
     expect(formatEvolution(evolutionProduction)).toBe(attendu);
   });
@@ -105,7 +187,10 @@ describe('campaign comparison', () => {
 
 describe('other units text and the share of women', () => {
   it.each([
-    { articles: [article({ quantite: 1500, unite: 'sacs' }), article({ quantite: 2, unite: 'unités' })], attendu: '1\u202f500 sacs · 2 unités' },
+    {
+      articles: [article({ quantite: 1500, unite: 'sacs' }), article({ quantite: 2, unite: 'unités' })],
+      attendu: '1\u202f500 sacs · 2 unités',
+    },
     { articles: [article({ quantite: 2, unite: 'unités' })], attendu: '2 unités' },
     { articles: [article({ quantite: 5, unite: 'kg' })], attendu: '' },
   ])('stockAutresUnites is "$attendu"', ({ articles, attendu }) => {

@@ -13,7 +13,12 @@ describe('display codes', () => {
     { prefixe: 'EXP', codes: ['EXP-0003', 'EXP-0012', 'EXP-0007'], attendu: 'EXP-0013' },
     { prefixe: 'FIN', codes: [42, 'FIN-0002'], attendu: 'FIN-0003' },
   ])('codeSuivant $prefixe over $codes gives $attendu', ({ prefixe, codes, attendu }) => {
-    expect(codeSuivant(prefixe, codes.map((code) => ({ code })))).toBe(attendu);
+    expect(
+      codeSuivant(
+        prefixe,
+        codes.map((code) => ({ code })),
+      ),
+    ).toBe(attendu);
   });
 
   it.each([
@@ -58,18 +63,39 @@ describe('module catalogue', () => {
   it('holds 25 unique ids, the dashboard first, in sidebar order', () => {
     const ids = catalogueModules.map((m) => m.id);
     expect(ids).toEqual([
-      'dashboard', 'producteurs', 'exploitations', 'parcelles', 'carte', 'cultures', 'recoltes',
-      'stocks', 'commercialisation', 'finances', 'rapports', 'intrants', 'equipements',
-      'ressources-humaines', 'logistique', 'formations', 'qualite-tracabilite', 'meteo-alertes',
-      'transformation', 'decision', 'conseiller-intelligent', 'previsions', 'national',
-      'utilisateurs', 'parametres',
+      'dashboard',
+      'producteurs',
+      'exploitations',
+      'parcelles',
+      'carte',
+      'cultures',
+      'recoltes',
+      'stocks',
+      'commercialisation',
+      'finances',
+      'rapports',
+      'intrants',
+      'equipements',
+      'ressources-humaines',
+      'logistique',
+      'formations',
+      'qualite-tracabilite',
+      'meteo-alertes',
+      'transformation',
+      'decision',
+      'conseiller-intelligent',
+      'previsions',
+      'national',
+      'utilisateurs',
+      'parametres',
     ]);
     expect(new Set(ids).size).toBe(25);
     expect(catalogueModules.map((m) => m.route).slice(0, 3)).toEqual(['/', '/producteurs', '/exploitations']);
   });
 
   it('keeps joiners and variation selectors in the icons', () => {
-    const icone = (id: string) => [...(catalogueModules.find((m) => m.id === id)?.icon ?? '')].map((c) => c.codePointAt(0));
+    const icone = (id: string) =>
+      [...(catalogueModules.find((m) => m.id === id)?.icon ?? '')].map((c) => c.codePointAt(0));
     expect(icone('producteurs')).toEqual([0x1f468, 0x1f3fe, 0x200d, 0x1f33e]);
     expect(icone('national')).toEqual([0x1f1f3, 0x1f1ea]);
     expect(icone('parametres')).toEqual([0x2699, 0xfe0f]);

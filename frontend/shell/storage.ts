@@ -120,8 +120,7 @@ export function lireRegistreAvecId<T extends { id: string }>(cle: string): T[] {
   const analyse = analyser(lireTexte(cle));
   if (analyse.etat !== 'liste') return [];
   return analyse.valeur.filter(
-    (element): element is T =>
-      estEnregistrement(element) && typeof (element as { id?: unknown }).id === 'string',
+    (element): element is T => estEnregistrement(element) && typeof (element as { id?: unknown }).id === 'string',
   );
 }
 

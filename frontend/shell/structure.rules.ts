@@ -9,13 +9,7 @@ export const structureParDefaut: Readonly<Structure> = Object.freeze({
   responsable: '',
 });
 
-export const typesStructure = [
-  'Coopérative',
-  'Exploitation',
-  'ONG',
-  'Entreprise',
-  'Administration',
-] as const;
+export const typesStructure = ['Coopérative', 'Exploitation', 'ONG', 'Entreprise', 'Administration'] as const;
 
 const CHAMPS = ['nom', 'type', 'region', 'commune', 'responsable'] as const;
 

@@ -50,14 +50,49 @@ const formulaire = {
 
 describe('refusing a user form', () => {
   it.each([
-    { cas: 'family name of blanks', champs: { nom: '   ' }, idEdite: null, attendu: 'Nom, prénom et identifiant sont obligatoires.' },
-    { cas: 'empty first name', champs: { prenom: '' }, idEdite: null, attendu: 'Nom, prénom et identifiant sont obligatoires.' },
-    { cas: 'identifier of blanks', champs: { identifiant: ' \t' }, idEdite: null, attendu: 'Nom, prénom et identifiant sont obligatoires.' },
-    { cas: 'same identifier in another case, with blanks', champs: { identifiant: '  AISSOUFOU ' }, idEdite: null, attendu: 'Cet identifiant existe déjà.' },
-    { cas: 'accented capital matches its lower case', champs: { identifiant: 'élise' }, idEdite: null, attendu: 'Cet identifiant existe déjà.' },
-    { cas: 'another user’s identifier while editing', champs: { identifiant: 'hgarba' }, idEdite: 'u1', attendu: 'Cet identifiant existe déjà.' },
+    {
+      cas: 'family name of blanks',
+      champs: { nom: '   ' },
+      idEdite: null,
+      attendu: 'Nom, prénom et identifiant sont obligatoires.',
+    },
+    {
+      cas: 'empty first name',
+      champs: { prenom: '' },
+      idEdite: null,
+      attendu: 'Nom, prénom et identifiant sont obligatoires.',
+    },
+    {
+      cas: 'identifier of blanks',
+      champs: { identifiant: ' \t' },
+      idEdite: null,
+      attendu: 'Nom, prénom et identifiant sont obligatoires.',
+    },
+    {
+      cas: 'same identifier in another case, with blanks',
+      champs: { identifiant: '  AISSOUFOU ' },
+      idEdite: null,
+      attendu: 'Cet identifiant existe déjà.',
+    },
+    {
+      cas: 'accented capital matches its lower case',
+      champs: { identifiant: 'élise' },
+      idEdite: null,
+      attendu: 'Cet identifiant existe déjà.',
+    },
+    {
+      cas: 'another user’s identifier while editing',
+      champs: { identifiant: 'hgarba' },
+      idEdite: 'u1',
+      attendu: 'Cet identifiant existe déjà.',
+    },
     { cas: 'an accent makes another identifier', champs: { identifiant: 'elise' }, idEdite: null, attendu: null },
-    { cas: 'the edited user keeps its own identifier', champs: { identifiant: 'AIssoufou' }, idEdite: 'u1', attendu: null },
+    {
+      cas: 'the edited user keeps its own identifier',
+      champs: { identifiant: 'AIssoufou' },
+      idEdite: 'u1',
+      attendu: null,
+    },
   ])('$cas', ({ champs, idEdite, attendu }) => {
     expect(refusUtilisateur({ ...formulaire, ...champs }, registre, idEdite)).toBe(attendu);
   });
@@ -108,7 +143,17 @@ describe('changing the register', () => {
       statut: 'Actif',
       createdAt: '2026-03-01T10:00:00.000Z',
     });
-    expect(Object.keys(liste[0])).toEqual(['nom', 'prenom', 'identifiant', 'fonction', 'structure', 'role', 'id', 'statut', 'createdAt']);
+    expect(Object.keys(liste[0])).toEqual([
+      'nom',
+      'prenom',
+      'identifiant',
+      'fonction',
+      'structure',
+      'role',
+      'id',
+      'statut',
+      'createdAt',
+    ]);
     expect(liste.slice(1)).toEqual(registre);
   });
 
@@ -116,7 +161,13 @@ describe('changing the register', () => {
     const suspendu = basculerStatut(registre, 'u1');
     const liste = modifierUtilisateur(suspendu, 'u1', { ...formulaire, prenom: ' Idé ' });
     expect(liste.map((u) => u.id)).toEqual(['u1', 'u2', 'u3']);
-    expect(liste[0]).toMatchObject({ nom: 'Sani', prenom: 'Idé', id: 'u1', statut: 'Suspendu', createdAt: '2026-01-05T08:00:00.000Z' });
+    expect(liste[0]).toMatchObject({
+      nom: 'Sani',
+      prenom: 'Idé',
+      id: 'u1',
+      statut: 'Suspendu',
+      createdAt: '2026-01-05T08:00:00.000Z',
+    });
     expect(liste[1]).toBe(suspendu[1]);
   });
 

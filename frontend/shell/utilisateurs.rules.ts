@@ -129,7 +129,5 @@ export function modifierUtilisateur(
 }
 
 export function basculerStatut(liste: readonly Utilisateur[], id: string): Utilisateur[] {
-  return liste.map((u) =>
-    u.id === id ? { ...u, statut: u.statut === 'Actif' ? 'Suspendu' : 'Actif' } : u,
-  );
+  return liste.map((u) => (u.id === id ? { ...u, statut: u.statut === 'Actif' ? 'Suspendu' : 'Actif' } : u));
 }

@@ -11,7 +11,8 @@ Failure unreadable(std::string_view detail) {
 
 std::optional<std::string> optional_text(const nlohmann::json &object, const char *key) {
   auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
+  if (it == object.end() || !it->is_string())
+    return std::nullopt;
   return it->get<std::string>();
 }
 
@@ -27,20 +28,26 @@ std::string_view current_platform() {
 
 Result<Manifest> parse_manifest(std::string_view text, std::string_view platform) {
   auto raw = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (raw.is_discarded()) return Failure{kUnreadable};
-  if (!raw.is_object()) return unreadable("un objet JSON est attendu");
+  if (raw.is_discarded())
+    return Failure{kUnreadable};
+  if (!raw.is_object())
+    return unreadable("un objet JSON est attendu");
   auto version_text = optional_text(raw, "version");
-  if (!version_text) return unreadable("version absente");
+  if (!version_text)
+    return unreadable("version absente");
   auto version = parse_version(*version_text);
-  if (!version) return unreadable("version « " + *version_text + " » non reconnue");
+  if (!version)
+    return unreadable("version « " + *version_text + " » non reconnue");
   auto platforms = raw.find("platforms");
-  if (platforms == raw.end() || !platforms->is_object()) return unreadable("plateformes absentes");
+  if (platforms == raw.end() || !platforms->is_object())
+    return unreadable("plateformes absentes");
 
   Manifest manifest{
       *version_text, *version, optional_text(raw, "notes"), optional_text(raw, "pub_date"),
       std::nullopt,  raw};
   if (auto entry = platforms->find(std::string(platform)); entry != platforms->end()) {
-    if (!entry->is_object()) return unreadable("paquet " + std::string(platform) + " mal formé");
+    if (!entry->is_object())
+      return unreadable("paquet " + std::string(platform) + " mal formé");
     auto url = optional_text(*entry, "url");
     auto signature = optional_text(*entry, "signature");
     if (!url || url->rfind("https://", 0) != 0)

@@ -29,9 +29,11 @@ std::vector<std::string> lines_of(std::string_view text) {
   while (!text.empty()) {
     auto at = text.find('\n');
     std::string_view line = text.substr(0, at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     lines.emplace_back(line);
-    if (at == std::string_view::npos) break;
+    if (at == std::string_view::npos)
+      break;
     text.remove_prefix(at + 1);
   }
   return lines;
@@ -39,7 +41,8 @@ std::vector<std::string> lines_of(std::string_view text) {
 
 std::optional<std::string> decoded_text(std::string_view encoded) {
   auto bytes = from_base64(encoded);
-  if (!bytes) return std::nullopt;
+  if (!bytes)
+    return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
 }
 
@@ -51,7 +54,8 @@ bool starts_with(std::string_view s, std::string_view prefix) {
 
 Result<PublicKey> parse_public_key(std::string_view encoded) {
   auto text = decoded_text(encoded);
-  if (!text) return Failure{kUnreadableKey};
+  if (!text)
+    return Failure{kUnreadableKey};
   auto lines = lines_of(*text);
   if (lines.size() != 2 || !starts_with(lines[0], "untrusted comment:"))
     return Failure{kUnreadableKey};
@@ -67,7 +71,8 @@ Result<PublicKey> parse_public_key(std::string_view encoded) {
 
 Result<Signature> parse_signature(std::string_view encoded) {
   auto text = decoded_text(encoded);
-  if (!text) return Failure{kUnreadableSignature};
+  if (!text)
+    return Failure{kUnreadableSignature};
   auto lines = lines_of(*text);
   constexpr std::string_view kTrusted = "trusted comment: ";
   if (lines.size() != 4 || !starts_with(lines[0], "untrusted comment:") ||
@@ -106,7 +111,8 @@ void Verifier::update(std::span<const unsigned char> bytes) {
 }
 
 Result<Done> Verifier::finish() {
-  if (signature_.key_id != key_.key_id) return Failure{kInvalid};
+  if (signature_.key_id != key_.key_id)
+    return Failure{kInvalid};
   std::array<unsigned char, crypto_generichash_blake2b_BYTES_MAX> digest{};
   const unsigned char *message = whole_.data();
   std::size_t length = whole_.size();

@@ -12,9 +12,11 @@ using namespace updater::testing;
 Result<Done> verify(const std::string &pubkey, const std::string &signature,
                     const std::string &bytes) {
   auto key = parse_public_key(pubkey);
-  if (!key.ok()) return Failure{key.error()};
+  if (!key.ok())
+    return Failure{key.error()};
   auto parsed = parse_signature(signature);
-  if (!parsed.ok()) return Failure{parsed.error()};
+  if (!parsed.ok())
+    return Failure{parsed.error()};
   Verifier verifier(key.value(), parsed.value());
   // In uneven pieces, as a download delivers them.
   for (std::size_t at = 0; at < bytes.size(); at += 1000) {

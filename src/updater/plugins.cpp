@@ -34,7 +34,8 @@ public:
   std::optional<PendingUpdate> find(std::int64_t rid) {
     std::lock_guard lock(mutex_);
     auto it = updates_.find(rid);
-    if (it == updates_.end()) return std::nullopt;
+    if (it == updates_.end())
+      return std::nullopt;
     return it->second;
   }
   bool remove(std::int64_t rid) {
@@ -62,13 +63,15 @@ class Workers {
 public:
   ~Workers() {
     cancelled_ = true;
-    for (auto &worker : workers_) worker.thread.join();
+    for (auto &worker : workers_)
+      worker.thread.join();
   }
   const std::atomic<bool> *cancelled() const { return &cancelled_; }
   void run(std::function<void()> job) {
     std::lock_guard lock(mutex_);
     workers_.remove_if([](Worker &worker) {
-      if (!worker.done->load()) return false;
+      if (!worker.done->load())
+        return false;
       worker.thread.join();
       return true;
     });
@@ -91,16 +94,20 @@ private:
 };
 
 std::optional<std::int64_t> integer_arg(const nlohmann::json &args, const char *key) {
-  if (!args.is_object()) return std::nullopt;
+  if (!args.is_object())
+    return std::nullopt;
   auto it = args.find(key);
-  if (it == args.end() || !it->is_number_integer()) return std::nullopt;
+  if (it == args.end() || !it->is_number_integer())
+    return std::nullopt;
   return it->get<std::int64_t>();
 }
 
 std::optional<std::int64_t> channel_arg(const nlohmann::json &args, const char *key) {
-  if (!args.is_object()) return std::nullopt;
+  if (!args.is_object())
+    return std::nullopt;
   auto it = args.find(key);
-  if (it == args.end()) return std::nullopt;
+  if (it == args.end())
+    return std::nullopt;
   return integer_arg(*it, "__channel__");
 }
 
@@ -126,10 +133,14 @@ public:
 
   void invoke(std::string_view command, const nlohmann::json &args,
               app::PluginResponder responder) override {
-    if (!host_ || !settings_) return responder.reject("Module de mise à jour non initialisé");
-    if (!settings_->ok()) return responder.reject(settings_->error());
-    if (command == "check") return check(std::move(responder));
-    if (command == "download_and_install") return install(args, std::move(responder));
+    if (!host_ || !settings_)
+      return responder.reject("Module de mise à jour non initialisé");
+    if (!settings_->ok())
+      return responder.reject(settings_->error());
+    if (command == "check")
+      return check(std::move(responder));
+    if (command == "download_and_install")
+      return install(args, std::move(responder));
     responder.reject("Commande inconnue du module de mise à jour : " + std::string(command));
   }
 
@@ -138,16 +149,20 @@ private:
     const UpdaterSettings &settings = settings_->value();
     workers_.run([&settings, responder = std::move(responder)] {
       auto found = find_update(settings, *parse_version(kRunningVersion));
-      if (!found.ok()) return responder.reject(found.error());
-      if (!found.value()) return responder.resolve(nullptr);
+      if (!found.ok())
+        return responder.reject(found.error());
+      if (!found.value())
+        return responder.resolve(nullptr);
       const Manifest &manifest = *found.value();
       auto rid = pending_updates().add({manifest.version_text, *manifest.package});
       nlohmann::json offer = {{"rid", rid},
                               {"currentVersion", kRunningVersion},
                               {"version", manifest.version_text},
                               {"rawJson", manifest.raw}};
-      if (manifest.pub_date) offer["date"] = *manifest.pub_date;
-      if (manifest.notes) offer["body"] = *manifest.notes;
+      if (manifest.pub_date)
+        offer["date"] = *manifest.pub_date;
+      if (manifest.notes)
+        offer["body"] = *manifest.notes;
       responder.resolve(std::move(offer));
     });
   }
@@ -155,7 +170,8 @@ private:
   void install(const nlohmann::json &args, app::PluginResponder responder) {
     auto channel = channel_arg(args, "onEvent");
     auto rid = integer_arg(args, "rid");
-    if (!channel || !rid) return responder.reject("Arguments de mise à jour invalides");
+    if (!channel || !rid)
+      return responder.reject("Arguments de mise à jour invalides");
     auto update = pending_updates().find(*rid);
     if (!update)
       return responder.reject("Mise à jour inconnue : relancez la recherche de mises à jour");
@@ -172,7 +188,8 @@ private:
             host->send_to_channel(channel, std::move(event));
           });
       installing_ = false;
-      if (!outcome.ok()) return responder.reject(outcome.error());
+      if (!outcome.ok())
+        return responder.reject(outcome.error());
       if (outcome.value() == AfterInstall::installer_running) {
         installer_running = true;
         responder.resolve(nullptr);
@@ -196,13 +213,15 @@ public:
 
   void invoke(std::string_view command, const nlohmann::json &,
               app::PluginResponder responder) override {
-    if (!host_) return responder.reject("Module de processus non initialisé");
+    if (!host_)
+      return responder.reject("Module de processus non initialisé");
     if (command != "restart")
       return responder.reject("Commande inconnue du module de processus : " + std::string(command));
     if (!installer_running) {
       // The name, not the running image: after an install it is the new program.
       auto started = start_detached(installed_program(host_->executable()));
-      if (!started.ok()) return responder.reject(started.error());
+      if (!started.ok())
+        return responder.reject(started.error());
     }
     responder.resolve(nullptr);
     host_->request_quit();

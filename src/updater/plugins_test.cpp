@@ -56,7 +56,8 @@ struct Call {
             }};
   }
   nlohmann::json get() {
-    if (answer.wait_for(60s) != std::future_status::ready) return "no answer";
+    if (answer.wait_for(60s) != std::future_status::ready)
+      return "no answer";
     return answer.get();
   }
 };
@@ -118,7 +119,8 @@ TEST_F(UpdaterPluginTest, OffersTheReleaseThenInstallsItThroughTheChannel) {
   EXPECT_EQ(read_file(host_.program), read_file(root_.path() / "tivoro-quorel"));
   auto messages = host_.messages();
   ASSERT_GE(messages.size(), 3u);
-  for (const auto &message : messages) EXPECT_EQ(message["channel"], 7);
+  for (const auto &message : messages)
+    EXPECT_EQ(message["channel"], 7);
   EXPECT_EQ(messages.front()["message"]["event"], "Started");
   EXPECT_EQ(messages.back()["message"]["event"], "Finished");
   EXPECT_EQ(host_.quits, 0); // the page asks for the restart itself
@@ -145,7 +147,8 @@ TEST_F(UpdaterPluginTest, RefusesASecondInstallWhileTheFirstRuns) {
   EXPECT_EQ(second.get(), nlohmann::json::parse(
                               R"({"err":"Une installation de mise à jour est déjà en cours"})"));
   EXPECT_EQ(first.get(), nlohmann::json::parse(R"({"ok":null})"));
-  for (const auto &message : host_.messages()) EXPECT_EQ(message["channel"], 1);
+  for (const auto &message : host_.messages())
+    EXPECT_EQ(message["channel"], 1);
   // Once the first has ended, installing is possible again.
   EXPECT_EQ(
       call(*plugin_, "download_and_install", {{"onEvent", {{"__channel__", 3}}}, {"rid", rid}}),
@@ -206,7 +209,8 @@ TEST(ProcessPlugin, StartsTheProgramAgainThenEndsTheMainLoop) {
 
   EXPECT_EQ(call(*plugin, "restart"), nlohmann::json::parse(R"({"ok":null})"));
   EXPECT_EQ(host.quits, 1);
-  for (int i = 0; i < 100 && !fs::exists(marker); ++i) std::this_thread::sleep_for(50ms);
+  for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+    std::this_thread::sleep_for(50ms);
   EXPECT_EQ(read_file(marker), "oui\n");
 
   EXPECT_EQ(call(*plugin, "exit"),

@@ -33,8 +33,12 @@ TEST(ReleasePlugin, DoesNotTrustTheTestCertificateAuthority) {
   plugin->setup(host);
   std::promise<nlohmann::json> answer;
   plugin->invoke("check", nlohmann::json::object(),
-                 {[&](nlohmann::json value) { answer.set_value({{"ok", value}}); },
-                  [&](std::string text) { answer.set_value({{"err", text}}); }});
+                 {[&](nlohmann::json value) {
+                    answer.set_value({{"ok", value}});
+                  },
+                  [&](std::string text) {
+                    answer.set_value({{"err", text}});
+                  }});
   EXPECT_EQ(answer.get_future().get(),
             nlohmann::json::parse(R"({"err":"Serveur de mises à jour injoignable"})"));
 }

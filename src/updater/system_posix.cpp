@@ -23,15 +23,19 @@ public:
   StagedExecutable(fs::path target, fs::path staged, int fd)
       : target_(std::move(target)), staged_(std::move(staged)), fd_(fd) {}
   ~StagedExecutable() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!installed_) ::unlink(staged_.c_str());
+    if (fd_ >= 0)
+      ::close(fd_);
+    if (!installed_)
+      ::unlink(staged_.c_str());
   }
 
   std::optional<std::string> write(std::span<const unsigned char> bytes) override {
     while (!bytes.empty()) {
       auto written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) return "Écriture de la mise à jour impossible : " + system_error(errno);
+      if (written < 0 && errno == EINTR)
+        continue;
+      if (written < 0)
+        return "Écriture de la mise à jour impossible : " + system_error(errno);
       bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
     return std::nullopt;
@@ -68,7 +72,8 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &running, st
                                                      std::string_view) {
   std::error_code error;
   fs::path target = fs::canonical(running, error);
-  if (error) target = running;
+  if (error)
+    target = running;
   std::string pattern =
       (target.parent_path() / ("." + target.filename().string() + ".maj-XXXXXX")).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -97,7 +102,8 @@ Result<Done> start_detached(const fs::path &program) {
   pid_t child = 0;
   int error = ::posix_spawn(&child, path.c_str(), nullptr, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
-  if (error != 0) return Failure{"Redémarrage du logiciel impossible : " + system_error(error)};
+  if (error != 0)
+    return Failure{"Redémarrage du logiciel impossible : " + system_error(error)};
   return Done{};
 }
 

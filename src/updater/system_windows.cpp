@@ -34,20 +34,23 @@ public:
   ~StagedInstaller() override {
     out_.close();
     std::error_code ignored;
-    if (!started_) fs::remove(path_, ignored);
+    if (!started_)
+      fs::remove(path_, ignored);
   }
 
   std::optional<std::string> write(std::span<const unsigned char> bytes) override {
     out_.write(reinterpret_cast<const char *>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
-    if (!out_) return "Écriture de la mise à jour impossible";
+    if (!out_)
+      return "Écriture de la mise à jour impossible";
     return std::nullopt;
   }
 
   Result<AfterInstall> install() override {
     out_.flush();
     out_.close();
-    if (!out_) return Failure{"Écriture de la mise à jour impossible"};
+    if (!out_)
+      return Failure{"Écriture de la mise à jour impossible"};
     std::wstring command = msi_ ? L"msiexec.exe /i " + quoted(path_.wstring()) + L" " + mode_
                                 : quoted(path_.wstring()) + L" " + mode_;
     auto started = run_detached(command);
@@ -89,7 +92,8 @@ fs::path installed_program(const fs::path &reported) { return reported; }
 
 Result<Done> start_detached(const fs::path &program) {
   auto started = run_detached(quoted(program.wstring()));
-  if (!started.ok()) return Failure{"Redémarrage du logiciel impossible : " + started.error()};
+  if (!started.ok())
+    return Failure{"Redémarrage du logiciel impossible : " + started.error()};
   return Done{};
 }
 

@@ -23,7 +23,8 @@ int on_progress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 Curl secure_handle(const std::string &url, const TransferOptions &options) {
   Curl curl(curl_easy_init());
-  if (!curl) return curl;
+  if (!curl)
+    return curl;
   CURL *h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https");
@@ -77,7 +78,8 @@ struct DownloadState {
 };
 
 void announce(DownloadState &state) {
-  if (state.started) return;
+  if (state.started)
+    return;
   state.started = true;
   curl_off_t length = -1;
   curl_easy_getinfo(state.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
@@ -133,25 +135,30 @@ void init_transfers() {
 Result<std::string> fetch_text(const std::string &url, const TransferOptions &options,
                                std::size_t max_bytes) {
   auto curl = secure_handle(url, options);
-  if (!curl) return Failure{kUnreachable};
+  if (!curl)
+    return Failure{kUnreachable};
   TextBuffer buffer{{}, max_bytes};
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_text);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &buffer);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 30L);
-  if (curl_easy_perform(curl.get()) != CURLE_OK) return Failure{kUnreachable};
+  if (curl_easy_perform(curl.get()) != CURLE_OK)
+    return Failure{kUnreachable};
   return std::move(buffer.text);
 }
 
 Result<std::uint64_t> download(const std::string &url, const TransferOptions &options,
                                std::uint64_t max_bytes, DownloadSink &sink) {
   auto curl = secure_handle(url, options);
-  if (!curl) return Failure{kDownloadFailed};
+  if (!curl)
+    return Failure{kDownloadFailed};
   DownloadState state{curl.get(), &sink, max_bytes, 0, false, std::nullopt};
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_chunk);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &state);
   auto code = curl_easy_perform(curl.get());
-  if (state.refusal) return Failure{*state.refusal};
-  if (code == CURLE_ABORTED_BY_CALLBACK) return Failure{"Téléchargement de la mise à jour annulé"};
+  if (state.refusal)
+    return Failure{*state.refusal};
+  if (code == CURLE_ABORTED_BY_CALLBACK)
+    return Failure{"Téléchargement de la mise à jour annulé"};
   if (code != CURLE_OK) {
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);

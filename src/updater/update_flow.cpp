@@ -15,7 +15,8 @@ constexpr const char *kBadSettings = "Configuration des mises à jour invalide";
 } // namespace
 
 Result<UpdaterSettings> read_settings(const nlohmann::json &entry) {
-  if (!entry.is_object()) return Failure{kBadSettings};
+  if (!entry.is_object())
+    return Failure{kBadSettings};
   UpdaterSettings settings;
   auto endpoints = entry.find("endpoints");
   if (endpoints == entry.end() || !endpoints->is_array() || endpoints->empty())
@@ -26,14 +27,17 @@ Result<UpdaterSettings> read_settings(const nlohmann::json &entry) {
     settings.endpoints.push_back(endpoint.get<std::string>());
   }
   auto pubkey = entry.find("pubkey");
-  if (pubkey == entry.end() || !pubkey->is_string()) return Failure{kBadSettings};
+  if (pubkey == entry.end() || !pubkey->is_string())
+    return Failure{kBadSettings};
   settings.pubkey = pubkey->get<std::string>();
   if (auto windows = entry.find("windows"); windows != entry.end() && windows->is_object()) {
     auto mode = windows->find("installMode");
     if (mode != windows->end()) {
-      if (!mode->is_string()) return Failure{kBadSettings};
+      if (!mode->is_string())
+        return Failure{kBadSettings};
       auto text = mode->get<std::string>();
-      if (text != "passive" && text != "basicUi" && text != "quiet") return Failure{kBadSettings};
+      if (text != "passive" && text != "basicUi" && text != "quiet")
+        return Failure{kBadSettings};
       settings.install_mode = text;
     }
   }
@@ -45,13 +49,15 @@ Result<std::optional<Manifest>> find_update(const UpdaterSettings &settings,
   std::optional<std::string> unusable;
   for (const auto &endpoint : settings.endpoints) {
     auto text = fetch_text(endpoint, settings.transfer, kMaxManifestBytes);
-    if (!text.ok()) continue;
+    if (!text.ok())
+      continue;
     auto manifest = parse_manifest(text.value(), current_platform());
     if (!manifest.ok()) {
       unusable = manifest.error();
       continue;
     }
-    if (compare_versions(manifest.value().version, current) <= 0) return std::optional<Manifest>();
+    if (compare_versions(manifest.value().version, current) <= 0)
+      return std::optional<Manifest>();
     if (!manifest.value().package) {
       unusable = "Manifeste de mise à jour illisible : aucun paquet pour " +
                  std::string(current_platform());
@@ -67,43 +73,52 @@ Result<AfterInstall> download_and_install(const UpdaterSettings &settings, const
                                           const std::filesystem::path &running,
                                           const EventSink &events) {
   auto key = parse_public_key(settings.pubkey);
-  if (!key.ok()) return Failure{key.error()};
+  if (!key.ok())
+    return Failure{key.error()};
   auto signature = parse_signature(package.signature);
-  if (!signature.ok()) return Failure{signature.error()};
+  if (!signature.ok())
+    return Failure{signature.error()};
   // A package signed by another key is refused before a byte of it is fetched.
   if (signature.value().key_id != key.value().key_id)
     return Failure{"Signature de la mise à jour invalide : installation annulée"};
   auto staged = stage_package(running, package.url, settings.install_mode);
-  if (!staged.ok()) return Failure{staged.error()};
+  if (!staged.ok())
+    return Failure{staged.error()};
   StagedPackage &target = *staged.value();
   Verifier verifier(key.value(), signature.value());
 
   std::uint64_t unreported = 0;
   auto report = [&] {
-    if (unreported == 0) return;
+    if (unreported == 0)
+      return;
     events({{"event", "Progress"}, {"data", {{"chunkLength", unreported}}}});
     unreported = 0;
   };
   DownloadSink sink;
   sink.started = [&](std::optional<std::uint64_t> length) {
     nlohmann::json data = nlohmann::json::object();
-    if (length) data["contentLength"] = *length;
+    if (length)
+      data["contentLength"] = *length;
     events({{"event", "Started"}, {"data", data}});
   };
   sink.chunk = [&](std::span<const unsigned char> chunk) -> std::optional<std::string> {
     verifier.update(chunk);
-    if (auto refusal = target.write(chunk)) return refusal;
+    if (auto refusal = target.write(chunk))
+      return refusal;
     unreported += chunk.size();
-    if (unreported >= kProgressStep) report();
+    if (unreported >= kProgressStep)
+      report();
     return std::nullopt;
   };
   auto received = download(package.url, settings.transfer, kMaxPackageBytes, sink);
-  if (!received.ok()) return Failure{received.error()};
+  if (!received.ok())
+    return Failure{received.error()};
   report();
   events({{"event", "Finished"}});
 
   auto verified = verifier.finish();
-  if (!verified.ok()) return Failure{verified.error()};
+  if (!verified.ok())
+    return Failure{verified.error()};
   // Verified: from here on the package may replace the program.
   return target.install();
 }

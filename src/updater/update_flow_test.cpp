@@ -129,7 +129,8 @@ TEST_F(FindUpdateTest, SaysWhyWhenNoEndpointServesAManifest) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     auto settings = settings_for(c.endpoints);
-    if (!c.trust_test_ca) settings.transfer.ca_file.reset();
+    if (!c.trust_test_ca)
+      settings.transfer.ca_file.reset();
     auto found = find_update(settings, kRunning);
     ASSERT_FALSE(found.ok());
     EXPECT_EQ(found.error(), c.expected);

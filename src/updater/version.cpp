@@ -11,10 +11,12 @@ bool is_digits(std::string_view s) {
 }
 
 std::optional<std::uint64_t> numeric_part(std::string_view s) {
-  if (!is_digits(s) || (s.size() > 1 && s.front() == '0')) return std::nullopt;
+  if (!is_digits(s) || (s.size() > 1 && s.front() == '0'))
+    return std::nullopt;
   std::uint64_t value = 0;
   auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  if (error != std::errc() || end != s.data() + s.size())
+    return std::nullopt;
   return value;
 }
 
@@ -23,7 +25,8 @@ std::vector<std::string_view> split(std::string_view s, char separator) {
   for (;;) {
     auto at = s.find(separator);
     parts.push_back(s.substr(0, at));
-    if (at == std::string_view::npos) return parts;
+    if (at == std::string_view::npos)
+      return parts;
     s.remove_prefix(at + 1);
   }
 }
@@ -37,11 +40,13 @@ bool is_identifier(std::string_view s) {
 int compare_identifiers(std::string_view a, std::string_view b) {
   bool a_numeric = is_digits(a), b_numeric = is_digits(b);
   if (a_numeric && b_numeric) {
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (a.size() != b.size())
+      return a.size() < b.size() ? -1 : 1;
     return a.compare(b);
   }
   // Numeric identifiers always come before alphanumeric ones.
-  if (a_numeric != b_numeric) return a_numeric ? -1 : 1;
+  if (a_numeric != b_numeric)
+    return a_numeric ? -1 : 1;
   return a.compare(b);
 }
 
@@ -50,22 +55,26 @@ int compare_identifiers(std::string_view a, std::string_view b) {
 std::optional<Version> parse_version(std::string_view text) {
   if (auto plus = text.find('+'); plus != std::string_view::npos) {
     for (auto part : split(text.substr(plus + 1), '.'))
-      if (!is_identifier(part)) return std::nullopt;
+      if (!is_identifier(part))
+        return std::nullopt;
     text = text.substr(0, plus);
   }
   std::string_view core = text, pre;
   if (auto dash = text.find('-'); dash != std::string_view::npos) {
     core = text.substr(0, dash);
     pre = text.substr(dash + 1);
-    if (pre.empty()) return std::nullopt;
+    if (pre.empty())
+      return std::nullopt;
   }
   auto numbers = split(core, '.');
-  if (numbers.size() != 3) return std::nullopt;
+  if (numbers.size() != 3)
+    return std::nullopt;
   Version version;
   std::uint64_t *fields[] = {&version.major, &version.minor, &version.patch};
   for (std::size_t i = 0; i < 3; ++i) {
     auto value = numeric_part(numbers[i]);
-    if (!value) return std::nullopt;
+    if (!value)
+      return std::nullopt;
     *fields[i] = *value;
   }
   if (!pre.empty()) {
@@ -79,9 +88,12 @@ std::optional<Version> parse_version(std::string_view text) {
 }
 
 int compare_versions(const Version &a, const Version &b) {
-  if (a.major != b.major) return a.major < b.major ? -1 : 1;
-  if (a.minor != b.minor) return a.minor < b.minor ? -1 : 1;
-  if (a.patch != b.patch) return a.patch < b.patch ? -1 : 1;
+  if (a.major != b.major)
+    return a.major < b.major ? -1 : 1;
+  if (a.minor != b.minor)
+    return a.minor < b.minor ? -1 : 1;
+  if (a.patch != b.patch)
+    return a.patch < b.patch ? -1 : 1;
   // A release follows every pre-release of the same numbers.
   if (a.prerelease.empty() || b.prerelease.empty())
     return a.prerelease.empty() == b.prerelease.empty() ? 0 : (a.prerelease.empty() ? 1 : -1);
@@ -89,7 +101,8 @@ int compare_versions(const Version &a, const Version &b) {
   for (std::size_t i = 0; i < count; ++i)
     if (int order = compare_identifiers(a.prerelease[i], b.prerelease[i]))
       return order < 0 ? -1 : 1;
-  if (a.prerelease.size() == b.prerelease.size()) return 0;
+  if (a.prerelease.size() == b.prerelease.size())
+    return 0;
   return a.prerelease.size() < b.prerelease.size() ? -1 : 1;
 }
 

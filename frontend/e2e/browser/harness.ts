@@ -53,10 +53,7 @@ export interface Navigateur {
 }
 
 /** A fresh Chromium with an empty profile; `stockage` is put into local storage before any script runs. */
-export async function ouvrirNavigateur(
-  site: Site,
-  stockage: Record<string, string> = {},
-): Promise<Navigateur> {
+export async function ouvrirNavigateur(site: Site, stockage: Record<string, string> = {}): Promise<Navigateur> {
   const profile = mkdtempSync(join(tmpdir(), 'quorel-chromium-'));
   const browser = await chromium.launch({
     executablePath: '/usr/bin/chromium',

@@ -91,7 +91,11 @@ async function refuserEcriture(page: Page, cle: string) {
 
 describe('entry of a harvest into stock', () => {
   it('creates exactly one lot, one "Entrée" movement and one posting, and locks the harvest', async () => {
-    const page = await ouvrir({ 'tivoro-producteurs-v1': producteurs, 'tivoro-exploitations-v1': exploitations, [RECOLTES]: [recolte] });
+    const page = await ouvrir({
+      'tivoro-producteurs-v1': producteurs,
+      'tivoro-exploitations-v1': exploitations,
+      [RECOLTES]: [recolte],
+    });
     await aller(page, 'Récoltes');
     await page.getByRole('button', { name: '+ Entrer en stock' }).click();
 
@@ -103,7 +107,14 @@ describe('entry of a harvest into stock', () => {
     expect(await ligne.getByRole('button', { name: '+ Entrer en stock' }).count()).toBe(0);
 
     expect(await lire(page, STOCKS)).toMatchObject([
-      { code: 'STK-0001', produit: 'Mil', categorie: 'Récolte', quantite: 2.5, unite: 'tonnes', observations: 'Lot issu de REC-0001 — Ferme de Kollo' },
+      {
+        code: 'STK-0001',
+        produit: 'Mil',
+        categorie: 'Récolte',
+        quantite: 2.5,
+        unite: 'tonnes',
+        observations: 'Lot issu de REC-0001 — Ferme de Kollo',
+      },
     ]);
     expect(await lire(page, MOUVEMENTS)).toMatchObject([
       { type: 'Entrée', quantite: 2.5, avant: 0, apres: 2.5, motif: 'Récolte REC-0001 — entrée initiale du lot' },
@@ -113,18 +124,25 @@ describe('entry of a harvest into stock', () => {
 
     await aller(page, 'Stocks');
     await page.getByText('Historique des mouvements (1)').waitFor();
-    await page.locator('.stats article', { hasText: 'Quantité totale' }).getByText(/^2\s500 kg$/).waitFor();
+    await page
+      .locator('.stats article', { hasText: 'Quantité totale' })
+      .getByText(/^2\s500 kg$/)
+      .waitFor();
   });
 
   it('after a failure at the movement write, refuses a second entry and completes the first on reload, once', async () => {
-    const page = await ouvrir({ 'tivoro-producteurs-v1': producteurs, 'tivoro-exploitations-v1': exploitations, [RECOLTES]: [recolte] });
+    const page = await ouvrir({
+      'tivoro-producteurs-v1': producteurs,
+      'tivoro-exploitations-v1': exploitations,
+      [RECOLTES]: [recolte],
+    });
     await aller(page, 'Récoltes');
     await refuserEcriture(page, MOUVEMENTS);
     await page.getByRole('button', { name: '+ Entrer en stock' }).click();
 
-    await expect.poll(() => toast(page).textContent()).toBe(
-      '✓ Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise',
-    );
+    await expect
+      .poll(() => toast(page).textContent())
+      .toBe('✓ Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
     expect(await lire(page, STOCKS)).toHaveLength(1);
     expect(await lire(page, MOUVEMENTS)).toBeNull();
     expect(await lire(page, JOURNAL)).toMatchObject({ posting: { recolteId: 'r1' } });
@@ -134,7 +152,10 @@ describe('entry of a harvest into stock', () => {
 
     await page.reload();
     await aller(page, 'Récoltes');
-    await page.getByRole('row', { name: /REC-0001/ }).getByText('✓ STK-0001').waitFor();
+    await page
+      .getByRole('row', { name: /REC-0001/ })
+      .getByText('✓ STK-0001')
+      .waitFor();
     expect(await lire(page, STOCKS)).toHaveLength(1);
     expect(await lire(page, MOUVEMENTS)).toHaveLength(1);
     expect(await lire(page, ENTREES)).toHaveLength(1);
@@ -167,7 +188,9 @@ describe('entry of a harvest into stock', () => {
     await dialogue.getByRole('combobox', { name: 'Culture', exact: true }).selectOption('Sorgho');
     await dialogue.getByRole('button', { name: 'Créer la récolte' }).click();
     await expect.poll(() => toast(page).textContent()).toBe('✓ Récolte enregistrée');
-    expect(await lire(page, RECOLTES)).toMatchObject([{ code: 'REC-0001', culture: 'Sorgho', quantite: 120.5, unite: 'kg' }]);
+    expect(await lire(page, RECOLTES)).toMatchObject([
+      { code: 'REC-0001', culture: 'Sorgho', quantite: 120.5, unite: 'kg' },
+    ]);
 
     await page.getByRole('button', { name: '+ Entrer en stock' }).click();
     await expect.poll(() => toast(page).textContent()).toBe('✓ Entrée en stock STK-0001 enregistrée');
@@ -176,7 +199,10 @@ describe('entry of a harvest into stock', () => {
 
 describe('stock movements', () => {
   async function mouvement(page: Page, type: string, quantite: string, motif: string) {
-    await page.getByRole('row', { name: /STK-0001/ }).getByRole('button', { name: 'Mouvement' }).click();
+    await page
+      .getByRole('row', { name: /STK-0001/ })
+      .getByRole('button', { name: 'Mouvement' })
+      .click();
     const dialogue = page.getByRole('dialog');
     await dialogue.getByLabel('Opération').selectOption(type);
     await dialogue.getByLabel(type === 'Ajustement' ? 'Nouveau solde' : 'Quantité').fill(quantite);
@@ -189,7 +215,12 @@ describe('stock movements', () => {
     await aller(page, 'Stocks');
     // Consecutive cases differ in text, so a toast left by the previous case cannot pass for the next.
     const cas = [
-      { type: 'Sortie', quantite: '10.01', motif: 'Vente', texte: '✓ Mouvement refusé : stock insuffisant ou invalide' },
+      {
+        type: 'Sortie',
+        quantite: '10.01',
+        motif: 'Vente',
+        texte: '✓ Mouvement refusé : stock insuffisant ou invalide',
+      },
       { type: 'Entrée', quantite: '0', motif: '   ', texte: '✓ Quantité invalide' },
       { type: 'Entrée', quantite: '5', motif: '   ', texte: '✓ Indiquez le motif du mouvement' },
       { type: 'Sortie', quantite: '0', motif: 'Vente', texte: '✓ Quantité invalide' },
@@ -216,18 +247,32 @@ describe('stock movements', () => {
     ];
     for (const { type, quantite, apres } of cas) {
       await mouvement(page, type, quantite, 'Inventaire');
-      await expect.poll(async () => ((await lire(page, STOCKS)) as Array<{ quantite: number }>)[0].quantite).toBe(apres);
+      await expect
+        .poll(async () => ((await lire(page, STOCKS)) as Array<{ quantite: number }>)[0].quantite)
+        .toBe(apres);
     }
     await page.getByText(`Historique des mouvements (${cas.length})`).waitFor();
-    await page.getByRole('row', { name: /STK-0001/ }).getByRole('button', { name: 'Supprimer' }).click();
+    await page
+      .getByRole('row', { name: /STK-0001/ })
+      .getByRole('button', { name: 'Supprimer' })
+      .click();
     await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('✓ Suppression refusée : cet article possède un historique');
+    await expect
+      .poll(() => toast(page).textContent())
+      .toBe('✓ Suppression refusée : cet article possède un historique');
   });
 
   it('counts alerts by the threshold rule, on the stock and the inputs screens', async () => {
     const page = await ouvrir({
       [STOCKS]: [
-        article({ id: 'a1', code: 'STK-0001', categorie: 'Intrant', produit: 'Engrais', seuilAlerte: 10, quantite: 12 }),
+        article({
+          id: 'a1',
+          code: 'STK-0001',
+          categorie: 'Intrant',
+          produit: 'Engrais',
+          seuilAlerte: 10,
+          quantite: 12,
+        }),
         article({ id: 'a2', code: 'STK-0002', seuilAlerte: 0, quantite: 0 }),
       ],
     });
@@ -236,11 +281,19 @@ describe('stock movements', () => {
     expect(await alertes.textContent()).toBe('0');
     await mouvement(page, 'Sortie', '2', 'Consommation');
     await expect.poll(() => alertes.textContent()).toBe('1');
-    await page.getByRole('row', { name: /STK-0001/ }).getByText('À réapprovisionner').waitFor();
-    await page.getByRole('row', { name: /STK-0002/ }).getByText('Disponible').waitFor();
+    await page
+      .getByRole('row', { name: /STK-0001/ })
+      .getByText('À réapprovisionner')
+      .waitFor();
+    await page
+      .getByRole('row', { name: /STK-0002/ })
+      .getByText('Disponible')
+      .waitFor();
 
     await aller(page, 'Intrants');
-    expect(await page.locator('.stats article', { hasText: 'au seuil ou en dessous' }).locator('strong').textContent()).toBe('1');
+    expect(
+      await page.locator('.stats article', { hasText: 'au seuil ou en dessous' }).locator('strong').textContent(),
+    ).toBe('1');
     await page.getByText('Historique des intrants (1)').waitFor();
   });
 });

@@ -13,7 +13,10 @@ afterAll(async () => {
 
 async function avecPage(stockage: Record<string, unknown>, essai: (page: Page) => Promise<void>) {
   const textes = Object.fromEntries(
-    Object.entries(stockage).map(([cle, valeur]) => [cle, typeof valeur === 'string' ? valeur : JSON.stringify(valeur)]),
+    Object.entries(stockage).map(([cle, valeur]) => [
+      cle,
+      typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
+    ]),
   );
   const nav: Navigateur = await ouvrirNavigateur(site, textes);
   try {
@@ -24,7 +27,10 @@ async function avecPage(stockage: Record<string, unknown>, essai: (page: Page) =
 }
 
 const module = (page: Page, label: string) =>
-  page.getByRole('navigation', { name: 'Modules TIVORO' }).getByRole('button', { name: new RegExp(`^\\S+ ${label} `) }).click();
+  page
+    .getByRole('navigation', { name: 'Modules TIVORO' })
+    .getByRole('button', { name: new RegExp(`^\\S+ ${label} `) })
+    .click();
 const stocke = (page: Page, cle: string) => page.evaluate((k) => localStorage.getItem(k), cle);
 const codes = (page: Page) => page.locator('tbody tr td:first-child').allTextContents();
 const statut = (page: Page) => page.getByRole('status').filter({ hasNotText: '✓' }).first().textContent();
@@ -41,13 +47,50 @@ function refuserEcritures(page: Page, cle: string) {
 }
 
 const parcelle = (champs: Record<string, unknown>) => ({
-  nom: 'Champ', exploitationId: 'e1', superficie: 1, region: '', commune: '', village: '', latitude: '', longitude: '',
-  statut: 'Active', observations: '', createdAt: '2025-01-01T00:00:00.000Z', updatedAt: '2025-01-01T00:00:00.000Z', ...champs,
+  nom: 'Champ',
+  exploitationId: 'e1',
+  superficie: 1,
+  region: '',
+  commune: '',
+  village: '',
+  latitude: '',
+  longitude: '',
+  statut: 'Active',
+  observations: '',
+  createdAt: '2025-01-01T00:00:00.000Z',
+  updatedAt: '2025-01-01T00:00:00.000Z',
+  ...champs,
 });
-const ferme = { id: 'e1', code: 'EXP-0001', nom: 'Ferme de Guidan', producteurId: 'p1', type: 'Familiale', region: '', departement: '', commune: '', village: '', superficie: 2, orientation: 'Céréales', statut: 'Active', createdAt: '' };
+const ferme = {
+  id: 'e1',
+  code: 'EXP-0001',
+  nom: 'Ferme de Guidan',
+  producteurId: 'p1',
+  type: 'Familiale',
+  region: '',
+  departement: '',
+  commune: '',
+  village: '',
+  superficie: 2,
+  orientation: 'Céréales',
+  statut: 'Active',
+  createdAt: '',
+};
 const producteur = (champs: Record<string, unknown>) => ({
-  nom: 'Moussa', prenom: 'Issa', sexe: 'Homme', categorieAge: '', telephone: '', region: '', commune: '', village: '',
-  production: 'Céréales', statut: 'Actif', id: 'p1', code: 'PRO-0001', createdAt: '', ...champs,
+  nom: 'Moussa',
+  prenom: 'Issa',
+  sexe: 'Homme',
+  categorieAge: '',
+  telephone: '',
+  region: '',
+  commune: '',
+  village: '',
+  production: 'Céréales',
+  statut: 'Actif',
+  id: 'p1',
+  code: 'PRO-0001',
+  createdAt: '',
+  ...champs,
 });
 
 describe('registers in the browser', () => {
@@ -101,9 +144,10 @@ describe('registers in the browser', () => {
         ];
         for (const [texte, attendus] of cas) {
           await recherche.fill(texte);
-          expect(attendus.length === 0 ? await page.getByText('Aucun résultat').count() : await codes(page), texte).toEqual(
-            attendus.length === 0 ? 1 : attendus,
-          );
+          expect(
+            attendus.length === 0 ? await page.getByText('Aucun résultat').count() : await codes(page),
+            texte,
+          ).toEqual(attendus.length === 0 ? 1 : attendus);
         }
         await recherche.fill('');
         await page.getByRole('combobox', { name: 'Statut' }).selectOption('Inactif');
@@ -171,9 +215,15 @@ describe('registers in the browser', () => {
       },
       async (page) => {
         await module(page, 'Parcelles');
-        await page.getByRole('row', { name: /PAR-0002/ }).getByRole('button', { name: 'Supprimer' }).click();
+        await page
+          .getByRole('row', { name: /PAR-0002/ })
+          .getByRole('button', { name: 'Supprimer' })
+          .click();
         expect(await statut(page)).toBe('Suppression refusée : 2 culture(s) et 0 récolte(s) liées.');
-        await page.getByRole('row', { name: /PAR-0001/ }).getByRole('button', { name: 'Supprimer' }).click();
+        await page
+          .getByRole('row', { name: /PAR-0001/ })
+          .getByRole('button', { name: 'Supprimer' })
+          .click();
         expect(await statut(page)).toBe('Suppression refusée : 0 culture(s) et 1 récolte(s) liées.');
         expect(await page.getByRole('alertdialog').count()).toBe(0);
         expect(JSON.parse((await stocke(page, 'tivoro-parcelles-v1')) ?? '[]')).toHaveLength(2);
@@ -231,9 +281,30 @@ describe('registers in the browser', () => {
   it('keeps lists and stored texts when storage refuses the writes', async () => {
     const producteurs = JSON.stringify([producteur({})]);
     const parcelles = JSON.stringify([parcelle({ id: 'a', code: 'PAR-0001' })]);
-    const cultures = JSON.stringify([{ id: 'c1', code: 'CUL-0001', culture: 'Mil', parcelle: 'Champ', parcelleId: '', campagne: '2026', superficie: 0, dateSemis: '', variete: '', statut: 'En cours', observations: '', createdAt: 'x', updatedAt: 'x' }]);
+    const cultures = JSON.stringify([
+      {
+        id: 'c1',
+        code: 'CUL-0001',
+        culture: 'Mil',
+        parcelle: 'Champ',
+        parcelleId: '',
+        campagne: '2026',
+        superficie: 0,
+        dateSemis: '',
+        variete: '',
+        statut: 'En cours',
+        observations: '',
+        createdAt: 'x',
+        updatedAt: 'x',
+      },
+    ]);
     await avecPage(
-      { 'tivoro-producteurs-v1': producteurs, 'tivoro-parcelles-v1': parcelles, 'tivoro-cultures-v1': cultures, 'tivoro-exploitations-v1': [ferme] },
+      {
+        'tivoro-producteurs-v1': producteurs,
+        'tivoro-parcelles-v1': parcelles,
+        'tivoro-cultures-v1': cultures,
+        'tivoro-exploitations-v1': [ferme],
+      },
       async (page) => {
         await refuserEcritures(page, 'tivoro-producteurs-v1');
         await module(page, 'Producteurs');
@@ -252,7 +323,9 @@ describe('registers in the browser', () => {
         await module(page, 'Parcelles');
         await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
         await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click();
-        expect(await statut(page)).toBe('Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées.');
+        expect(await statut(page)).toBe(
+          'Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées.',
+        );
         expect(await codes(page)).toEqual(['PAR-0001']);
         expect(await stocke(page, 'tivoro-parcelles-v1')).toBe(parcelles);
 
@@ -261,7 +334,9 @@ describe('registers in the browser', () => {
         await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
         await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer', exact: true }).click();
         // The crops screen's own message box, not the root view's toast (which may still show the producers' failure).
-        expect(await page.locator('.toast:not([role="status"])').textContent()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+        expect(await page.locator('.toast:not([role="status"])').textContent()).toBe(
+          "Sauvegarde locale impossible. Vérifiez l'espace disponible.",
+        );
         expect(await codes(page)).toEqual(['CUL-0001']);
         expect(await stocke(page, 'tivoro-cultures-v1')).toBe(cultures);
       },

@@ -60,10 +60,31 @@ describe('root view in a browser', () => {
         .getByRole('button')
         .evaluateAll((boutons) => boutons.map((b) => b.querySelector('strong')?.textContent));
       expect(libelles).toEqual([
-        'Tableau de bord', 'Producteurs', 'Exploitations', 'Parcelles', 'Carte SIG', 'Cultures', 'Récoltes',
-        'Stocks', 'Commercialisation', 'Finances', 'Rapports', 'Intrants', 'Équipements', 'Ressources humaines',
-        'Logistique', 'Formations', 'Qualité', 'Météo', 'Transformation', 'Business Intelligence',
-        'Conseiller Intelligent', 'Prévisions', 'Tableau national', 'Utilisateurs', 'Paramètres',
+        'Tableau de bord',
+        'Producteurs',
+        'Exploitations',
+        'Parcelles',
+        'Carte SIG',
+        'Cultures',
+        'Récoltes',
+        'Stocks',
+        'Commercialisation',
+        'Finances',
+        'Rapports',
+        'Intrants',
+        'Équipements',
+        'Ressources humaines',
+        'Logistique',
+        'Formations',
+        'Qualité',
+        'Météo',
+        'Transformation',
+        'Business Intelligence',
+        'Conseiller Intelligent',
+        'Prévisions',
+        'Tableau national',
+        'Utilisateurs',
+        'Paramètres',
       ]);
       expect(await stockage(page)).toEqual({});
     } finally {
@@ -86,14 +107,34 @@ describe('root view in a browser', () => {
       const apres = await stockage(page);
       expect(apres['tivoro-stocks-v1']).toBe(illisible);
       const producteurs = JSON.parse(apres['tivoro-producteurs-v1']) as { prenom: string; code: string }[];
-      expect(producteurs.map((p) => `${p.code} ${p.prenom}`)).toEqual(['PRO-0003 Mariama', 'PRO-0002 Ibrahim', 'PRO-0001 Aïcha']);
+      expect(producteurs.map((p) => `${p.code} ${p.prenom}`)).toEqual([
+        'PRO-0003 Mariama',
+        'PRO-0002 Ibrahim',
+        'PRO-0001 Aïcha',
+      ]);
     } finally {
       await nav.close();
     }
   });
 
   it('tells the user when local storage is full and keeps the stored register whole', async () => {
-    const existant = JSON.stringify([{ id: 'p1', code: 'PRO-0001', nom: 'Moussa', prenom: 'Aïcha', sexe: 'Femme', categorieAge: '', telephone: '', region: '', commune: '', village: '', production: 'Céréales', statut: 'Actif', createdAt: '2026-01-01T00:00:00.000Z' }]);
+    const existant = JSON.stringify([
+      {
+        id: 'p1',
+        code: 'PRO-0001',
+        nom: 'Moussa',
+        prenom: 'Aïcha',
+        sexe: 'Femme',
+        categorieAge: '',
+        telephone: '',
+        region: '',
+        commune: '',
+        village: '',
+        production: 'Céréales',
+        statut: 'Actif',
+        createdAt: '2026-01-01T00:00:00.000Z',
+      },
+    ]);
     const nav = await ouvrirNavigateur(site, { 'tivoro-producteurs-v1': existant });
     try {
       const { page } = nav;
@@ -123,7 +164,10 @@ describe('root view in a browser', () => {
       await dialogue.getByLabel('Prénom').fill('Ibrahim');
       await dialogue.getByLabel('Nom', { exact: true }).fill('Garba');
       await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
-      await page.getByRole('status').filter({ hasText: "Sauvegarde locale impossible. Vérifiez l'espace disponible." }).waitFor();
+      await page
+        .getByRole('status')
+        .filter({ hasText: "Sauvegarde locale impossible. Vérifiez l'espace disponible." })
+        .waitFor();
       expect(await page.getByRole('status').filter({ hasText: 'Producteur enregistré' }).count()).toBe(0);
       expect(await dialogue.count()).toBe(1);
       expect((await stockage(page))['tivoro-producteurs-v1']).toBe(existant);
@@ -132,7 +176,9 @@ describe('root view in a browser', () => {
       await page.evaluate(() => localStorage.removeItem('remplissage-fin'));
       await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
       await page.getByRole('status').filter({ hasText: '✓ Producteur enregistré' }).waitFor();
-      const codes = (JSON.parse((await stockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map((p) => p.code);
+      const codes = (JSON.parse((await stockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map(
+        (p) => p.code,
+      );
       expect(codes).toEqual(['PRO-0002', 'PRO-0001']);
     } finally {
       await nav.close();
@@ -140,10 +186,49 @@ describe('root view in a browser', () => {
   });
 
   it('replays a pending stock entry once at start-up; a second load changes nothing', async () => {
-    const lot = { id: 'lot-1', code: 'STK-0002', createdAt: '2026-03-01T10:00:00.000Z', produit: 'Mil', categorie: 'Récolte', quantite: 250, unite: 'kg', emplacement: 'Magasin principal', seuilAlerte: 0, observations: 'Lot issu de REC-0001 — Ferme' };
-    const mouvement = { id: 'mvt-1', stockId: 'lot-1', stockCode: 'STK-0002', produit: 'Mil', type: 'Entrée', quantite: 250, avant: 0, apres: 250, motif: 'Récolte REC-0001 — entrée initiale du lot', createdAt: '2026-03-01T10:00:00.000Z' };
-    const posting = { recolteId: 'rec-1', recolteCode: 'REC-0001', stockId: 'lot-1', stockCode: 'STK-0002', movementId: 'mvt-1', quantity: 250, unite: 'kg', createdAt: '2026-03-01T10:00:00.000Z' };
-    const ancien = { id: 'lot-0', code: 'STK-0001', produit: 'Sorgho', categorie: 'Récolte', quantite: 10, unite: 'kg', seuilAlerte: 0 };
+    const lot = {
+      id: 'lot-1',
+      code: 'STK-0002',
+      createdAt: '2026-03-01T10:00:00.000Z',
+      produit: 'Mil',
+      categorie: 'Récolte',
+      quantite: 250,
+      unite: 'kg',
+      emplacement: 'Magasin principal',
+      seuilAlerte: 0,
+      observations: 'Lot issu de REC-0001 — Ferme',
+    };
+    const mouvement = {
+      id: 'mvt-1',
+      stockId: 'lot-1',
+      stockCode: 'STK-0002',
+      produit: 'Mil',
+      type: 'Entrée',
+      quantite: 250,
+      avant: 0,
+      apres: 250,
+      motif: 'Récolte REC-0001 — entrée initiale du lot',
+      createdAt: '2026-03-01T10:00:00.000Z',
+    };
+    const posting = {
+      recolteId: 'rec-1',
+      recolteCode: 'REC-0001',
+      stockId: 'lot-1',
+      stockCode: 'STK-0002',
+      movementId: 'mvt-1',
+      quantity: 250,
+      unite: 'kg',
+      createdAt: '2026-03-01T10:00:00.000Z',
+    };
+    const ancien = {
+      id: 'lot-0',
+      code: 'STK-0001',
+      produit: 'Sorgho',
+      categorie: 'Récolte',
+      quantite: 10,
+      unite: 'kg',
+      seuilAlerte: 0,
+    };
     const nav = await ouvrirNavigateur(site, {
       'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: lot, movement: mouvement }),
       // The entry had written the lot before it stopped.
@@ -167,9 +252,42 @@ describe('root view in a browser', () => {
   });
 
   it('replays a pending payment once at start-up; a second load changes nothing', async () => {
-    const paiement = { id: 'pay-1', code: 'REC-0001', venteId: 'v1', venteCode: 'VTE-0001', montant: 25000, mode: 'Espèces', date: '2026-03-02', createdAt: '2026-03-02T09:00:00.000Z', financeId: 'fin-1', financeCode: 'FIN-0002' };
-    const operation = { id: 'fin-1', code: 'FIN-0002', type: 'Recette', dateOperation: '2026-03-02', libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha', categorie: 'Vente', montant: 25000, modePaiement: 'Espèces', observations: 'Versement confirmé REC-0001 pour VTE-0001 — écriture protégée', createdAt: '2026-03-02T09:00:00.000Z' };
-    const ancienne = { id: 'fin-0', code: 'FIN-0001', type: 'Dépense', dateOperation: '2026-03-01', libelle: 'Semences', categorie: 'Intrants', montant: 4000, modePaiement: 'Espèces', observations: '', createdAt: '2026-03-01T09:00:00.000Z' };
+    const paiement = {
+      id: 'pay-1',
+      code: 'REC-0001',
+      venteId: 'v1',
+      venteCode: 'VTE-0001',
+      montant: 25000,
+      mode: 'Espèces',
+      date: '2026-03-02',
+      createdAt: '2026-03-02T09:00:00.000Z',
+      financeId: 'fin-1',
+      financeCode: 'FIN-0002',
+    };
+    const operation = {
+      id: 'fin-1',
+      code: 'FIN-0002',
+      type: 'Recette',
+      dateOperation: '2026-03-02',
+      libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha',
+      categorie: 'Vente',
+      montant: 25000,
+      modePaiement: 'Espèces',
+      observations: 'Versement confirmé REC-0001 pour VTE-0001 — écriture protégée',
+      createdAt: '2026-03-02T09:00:00.000Z',
+    };
+    const ancienne = {
+      id: 'fin-0',
+      code: 'FIN-0001',
+      type: 'Dépense',
+      dateOperation: '2026-03-01',
+      libelle: 'Semences',
+      categorie: 'Intrants',
+      montant: 4000,
+      modePaiement: 'Espèces',
+      observations: '',
+      createdAt: '2026-03-01T09:00:00.000Z',
+    };
     const nav = await ouvrirNavigateur(site, {
       'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }),
       // The payment had been stored before the finance write failed.
@@ -197,7 +315,11 @@ describe('root view in a browser', () => {
   it('stops start-up on a conflicting stock entry and leaves every key as it was', async () => {
     const posting = { recolteId: 'rec-1', stockId: 'lot-1', movementId: 'mvt-1' };
     const cles = {
-      'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: { id: 'lot-1' }, movement: { id: 'mvt-1' } }),
+      'tivoro-recoltes-journal-stock-v1': JSON.stringify({
+        posting,
+        stock: { id: 'lot-1' },
+        movement: { id: 'mvt-1' },
+      }),
       'tivoro-recoltes-entrees-stock-v1': JSON.stringify([{ ...posting, movementId: 'mvt-autre' }]),
     };
     const nav = await ouvrirNavigateur(site, cles);

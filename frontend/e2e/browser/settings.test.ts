@@ -29,8 +29,7 @@ function module(page: Page, label: string) {
     .getByRole('button', { name: new RegExp(`^\\S+\\s*${label}\\b`) });
 }
 
-const lire = (page: Page, cle: string) =>
-  page.evaluate((k) => window.localStorage.getItem(k), cle);
+const lire = (page: Page, cle: string) => page.evaluate((k) => window.localStorage.getItem(k), cle);
 
 const ligne = (page: Page, nom: string) => page.getByRole('row', { name: new RegExp(nom) });
 
@@ -119,9 +118,7 @@ describe('users screen', () => {
     await page.getByText(/Registre des utilisateurs illisible/).waitFor();
     await creerUtilisateur(page, 'Sani', 'Idé', 'isani');
     await page
-      .getByText(
-        'Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.',
-      )
+      .getByText('Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.')
       .waitFor();
     expect(await lire(page, 'tivoro-utilisateurs-v1')).toBe('{"nom":"Garba"}');
   });
@@ -246,10 +243,13 @@ describe('update flow with a stand-in for the host bridge', () => {
 
     const vus = new Set<string>();
     const releve = setInterval(() => {
-      void bandeau.textContent().then((t) => {
-        const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(t ?? '');
-        if (m) vus.add(m[1] ?? 'fin');
-      }, () => {});
+      void bandeau.textContent().then(
+        (t) => {
+          const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(t ?? '');
+          if (m) vus.add(m[1] ?? 'fin');
+        },
+        () => {},
+      );
     }, 50);
     await bandeau.getByRole('button', { name: 'Installer maintenant' }).click();
     await page.waitForFunction(() =>
@@ -262,7 +262,12 @@ describe('update flow with a stand-in for the host bridge', () => {
       'plugin:process|restart',
     ]);
     expect(scripts).toHaveLength(3);
-    expect([...vus].filter((v) => v !== 'fin').map(Number).every((p) => p <= 99)).toBe(true);
+    expect(
+      [...vus]
+        .filter((v) => v !== 'fin')
+        .map(Number)
+        .every((p) => p <= 99),
+    ).toBe(true);
     expect(vus.has('75')).toBe(true);
     expect(vus.has('fin')).toBe(true);
   });

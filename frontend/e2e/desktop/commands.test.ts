@@ -58,8 +58,7 @@ describe('the native commands from the page', () => {
     const outcome = await app.invoke('save_backup', { contenu: CONTENU, horodatage: 20260314, motif: 'auto' });
     expect(outcome).toEqual({
       ok: false,
-      error:
-        'invalid args `horodatage` for command `save_backup`: invalid type: integer `20260314`, expected a string',
+      error: 'invalid args `horodatage` for command `save_backup`: invalid type: integer `20260314`, expected a string',
     });
     expect(existsSync(join(home.path, 'TIVORO Sauvegardes'))).toBe(false);
   });

@@ -239,9 +239,7 @@ export class DesktopApp {
   }
 
   private waitForPage(): Promise<unknown> {
-    return this.waitFor(
-      "return document.readyState === 'complete' && location.origin === 'tivoro://localhost';",
-    );
+    return this.waitFor("return document.readyState === 'complete' && location.origin === 'tivoro://localhost';");
   }
 
   /** Ends the session (the window closes and the application ends) and stops the driver. */

@@ -71,7 +71,9 @@ describe('the desktop window', () => {
        })().then(done, (e) => done(String(e)));`,
     );
     expect(served.page).toContain('<title>TIVORO Quorel</title>');
-    const types = Object.fromEntries(served.files.map(([path, , type]) => [path.replace(/^\/assets\/index-[^.]+/, '/assets/index-*'), type]));
+    const types = Object.fromEntries(
+      served.files.map(([path, , type]) => [path.replace(/^\/assets\/index-[^.]+/, '/assets/index-*'), type]),
+    );
     expect(served.files.every(([, status]) => status === 200)).toBe(true);
     expect(types['/index.html']).toMatch(/^text\/html/);
     expect(types['/logo-tivoro.png']).toBe('image/png');

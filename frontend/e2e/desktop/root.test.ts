@@ -17,7 +17,7 @@ const STOCKAGE = `const copie = {};
 
 async function demarrer(): Promise<DesktopApp> {
   const lance = await DesktopApp.start();
-  await lance.waitFor("return document.querySelector('nav[aria-label=\"Modules TIVORO\"]') !== null;");
+  await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
   return lance;
 }
 
@@ -25,7 +25,7 @@ async function demarrer(): Promise<DesktopApp> {
 async function redemarrerAvec(lance: DesktopApp, entrees: Record<string, string>): Promise<void> {
   await lance.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', entrees);
   await lance.restart();
-  await lance.waitFor("return document.querySelector('nav[aria-label=\"Modules TIVORO\"]') !== null;");
+  await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
 }
 
 describe('root view in the desktop window', () => {
@@ -34,7 +34,7 @@ describe('root view in the desktop window', () => {
     const retire = await app.waitFor<number>("return document.querySelector('.splash') === null && performance.now();");
     expect(retire).toBeGreaterThanOrEqual(900);
     const libelles = await app.execute<string[]>(
-      "return [...document.querySelectorAll('nav[aria-label=\"Modules TIVORO\"] button strong')].map((s) => s.textContent);",
+      'return [...document.querySelectorAll(\'nav[aria-label="Modules TIVORO"] button strong\')].map((s) => s.textContent);',
     );
     expect(libelles).toHaveLength(25);
     expect(libelles.slice(0, 3)).toEqual(['Tableau de bord', 'Producteurs', 'Exploitations']);
@@ -63,13 +63,32 @@ describe('root view in the desktop window', () => {
     await app.waitFor("return document.querySelector('nav') !== null;");
     const apres = await app.execute<Record<string, string>>(STOCKAGE);
     expect(apres['tivoro-stocks-v1']).toBe(illisible);
-    expect(JSON.parse(apres['tivoro-producteurs-v1'])).toMatchObject([{ code: 'PRO-0001', prenom: 'Aïcha', nom: 'Moussa' }]);
+    expect(JSON.parse(apres['tivoro-producteurs-v1'])).toMatchObject([
+      { code: 'PRO-0001', prenom: 'Aïcha', nom: 'Moussa' },
+    ]);
   });
 
   it('replays a pending stock entry once at start-up; a second start changes nothing', async () => {
     const lot = { id: 'lot-1', code: 'STK-0001', produit: 'Mil', categorie: 'Récolte', quantite: 250, unite: 'kg' };
-    const mouvement = { id: 'mvt-1', stockId: 'lot-1', stockCode: 'STK-0001', type: 'Entrée', quantite: 250, avant: 0, apres: 250 };
-    const posting = { recolteId: 'rec-1', recolteCode: 'REC-0001', stockId: 'lot-1', stockCode: 'STK-0001', movementId: 'mvt-1', quantity: 250, unite: 'kg', createdAt: '2026-03-01T10:00:00.000Z' };
+    const mouvement = {
+      id: 'mvt-1',
+      stockId: 'lot-1',
+      stockCode: 'STK-0001',
+      type: 'Entrée',
+      quantite: 250,
+      avant: 0,
+      apres: 250,
+    };
+    const posting = {
+      recolteId: 'rec-1',
+      recolteCode: 'REC-0001',
+      stockId: 'lot-1',
+      stockCode: 'STK-0001',
+      movementId: 'mvt-1',
+      quantity: 250,
+      unite: 'kg',
+      createdAt: '2026-03-01T10:00:00.000Z',
+    };
     app = await demarrer();
     await redemarrerAvec(app, {
       'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: lot, movement: mouvement }),
@@ -86,8 +105,30 @@ describe('root view in the desktop window', () => {
   });
 
   it('replays a pending payment once at start-up; a second start changes nothing', async () => {
-    const paiement = { id: 'pay-1', code: 'REC-0001', venteId: 'v1', venteCode: 'VTE-0001', montant: 25000, mode: 'Espèces', date: '2026-03-02', createdAt: '2026-03-02T09:00:00.000Z', financeId: 'fin-1', financeCode: 'FIN-0001' };
-    const operation = { id: 'fin-1', code: 'FIN-0001', type: 'Recette', dateOperation: '2026-03-02', libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha', categorie: 'Vente', montant: 25000, modePaiement: 'Espèces', observations: '', createdAt: '2026-03-02T09:00:00.000Z' };
+    const paiement = {
+      id: 'pay-1',
+      code: 'REC-0001',
+      venteId: 'v1',
+      venteCode: 'VTE-0001',
+      montant: 25000,
+      mode: 'Espèces',
+      date: '2026-03-02',
+      createdAt: '2026-03-02T09:00:00.000Z',
+      financeId: 'fin-1',
+      financeCode: 'FIN-0001',
+    };
+    const operation = {
+      id: 'fin-1',
+      code: 'FIN-0001',
+      type: 'Recette',
+      dateOperation: '2026-03-02',
+      libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha',
+      categorie: 'Vente',
+      montant: 25000,
+      modePaiement: 'Espèces',
+      observations: '',
+      createdAt: '2026-03-02T09:00:00.000Z',
+    };
     app = await demarrer();
     await redemarrerAvec(app, { 'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }) });
     const premier = await app.execute<Record<string, string>>(STOCKAGE);

@@ -27,8 +27,7 @@ const REPOSITORY = resolve(__dirname, '../../..');
 const SERVER_SCRIPT = join(REPOSITORY, 'src/updater/testing/serve_updates.py');
 const TEST_EXE = testExecutablePath();
 // The build's test material: the CA, the server certificate and the key the test executable trusts.
-const MATERIAL =
-  process.env.QUOREL_UPDATER_TEST_DIR ?? resolve(dirname(TEST_EXE), '../../updater-test');
+const MATERIAL = process.env.QUOREL_UPDATER_TEST_DIR ?? resolve(dirname(TEST_EXE), '../../updater-test');
 
 const delay = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
@@ -175,9 +174,7 @@ describe('updating the application', () => {
     copyFileSync(TEST_EXE, pristine);
     const marker = join(s.folder, 'redemarre');
     const script =
-      '#!/bin/sh\n' +
-      `if [ "$#" -eq 0 ]; then echo "$0" > '${marker}'; exit 0; fi\n` +
-      `exec '${pristine}' "$@"\n`;
+      '#!/bin/sh\n' + `if [ "$#" -eq 0 ]; then echo "$0" > '${marker}'; exit 0; fi\n` + `exec '${pristine}' "$@"\n`;
     const nouveau = Buffer.from(`${script}#${'x'.repeat(1_048_576)}\n`);
     writeAt(s.served, '/paquets/tivoro-quorel', nouveau);
     const signature = sign(join(s.served, 'paquets/tivoro-quorel'));
@@ -191,10 +188,7 @@ describe('updating the application', () => {
       `localStorage.setItem('tivoro-producteurs-v1', arguments[0]); ${RECORD_PERCENTAGES}`,
       JSON.stringify(PRODUCTEURS),
     );
-    const shown = await app.waitFor<{ text: string; age: number }>(
-      banner('Nouvelle version 2.1.6 disponible'),
-      20_000,
-    );
+    const shown = await app.waitFor<{ text: string; age: number }>(banner('Nouvelle version 2.1.6 disponible'), 20_000);
     expect(shown.text).toContain('Rapports plus rapides.');
     // About 4 s after the page started, never before.
     expect(shown.age).toBeGreaterThanOrEqual(4_000);

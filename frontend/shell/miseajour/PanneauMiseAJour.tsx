@@ -38,9 +38,7 @@ export function PanneauMiseAJour() {
       },
       (echec: unknown) => {
         setEtatMiseAJour('erreur');
-        setErreurMiseAJour(
-          `Vérification impossible : ${texteEchec(echec)}. Une connexion Internet est nécessaire.`,
-        );
+        setErreurMiseAJour(`Vérification impossible : ${texteEchec(echec)}. Une connexion Internet est nécessaire.`);
       },
     );
   }
@@ -59,8 +57,7 @@ export function PanneauMiseAJour() {
       <span style={{ fontSize: 12, color: '#54816a' }}>Version installée</span>
       <div style={{ fontWeight: 800, fontSize: 18 }}>v{versionApplication.version}</div>
       <p style={{ ...styleLigne, color: '#3d6450' }}>
-        Le logiciel vérifie automatiquement les mises à jour au démarrage lorsqu'Internet est
-        disponible.
+        Le logiciel vérifie automatiquement les mises à jour au démarrage lorsqu'Internet est disponible.
       </p>
 
       {estDansLeShell() && !miseAJourTrouvee && (

@@ -157,7 +157,9 @@ describe('update banner', () => {
     expect(screen.getByText('Installation… le logiciel va redémarrer.')).toBeTruthy();
     await telechargement.echouer(new Error('Écriture du programme impossible'));
     expect(
-      screen.getByText('Installation impossible : Écriture du programme impossible. Vérifiez la connexion Internet et réessayez.'),
+      screen.getByText(
+        'Installation impossible : Écriture du programme impossible. Vérifiez la connexion Internet et réessayez.',
+      ),
     ).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Installer maintenant' })).toBeTruthy();
   });
@@ -168,7 +170,11 @@ describe('update panel', () => {
     Reflect.deleteProperty(window, NOM_PONT);
     render(<PanneauMiseAJour />);
     expect(screen.getByText('v2.1.5')).toBeTruthy();
-    expect(screen.getByText("Le logiciel vérifie automatiquement les mises à jour au démarrage lorsqu'Internet est disponible.")).toBeTruthy();
+    expect(
+      screen.getByText(
+        "Le logiciel vérifie automatiquement les mises à jour au démarrage lorsqu'Internet est disponible.",
+      ),
+    ).toBeTruthy();
     expect(screen.queryByRole('button')).toBeNull();
   });
 
@@ -229,7 +235,9 @@ describe('banner and panel together', () => {
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Installer maintenant' })));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '🔄 Rechercher les mises à jour' })));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '⬆️ Installer la version 2.1.6' })));
-    expect(screen.getByRole('alert').textContent).toBe('Installation impossible : une autre installation est déjà en cours.');
+    expect(screen.getByRole('alert').textContent).toBe(
+      'Installation impossible : une autre installation est déjà en cours.',
+    );
     expect(telechargement.downloadAndInstall).toHaveBeenCalledTimes(1);
     expect(screen.getByText('Téléchargement… 0 %')).toBeTruthy();
     await telechargement.terminer();

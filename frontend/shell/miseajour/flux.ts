@@ -23,10 +23,7 @@ export class InstallationEnCours extends Error {
 // replace the executable twice, so the second attempt is refused while the first runs.
 let installationEnCours = false;
 
-async function installer(
-  miseAJour: Update,
-  progression: (pourcentage: number) => void,
-): Promise<void> {
+async function installer(miseAJour: Update, progression: (pourcentage: number) => void): Promise<void> {
   if (installationEnCours) throw new InstallationEnCours();
   installationEnCours = true;
   try {

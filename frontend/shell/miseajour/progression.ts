@@ -1,7 +1,6 @@
 import type { EvenementTelechargement } from './clientMiseAJour';
 
-const nombre = (valeur: unknown) =>
-  typeof valeur === 'number' && Number.isFinite(valeur) ? valeur : 0;
+const nombre = (valeur: unknown) => (typeof valeur === 'number' && Number.isFinite(valeur) ? valeur : 0);
 
 /**
  * The download's event handler: turns the plug-in's events into whole percentages. Until the

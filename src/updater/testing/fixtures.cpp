@@ -46,7 +46,8 @@ namespace {
 
 std::vector<char *> argv_of(std::vector<std::string> &args) {
   std::vector<char *> argv;
-  for (auto &arg : args) argv.push_back(arg.data());
+  for (auto &arg : args)
+    argv.push_back(arg.data());
   argv.push_back(nullptr);
   return argv;
 }
@@ -60,7 +61,8 @@ int run(const std::vector<std::string> &command) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    return -1;
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -69,7 +71,8 @@ int run(const std::vector<std::string> &command) {
 
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "quorel-updater-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("mkdtemp");
   path_ = pattern;
 }
 
@@ -80,7 +83,8 @@ TempDir::~TempDir() {
 
 std::vector<std::string> TempDir::entries() const {
   std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto &entry : fs::directory_iterator(path_))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -106,8 +110,10 @@ std::string TestKey::sign(const fs::path &file, bool legacy,
                                       trusted_comment,
                                       "-m",
                                       file.string()};
-  if (legacy) command.insert(command.begin() + 2, "-l");
-  if (run(command) != 0) throw std::runtime_error("minisign -S");
+  if (legacy)
+    command.insert(command.begin() + 2, "-l");
+  if (run(command) != 0)
+    throw std::runtime_error("minisign -S");
   return base64(read_file(signature));
 }
 
@@ -115,12 +121,14 @@ fs::path test_ca() { return fs::path(QUOREL_TEST_MATERIAL) / "ca.pem"; }
 
 LoopbackServer::LoopbackServer(const fs::path &root, bool plain) : plain_(plain) {
   int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe");
+  if (pipe(out) != 0)
+    throw std::runtime_error("pipe");
   std::string material = QUOREL_TEST_MATERIAL;
   std::vector<std::string> args = {
       QUOREL_PYTHON, QUOREL_TEST_SERVER,       "--root", root.string(),
       "--cert",      material + "/server.pem", "--key",  material + "/server.key"};
-  if (plain) args.push_back("--plain");
+  if (plain)
+    args.push_back("--plain");
   auto argv = argv_of(args);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -130,7 +138,8 @@ LoopbackServer::LoopbackServer(const fs::path &root, bool plain) : plain_(plain)
   int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
-  if (spawned != 0) throw std::runtime_error("server not started");
+  if (spawned != 0)
+    throw std::runtime_error("server not started");
   pid_ = pid;
   FILE *lines = fdopen(out[0], "r");
   char line[64] = {};
