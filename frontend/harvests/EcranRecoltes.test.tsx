@@ -1,11 +1,11 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Racine } from '../shell/racine';
-import { installerStockage } from '../shell/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../shell/stockageDeTest';
+import type { Racine } from '../kit/racine';
+import { installerStockage } from '../data/storage';
+import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import { useEcranRecoltes } from './EcranRecoltes';
-import { RacineDeTest } from './racineDeTest';
+import { RacineDeTest } from '../kit/RacineDeTest';
 
 const producteurs = [
   { id: 'p2', code: 'PRO-0002', nom: 'Issa', prenom: 'Mariama' },

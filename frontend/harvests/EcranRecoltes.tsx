@@ -1,19 +1,19 @@
 import { useMemo, useState, type FormEvent } from 'react';
-import { CLES } from '../shell/cles';
-import { Chiffre } from '../registers/Chiffre';
-import { ChampNombre } from './ChampNombre';
-import { Dialogue } from '../shell/Dialogue';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import { lireRegistreAvecId } from '../shell/storage';
-import type { EcranRacine, Racine } from '../shell/racine';
-import type { CultureEnregistree, Parcelle, Recolte } from '../shell/types';
-import { aujourdhuiUtc } from '../shell/defauts';
-import { jour, nombre } from './affichage';
+import { CLES } from '../data/cles';
+import { Chiffre } from '../kit/Chiffre';
+import { ChampNombre } from '../kit/ChampNombre';
+import { Dialogue } from '../kit/Dialogue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import { lireRegistreAvecId } from '../data/storage';
+import type { EcranRacine, Racine } from '../kit/racine';
+import type { CultureEnregistree, Parcelle, Recolte } from '../data/types';
+import { aujourdhuiUtc } from '../data/defauts';
+import { jour, nombre } from '../data/affichage';
 import { entrerRecolteEnStock } from './entreeStock.store';
 import {
   ListeCultures,

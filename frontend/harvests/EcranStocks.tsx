@@ -1,17 +1,17 @@
 import { useMemo, useState, type FormEvent, type ReactNode } from 'react';
-import { articleStockParDefaut } from '../shell/defauts';
-import { Chiffre } from '../registers/Chiffre';
-import { ChampNombre } from './ChampNombre';
-import { Dialogue } from '../shell/Dialogue';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import type { EcranRacine, Racine } from '../shell/racine';
-import type { ArticleStock, MouvementStock } from '../shell/types';
-import { dateHeure, nombre } from './affichage';
+import { articleStockParDefaut } from '../data/defauts';
+import { Chiffre } from '../kit/Chiffre';
+import { ChampNombre } from '../kit/ChampNombre';
+import { Dialogue } from '../kit/Dialogue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import type { EcranRacine, Racine } from '../kit/racine';
+import type { ArticleStock, MouvementStock } from '../data/types';
+import { dateHeure, nombre } from '../data/affichage';
 import {
   CATEGORIES_STOCK,
   TYPES_MOUVEMENT,

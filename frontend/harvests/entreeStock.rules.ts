@@ -1,6 +1,6 @@
 // What the entry of a harvest into stock builds and refuses: plain functions, no storage or clock.
-import { codeSuivant } from '../shell/codes';
-import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock, Recolte } from '../shell/types';
+import { codeSuivant } from '../data/codes';
+import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock, Recolte } from '../data/types';
 
 /** The refusals that need nothing but the harvest and the postings in memory, in their order. */
 export function refusAvantLecture(

@@ -1,8 +1,8 @@
 // The entry of a harvest into stock: three registers written behind a journal, so that an entry
 // cut short by a failed write or a closed window is completed by the replay at the next start.
-import { CLES } from '../shell/cles';
-import { ecrireRegistre, ecrireTexte, supprimerCle, type Result } from '../shell/storage';
-import type { ArticleStock, EntreeStockRecolte, MouvementStock, Recolte } from '../shell/types';
+import { CLES } from '../data/cles';
+import { ecrireRegistre, ecrireTexte, supprimerCle, type Result } from '../data/storage';
+import type { ArticleStock, EntreeStockRecolte, MouvementStock, Recolte } from '../data/types';
 import { journalStockEnAttente, lireEntreesStock, lireStocksPourEcriture } from './journalStock';
 import { construireEntree, refusAvantLecture } from './entreeStock.rules';
 

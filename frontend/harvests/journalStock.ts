@@ -1,10 +1,10 @@
 // The postings that tie a harvest to the stock lot it became, and the journal that makes the
 // three-key entry into stock recoverable: written first, removed last, replayed at start-up.
-import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireRegistrePourEcriture, lireTexte, supprimerCle } from '../shell/storage';
-import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock } from '../shell/types';
+import { CLES } from '../data/cles';
+import { ecrireRegistre, lireRegistrePourEcriture, lireTexte, supprimerCle } from '../data/storage';
+import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock } from '../data/types';
 
-export type { EntreeStockRecolte, JournalEntreeStock } from '../shell/types';
+export type { EntreeStockRecolte, JournalEntreeStock } from '../data/types';
 
 export const ERREUR_ENTREES_ILLISIBLES = 'Registre des entrées récoltes illisible : ne pas poursuivre';
 export const ERREUR_JOURNAL_INVALIDE = 'Journal récolte invalide';

@@ -6,7 +6,7 @@ import type {
   Parcelle,
   Producteur,
   Recolte,
-} from '../shell/types';
+} from '../data/types';
 import {
   creerRecolte,
   culturesProposees,

@@ -1,7 +1,7 @@
 // Rules of the harvests register: plain functions, no React, storage or clock.
-import { codeSuivant } from '../shell/codes';
-import { recolteParDefaut } from '../shell/defauts';
-import { enNombre } from '../shell/nombres';
+import { codeSuivant } from '../data/codes';
+import { recolteParDefaut } from '../data/defauts';
+import { enNombre } from '../data/nombres';
 import type {
   CultureEnregistree,
   EntreeStockRecolte,
@@ -9,7 +9,7 @@ import type {
   Parcelle,
   Producteur,
   Recolte,
-} from '../shell/types';
+} from '../data/types';
 
 export const ListeCultures = [
   'Mil',

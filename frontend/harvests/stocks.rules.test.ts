@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ArticleStock, MouvementStock } from '../shell/types';
+import type { ArticleStock, MouvementStock } from '../data/types';
 import {
   arrondirQuantite,
   creerArticle,

@@ -1,6 +1,6 @@
 // Rules of stock articles and their movements: plain functions, no React, storage or clock.
-import { codeSuivant } from '../shell/codes';
-import type { ArticleStock, MouvementStock } from '../shell/types';
+import { codeSuivant } from '../data/codes';
+import type { ArticleStock, MouvementStock } from '../data/types';
 
 export const CATEGORIES_STOCK = ['Récolte', 'Intrant', 'Autre'] as const;
 export const UNITES_STOCK = ['kg', 'tonnes', 'sacs', 'unités'] as const;

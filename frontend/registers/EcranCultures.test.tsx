@@ -1,7 +1,7 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
+import { installerStockage } from '../data/storage';
 import { EcranCultures } from './EcranCultures';
 
 const CLE = 'tivoro-cultures-v1';

@@ -1,11 +1,11 @@
 import { useMemo, useState, type ReactNode } from 'react';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import type { CultureEnregistree, Parcelle } from '../shell/types';
-import { Chiffre } from './Chiffre';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import type { CultureEnregistree, Parcelle } from '../data/types';
+import { Chiffre } from '../kit/Chiffre';
 import {
   compterRecoltesCulture,
   enregistrerCultures,

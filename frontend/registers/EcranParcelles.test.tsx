@@ -1,8 +1,8 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
-import type { Exploitation } from '../shell/types';
+import { installerStockage } from '../data/storage';
+import type { Exploitation } from '../data/types';
 import { EcranParcelles } from './EcranParcelles';
 
 const fermes = [

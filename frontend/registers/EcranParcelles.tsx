@@ -1,13 +1,13 @@
 import { useMemo, useState, type FormEvent } from 'react';
-import { Dialogue } from '../shell/Dialogue';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import type { Exploitation, Parcelle } from '../shell/types';
-import { Chiffre } from './Chiffre';
+import { Dialogue } from '../kit/Dialogue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import type { Exploitation, Parcelle } from '../data/types';
+import { Chiffre } from '../kit/Chiffre';
 import { localisation } from './localisation';
 import { compterLiaisonsParcelle, enregistrerParcelles, lireParcelles } from './parcelles.store';
 import {

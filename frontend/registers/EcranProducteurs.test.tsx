@@ -1,9 +1,9 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
-import { installerStockageDeTest } from '../shell/stockageDeTest';
-import { VueApplication } from '../shell/VueApplication';
+import { installerStockage } from '../data/storage';
+import { installerStockageDeTest } from '../data/stockageDeTest';
+import { VueApplication } from '../app/VueApplication';
 
 const CLE = 'tivoro-producteurs-v1';
 

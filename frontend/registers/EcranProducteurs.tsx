@@ -1,15 +1,15 @@
 import { memo, useCallback, useMemo, useRef, useState, type FormEvent } from 'react';
-import { producteurParDefaut } from '../shell/defauts';
-import { Dialogue } from '../shell/Dialogue';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import type { EcranRacine, Racine } from '../shell/racine';
-import type { Producteur } from '../shell/types';
-import { Chiffre } from './Chiffre';
+import { producteurParDefaut } from '../data/defauts';
+import { Dialogue } from '../kit/Dialogue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import type { EcranRacine, Racine } from '../kit/racine';
+import type { Producteur } from '../data/types';
+import { Chiffre } from '../kit/Chiffre';
 import { LigneReservee, useFenetreLignes } from './fenetreLignes';
 import { localisation } from './localisation';
 import {

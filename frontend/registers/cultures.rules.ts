@@ -1,6 +1,6 @@
 // Rules of the crops register: normalising stored records, codes, form checks, search, figures.
 // No storage, no clock: the moment, the year and new ids come in as arguments.
-import type { CultureEnregistree, Parcelle } from '../shell/types';
+import type { CultureEnregistree, Parcelle } from '../data/types';
 
 export const LISTE_CULTURES = [
   'Mil',

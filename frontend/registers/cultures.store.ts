@@ -1,8 +1,8 @@
 // The crops register in local storage, its carry-over from the older key, and the reads of the
 // parcels and harvests that the crops screen checks its links against.
-import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireRegistre, lireRegistreStrict, lireTexte, type Result } from '../shell/storage';
-import type { CultureEnregistree, Parcelle } from '../shell/types';
+import { CLES } from '../data/cles';
+import { ecrireRegistre, lireRegistre, lireRegistreStrict, lireTexte, type Result } from '../data/storage';
+import type { CultureEnregistree, Parcelle } from '../data/types';
 import { completerCodes, normaliserCulture } from './cultures.rules';
 
 export interface ChargementCultures {

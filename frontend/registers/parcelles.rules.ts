@@ -1,5 +1,5 @@
 // Rules of the parcels register: codes, form checks, search and counters. No storage, no clock.
-import type { Exploitation, Parcelle } from '../shell/types';
+import type { Exploitation, Parcelle } from '../data/types';
 
 /** What the parcel form holds; the area stays the typed text until the record is built. */
 export interface SaisieParcelle {

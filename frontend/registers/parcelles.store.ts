@@ -1,7 +1,7 @@
 // The parcels register in local storage, and the link counts read from the crops and harvests.
-import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireRegistre, lireRegistreStrict, lireTexte, type Result } from '../shell/storage';
-import type { Parcelle } from '../shell/types';
+import { CLES } from '../data/cles';
+import { ecrireRegistre, lireRegistre, lireRegistreStrict, lireTexte, type Result } from '../data/storage';
+import type { Parcelle } from '../data/types';
 import type { Liaisons } from './parcelles.rules';
 
 export interface RegistreParcelles {

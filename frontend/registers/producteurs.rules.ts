@@ -1,6 +1,6 @@
 // Rules of the producers register: search, new and edited records, what a row shows.
-import type { Producteur } from '../shell/types';
-import { codeSuivant } from '../shell/codes';
+import type { Producteur } from '../data/types';
+import { codeSuivant } from '../data/codes';
 
 /** The dialog's values: every field of the record except its identity. */
 export type FormulaireProducteur = Omit<Producteur, 'id' | 'code' | 'createdAt'>;

@@ -1,7 +1,7 @@
 // The write-ahead journal of a payment: the payment and its income entry are stored together
 // first, then each register, then the journal is removed. A pending journal is replayed by the
 // payment and finance loaders before they read.
-import { CLES } from '../shell/cles';
+import { CLES } from '../data/cles';
 import {
   ecrireRegistre,
   lireRegistre,
@@ -9,9 +9,9 @@ import {
   lireTexte,
   supprimerCle,
   type Lecture,
-} from '../shell/storage';
-import type { OperationFinanciere } from '../shell/types';
-import type { Encaissement } from './types';
+} from '../data/storage';
+import type { OperationFinanciere } from '../data/types';
+import type { Encaissement } from '../data/typesCommerciaux';
 
 export const ERREUR_JOURNAL_ENCAISSEMENT = "Journal d'encaissement invalide : intervention requise";
 export const ERREUR_REGISTRE_REPRISE = 'Registre invalide : reprise interrompue';

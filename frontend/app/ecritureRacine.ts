@@ -1,0 +1,50 @@
+// The root view's write-through: changed registers go to storage, in a fixed order, before the
+// lists in memory are replaced.
+import { CLES } from '../data/cles';
+import type { NomRegistreEcrit, RegistresEcrits } from '../kit/racine';
+import { ECHEC_ECRITURE, ecrireRegistre, ecrireTexte, lireTexte, supprimerCle, type Result } from '../data/storage';
+
+export const REFUS_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
+
+/** The written-through registers and their keys, in the order they are written. */
+export const ECRITURES: readonly (readonly [NomRegistreEcrit, string])[] = [
+  ['producteurs', CLES.producteurs],
+  ['exploitations', CLES.exploitations],
+  ['recoltes', CLES.recoltes],
+  ['articlesStock', CLES.stocks],
+  ['mouvementsStock', CLES.mouvements],
+  ['operationsFinancieres', CLES.finances],
+];
+
+/**
+ * Writes every list of `changements` that differs from the one in memory. A register that could
+ * not be read at start-up is shown empty, so writing it would destroy what is stored: the whole
+ * change is refused. When a later key is refused, the keys already written get their previous
+ * text back, so storage never holds half of one change.
+ */
+export function ecrireChangements(
+  changements: Partial<RegistresEcrits>,
+  enMemoire: RegistresEcrits,
+  illisibles: ReadonlySet<string>,
+): Result<void> {
+  const aEcrire = ECRITURES.filter(([nom]) => {
+    const liste = changements[nom];
+    return liste !== undefined && liste !== enMemoire[nom];
+  });
+  if (aEcrire.some(([nom]) => illisibles.has(nom))) return { ok: false, error: REFUS_ILLISIBLE };
+
+  const precedents: { cle: string; texte: string | null }[] = [];
+  for (const [nom, cle] of aEcrire) {
+    const texte = lireTexte(cle);
+    const ecrit = ecrireRegistre(cle, changements[nom] ?? []);
+    if (!ecrit.ok) {
+      for (const precedent of precedents.reverse()) {
+        if (precedent.texte === null) supprimerCle(precedent.cle);
+        else ecrireTexte(precedent.cle, precedent.texte);
+      }
+      return { ok: false, error: ECHEC_ECRITURE };
+    }
+    precedents.push({ cle, texte });
+  }
+  return { ok: true, value: undefined };
+}

@@ -1,0 +1,50 @@
+import { afterEach, describe, expect, it } from 'vitest';
+import { lireArticlesStock, lireExploitations, lireMouvementsStock, lireProducteurs, lireRecoltes } from './lecteurs';
+import { lireRegistreAvecId, lireRegistreStrict, installerStockage } from './storage';
+import { installerStockageDeTest } from './stockageDeTest';
+
+afterEach(() => installerStockage(null));
+
+const LOADERS = [
+  { nom: 'lireProducteurs', cle: 'tivoro-producteurs-v1', lire: lireProducteurs },
+  { nom: 'lireExploitations', cle: 'tivoro-exploitations-v1', lire: lireExploitations },
+  { nom: 'lireRecoltes', cle: 'tivoro-recoltes-v1', lire: lireRecoltes },
+  { nom: 'lireArticlesStock', cle: 'tivoro-stocks-v1', lire: lireArticlesStock },
+  { nom: 'lireMouvementsStock', cle: 'tivoro-stock-movements-v1', lire: lireMouvementsStock },
+];
+
+const TEXTES = [
+  { texte: undefined, attendu: { liste: [], illisible: false } },
+  { texte: '', attendu: { liste: [], illisible: false } },
+  { texte: '[{"id":"a"},null,3]', attendu: { liste: [{ id: 'a' }, null, 3], illisible: false } },
+  { texte: '{"id":"a"}', attendu: { liste: [], illisible: true } },
+  { texte: 'null', attendu: { liste: [], illisible: true } },
+  { texte: '[{"id":', attendu: { liste: [], illisible: true } },
+];
+
+describe.each(LOADERS)('$nom', ({ cle, lire }) => {
+  it.each(TEXTES)('reads $texte and leaves the stored text as it was', ({ texte, attendu }) => {
+    const stockage = installerStockageDeTest({ [cle]: texte });
+    const avant = stockage.instantane();
+    expect(lire()).toEqual(attendu);
+    expect(stockage.instantane()).toEqual(avant);
+  });
+});
+
+describe('readers of the link checks', () => {
+  it('lireRegistreAvecId keeps only objects with a text id', () => {
+    installerStockageDeTest({ 'tivoro-parcelles-v1': JSON.stringify([{ id: 'a' }, { id: 1 }, null, 'texte', []]) });
+    expect(lireRegistreAvecId('tivoro-parcelles-v1')).toEqual([{ id: 'a' }]);
+  });
+
+  it.each([
+    { texte: undefined, attendu: { ok: true, value: [] } },
+    { texte: '[{"id":"a"}]', attendu: { ok: true, value: [{ id: 'a' }] } },
+    { texte: '[{"id":"a"},null]', attendu: { ok: false, error: 'Registre illisible' } },
+    { texte: '[[1]]', attendu: { ok: false, error: 'Registre illisible' } },
+    { texte: '{"a":1}', attendu: { ok: false, error: 'Registre illisible' } },
+  ])('lireRegistreStrict reads $texte', ({ texte, attendu }) => {
+    installerStockageDeTest({ 'tivoro-cultures-v1': texte });
+    expect(lireRegistreStrict('tivoro-cultures-v1')).toEqual(attendu);
+  });
+});

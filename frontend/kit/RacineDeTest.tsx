@@ -1,0 +1,92 @@
+// A small stand-in for the root view, for component tests of the screens that are parts of it:
+// it keeps the registers in state and writes them through the storage module the way the root
+// view promises to (storage first, memory only after every write succeeded, never over a register
+// that was unreadable when it was loaded).
+import { useState, type ReactNode } from 'react';
+import { CLES } from '../data/cles';
+import { calculerIndicateurs } from '../data/indicateurs';
+import { nomExploitation, nomProducteur } from '../data/noms';
+import type { NomRegistreEcrit, Racine, RegistresEcrits } from './racine';
+import { ecrireRegistre, lireRegistre } from '../data/storage';
+import { structureParDefaut } from '../data/defauts';
+import type { EntreeStockRecolte } from '../data/types';
+
+const CLE_DE: Record<NomRegistreEcrit, string> = {
+  producteurs: CLES.producteurs,
+  exploitations: CLES.exploitations,
+  recoltes: CLES.recoltes,
+  articlesStock: CLES.stocks,
+  mouvementsStock: CLES.mouvements,
+  operationsFinancieres: CLES.finances,
+};
+const ORDRE = Object.keys(CLE_DE) as NomRegistreEcrit[];
+
+function charger() {
+  const illisibles = new Set<NomRegistreEcrit | 'entreesStock'>();
+  const registres = {} as RegistresEcrits;
+  for (const nom of ORDRE) {
+    const lu = lireRegistre(CLE_DE[nom]);
+    if (lu.illisible) illisibles.add(nom);
+    (registres as unknown as Record<string, unknown[]>)[nom] = lu.liste;
+  }
+  const entrees = lireRegistre<EntreeStockRecolte>(CLES.entreesStock);
+  if (entrees.illisible) illisibles.add('entreesStock');
+  return { registres, entreesStock: entrees.liste, illisibles };
+}
+
+interface Props {
+  rendre(racine: Racine): ReactNode;
+}
+
+export function RacineDeTest({ rendre }: Props) {
+  const [depart] = useState(charger);
+  const [registres, setRegistres] = useState<RegistresEcrits>(depart.registres);
+  const [entreesStock, setEntreesStock] = useState(depart.entreesStock);
+  const [message, setMessage] = useState('');
+
+  const racine: Racine = {
+    ...registres,
+    entreesStock,
+    structure: { ...structureParDefaut },
+    indicateurs: calculerIndicateurs(registres, new Date()),
+    remplacer(changements) {
+      for (const nom of ORDRE) {
+        const liste = changements[nom];
+        if (liste === undefined) continue;
+        if (depart.illisibles.has(nom)) {
+          setMessage('Registre illisible : modification refusée pour protéger les données enregistrées.');
+          return false;
+        }
+        const ecrit = ecrireRegistre(CLE_DE[nom], liste);
+        if (!ecrit.ok) {
+          setMessage(ecrit.error);
+          return false;
+        }
+      }
+      setRegistres((courant) => ({ ...courant, ...changements }));
+      return true;
+    },
+    adopter({ entreesStock: entrees, ...changements }) {
+      setRegistres((courant) => ({ ...courant, ...changements }));
+      if (entrees) setEntreesStock(entrees);
+    },
+    estIllisible: (nom) => depart.illisibles.has(nom),
+    setStructure: () => {},
+    setModuleActif: () => {},
+    afficherMessage: setMessage,
+    ouvrirStructure: () => {},
+    nomProducteur: (id) => nomProducteur(registres.producteurs, id),
+    nomExploitation: (id) => nomExploitation(registres.exploitations, id),
+  };
+
+  return (
+    <>
+      {rendre(racine)}
+      {message !== '' && (
+        <div className="toast" role="status">
+          ✓ {message}
+        </div>
+      )}
+    </>
+  );
+}

@@ -1,0 +1,102 @@
+// What the root view hands to the screens that are parts of it. The root view owns this state;
+// the screens read it and change it only through the functions here.
+import type { ReactNode } from 'react';
+import type {
+  ArticleStock,
+  EntreeStockRecolte,
+  Exploitation,
+  MouvementStock,
+  OperationFinanciere,
+  Producteur,
+  Recolte,
+  Structure,
+} from '../data/types';
+import type { Client, Encaissement, ParametresFiscaux, Vente } from '../data/typesCommerciaux';
+
+export interface Indicateurs {
+  producteursActifs: number;
+  nombreFemmes: number;
+  nombreJeunes: number;
+  nombreRegions: number;
+  exploitationsActives: number;
+  superficieTotale: number;
+  exploitationsRattachees: number;
+  quantiteRecoltee: number;
+  valeurEstimee: number;
+  anneeCampagne: number;
+  anneePrecedente: number;
+  quantiteCampagne: number;
+  quantiteCampagnePrecedente: number;
+  evolutionProduction: number | null;
+  nombreCultures: number;
+  stockTotalKg: number;
+  quantiteSacs: number;
+  quantiteUnites: number;
+  stockAutresUnites: string;
+  nombreProduits: number;
+  alertesStock: number;
+  totalRecettes: number;
+  totalDepenses: number;
+  soldeTresorerie: number;
+}
+
+/** The six registers that the root view writes through to storage. */
+export interface RegistresEcrits {
+  producteurs: Producteur[];
+  exploitations: Exploitation[];
+  recoltes: Recolte[];
+  articlesStock: ArticleStock[];
+  mouvementsStock: MouvementStock[];
+  operationsFinancieres: OperationFinanciere[];
+}
+export type NomRegistreEcrit = keyof RegistresEcrits;
+
+/** Registers the root view keeps in memory beside those it writes through; their own handlers write them. */
+export interface RegistresDirects {
+  entreesStock: EntreeStockRecolte[];
+  clients: Client[];
+  ventes: Vente[];
+  encaissements: Encaissement[];
+  parametresFiscaux: ParametresFiscaux;
+}
+
+export type NomRegistreLu = NomRegistreEcrit | 'entreesStock' | 'clients' | 'ventes' | 'encaissements';
+
+export interface Racine extends RegistresEcrits {
+  entreesStock: EntreeStockRecolte[];
+  structure: Structure;
+  indicateurs: Indicateurs;
+
+  /**
+   * Replaces written-through registers: the new lists are written to storage first, in the
+   * root view's order; only when every write succeeded are the lists in memory replaced and true
+   * returned. On a refusal (a register unreadable at start-up, or storage refusing the write)
+   * the user is told in French, nothing in memory changes and false is returned.
+   */
+  remplacer(changements: Partial<RegistresEcrits>): boolean;
+  /** Replaces lists in memory that the caller has already written to storage itself. */
+  adopter(changements: Partial<RegistresEcrits> & { entreesStock?: EntreeStockRecolte[] }): void;
+  /** True when the register's stored text could not be read at start-up: never write over it. */
+  estIllisible(registre: NomRegistreEcrit | 'entreesStock'): boolean;
+
+  setStructure(structure: Structure): void;
+  setModuleActif(id: string): void;
+  /** The root view's toast: "✓ " + text, cleared 2,200 ms later. */
+  afficherMessage(texte: string): void;
+  /** Opens the organisation dialog. */
+  ouvrirStructure(): void;
+  nomProducteur(id: string): string;
+  nomExploitation(id: string): string;
+}
+
+/** A screen that is part of the root view: its state lives in the root view through this hook. */
+export interface EcranRacine {
+  ecran(): ReactNode;
+  /** Its dialogs, drawn by the root view over every module while open. */
+  dialogues(): ReactNode;
+}
+
+/** The root view's state as the sales, finance and report screens will need it. */
+export interface RacineComplete extends Racine, RegistresDirects {
+  adopter(changements: Partial<RegistresEcrits> & Partial<RegistresDirects>): void;
+}
