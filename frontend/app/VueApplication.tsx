@@ -11,6 +11,7 @@ import { chargerDemarrage, type Registres } from './demarrage';
 import { DialogueStructure } from '../settings/DialogueStructure';
 import { ecrireChangements } from './ecritureRacine';
 import { EcranParametres } from '../settings/EcranParametres';
+import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
 import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
 import { EnConstruction } from '../kit/EnConstruction';
 import { calculerIndicateurs } from '../data/indicateurs';
@@ -176,7 +177,14 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
       case 'utilisateurs':
         return <EcranUtilisateurs />;
       case 'parametres':
-        return <EcranParametres structure={structure} onEditStructure={ouvrirStructure} />;
+        return (
+          <EcranParametres
+            structure={structure}
+            onEditStructure={ouvrirStructure}
+            protection={<EnConstruction titre="Sauvegardes et restauration" carte />}
+            miseAJour={<PanneauMiseAJour />}
+          />
+        );
       default: {
         const entree = moduleParId(moduleActif);
         return entree ? <EnConstruction titre={entree.label} /> : <PanneauModulePrevu moduleActif={moduleActif} />;

@@ -1,9 +1,5 @@
-// The start-up load: every register the root view keeps, read once, synchronously, in an order
-// that lets both journal replays complete before the lists they touch are read.
-import { lireEntreesStock } from '../harvests/journalStock';
-import { lireClientsAvecEtat, lireVentesAvecEtat } from '../sales/commercialisation.store';
-import { chargerParametresFiscaux } from '../sales/fiscalite.store';
-import { lireEncaissementsAvecEtat, lireOperationsFinancieres } from '../sales/journalEncaissement';
+// The start-up load: the pending journals are replayed first, from one list and in its order,
+// then every register the root view keeps is read once, synchronously.
 import {
   lireArticlesStock,
   lireExploitations,
@@ -11,16 +7,41 @@ import {
   lireProducteurs,
   lireRecoltes,
 } from '../data/lecteurs';
-import type { NomRegistreLu, RegistresDirects, RegistresEcrits } from '../kit/racine';
 import type { Lecture } from '../data/storage';
 import { lireStructure } from '../data/structure.store';
 import type { Structure } from '../data/types';
+import { lireEntreesStock, reprendreJournalEntreeStock } from '../harvests/journalStock';
+import { lireClientsAvecEtat, lireVentesAvecEtat } from '../sales/commercialisation.store';
+import { chargerParametresFiscaux } from '../sales/fiscalite.store';
+import {
+  lireEncaissementsAvecEtat,
+  lireOperationsFinancieres,
+  reprendreJournalEncaissement,
+} from '../sales/journalEncaissement';
+import type { NomRegistreLu, RegistresDirects, RegistresEcrits } from '../kit/racine';
 
 export type Registres = RegistresEcrits & RegistresDirects;
 
 export type Demarrage =
   | { ok: true; registres: Registres; illisibles: ReadonlySet<NomRegistreLu>; structure: Structure }
   | { ok: false; message: string };
+
+interface Reprise {
+  reprendre(): void;
+  /** What a replay that fails means: the start-up stops, or these registers count as unreadable. */
+  enEchec: 'arret' | readonly NomRegistreLu[];
+}
+
+/**
+ * Every journal of a change over several registers, in the order they are replayed. A harvest
+ * half entered into stock must never be shown: its failure stops the start-up. A payment that
+ * cannot be completed leaves the payments and the finance entries unreadable, so nothing writes
+ * over them.
+ */
+export const REPRISES: readonly Reprise[] = [
+  { reprendre: reprendreJournalEntreeStock, enEchec: 'arret' },
+  { reprendre: reprendreJournalEncaissement, enEchec: ['encaissements', 'operationsFinancieres'] },
+];
 
 function messageDe(erreur: unknown): string {
   if (erreur instanceof Error && erreur.message !== '') return erreur.message;
@@ -30,10 +51,21 @@ function messageDe(erreur: unknown): string {
 export function chargerDemarrage(): Demarrage {
   const illisibles = new Set<NomRegistreLu>();
   const garder = <T>(nom: NomRegistreLu, lecture: Lecture<T>): T[] => {
-    if (lecture.illisible) illisibles.add(nom);
+    if (lecture.illisible || illisibles.has(nom)) {
+      illisibles.add(nom);
+      return [];
+    }
     return lecture.liste;
   };
   try {
+    for (const { reprendre, enEchec } of REPRISES) {
+      try {
+        reprendre();
+      } catch (erreur) {
+        if (enEchec === 'arret') throw erreur;
+        for (const nom of enEchec) illisibles.add(nom);
+      }
+    }
     const recoltes = garder('recoltes', lireRecoltes());
     const entreesStock = lireEntreesStock();
     const articlesStock = garder('articlesStock', lireArticlesStock());

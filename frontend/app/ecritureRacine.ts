@@ -1,6 +1,6 @@
 // The root view's write-through: changed registers go to storage, in a fixed order, before the
 // lists in memory are replaced.
-import { CLES } from '../data/cles';
+import { CLES } from '../data/registres';
 import type { NomRegistreEcrit, RegistresEcrits } from '../kit/racine';
 import { ECHEC_ECRITURE, ecrireRegistre, ecrireTexte, lireTexte, supprimerCle, type Result } from '../data/storage';
 

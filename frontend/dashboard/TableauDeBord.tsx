@@ -1,6 +1,6 @@
 import { detailFemmes, formatEvolution } from '../data/indicateurs';
 import { formatNombre } from '../data/nombres';
-import type { Indicateurs } from '../kit/racine';
+import type { Indicateurs } from '../data/indicateurs';
 import type { Producteur } from '../data/types';
 
 interface Props {

@@ -1,7 +1,33 @@
 // The shared figures derived from the registers in memory at every render; never stored.
 import { enNombre, formatNombre } from './nombres';
-import type { Indicateurs } from '../kit/racine';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte } from './types';
+
+export interface Indicateurs {
+  producteursActifs: number;
+  nombreFemmes: number;
+  nombreJeunes: number;
+  nombreRegions: number;
+  exploitationsActives: number;
+  superficieTotale: number;
+  exploitationsRattachees: number;
+  quantiteRecoltee: number;
+  valeurEstimee: number;
+  anneeCampagne: number;
+  anneePrecedente: number;
+  quantiteCampagne: number;
+  quantiteCampagnePrecedente: number;
+  evolutionProduction: number | null;
+  nombreCultures: number;
+  stockTotalKg: number;
+  quantiteSacs: number;
+  quantiteUnites: number;
+  stockAutresUnites: string;
+  nombreProduits: number;
+  alertesStock: number;
+  totalRecettes: number;
+  totalDepenses: number;
+  soldeTresorerie: number;
+}
 
 export interface SourcesIndicateurs {
   producteurs: readonly Producteur[];

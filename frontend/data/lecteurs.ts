@@ -1,21 +1,64 @@
-// Loaders of the core registers. Each reads its key afresh on every call and never caches, so a
-// handler that needs the stored state just before a multi-key write simply calls it again.
-import { CLES } from './cles';
-import { lireRegistre, type Lecture } from './storage';
-import type { ArticleStock, Exploitation, MouvementStock, Producteur, Recolte } from './types';
-import { reprendreJournalEntreeStock } from '../harvests/journalStock';
+// The public readers of the registers: every module reads another module's register through
+// these, never by its key. Each reads its key afresh on every call and never caches, so a handler
+// that needs the stored state just before a write simply calls it again.
+import { CLES } from './registres';
+import { lireRegistre, lireRegistreAvecId, lireRegistreStrict, lireTexte, type Lecture, type Result } from './storage';
+import type {
+  ArticleStock,
+  CultureEnregistree,
+  Exploitation,
+  MouvementStock,
+  Parcelle,
+  Producteur,
+  Recolte,
+} from './types';
 
 export const lireProducteurs = (): Lecture<Producteur> => lireRegistre<Producteur>(CLES.producteurs);
 export const lireExploitations = (): Lecture<Exploitation> => lireRegistre<Exploitation>(CLES.exploitations);
+export const lireRecoltes = (): Lecture<Recolte> => lireRegistre<Recolte>(CLES.recoltes);
 export const lireArticlesStock = (): Lecture<ArticleStock> => lireRegistre<ArticleStock>(CLES.stocks);
 export const lireMouvementsStock = (): Lecture<MouvementStock> => lireRegistre<MouvementStock>(CLES.mouvements);
 
-/**
- * Completes a pending stock entry first, so that the lists read after it include the entry.
- * Errors of that replay are thrown on purpose: the start-up must stop rather than show a
- * half-entered harvest.
- */
-export function lireRecoltes(): Lecture<Recolte> {
-  reprendreJournalEntreeStock();
-  return lireRegistre<Recolte>(CLES.recoltes);
+export interface RegistreParcelles {
+  /** The parcels that can be shown and linked to: objects with a text id and name. */
+  parcelles: Parcelle[];
+  /** Every other stored element, to be written back untouched. */
+  autres: unknown[];
+  /** The stored text is not a JSON array: it must never be written over. */
+  illisible: boolean;
 }
+
+function estParcelle(element: unknown): element is Parcelle {
+  if (typeof element !== 'object' || element === null || Array.isArray(element)) return false;
+  const { id, nom } = element as { id?: unknown; nom?: unknown };
+  return typeof id === 'string' && typeof nom === 'string';
+}
+
+/** The one reader of the parcels register. */
+export function lireParcelles(): RegistreParcelles {
+  const lecture = lireRegistre<unknown>(CLES.parcelles);
+  const parcelles: Parcelle[] = [];
+  const autres: unknown[] = [];
+  for (const element of lecture.liste) {
+    if (estParcelle(element)) parcelles.push(element);
+    else autres.push(element);
+  }
+  return { parcelles, autres, illisible: lecture.illisible };
+}
+
+/** The recorded crops that can be linked to: objects with a text id, in stored order. */
+export const lireCultures = (): CultureEnregistree[] => lireRegistreAvecId<CultureEnregistree>(CLES.cultures);
+
+/**
+ * The crops as a link check counts them: unreadable when any element is not a record. Crops not
+ * yet carried over from the older key count while the current key is absent.
+ */
+export function lireCulturesPourLiens(): Result<Partial<CultureEnregistree>[]> {
+  const texte = lireTexte(CLES.cultures);
+  const cle = texte === null || texte === '' ? CLES.culturesAncien : CLES.cultures;
+  return lireRegistreStrict<Partial<CultureEnregistree>>(cle);
+}
+
+/** The harvests as a link check counts them: unreadable when any element is not a record. */
+export const lireRecoltesPourLiens = (): Result<Partial<Recolte>[]> =>
+  lireRegistreStrict<Partial<Recolte>>(CLES.recoltes);

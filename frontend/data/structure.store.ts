@@ -1,4 +1,4 @@
-import { CLES } from './cles';
+import { CLES } from './registres';
 import { ecrireTexte, lireTexte, type Result } from './storage';
 import { structureDepuisTexte } from './structure.rules';
 import type { Structure } from './types';

@@ -10,6 +10,19 @@ export interface Structure {
   responsable: string;
 }
 
+/** One person of the administrative register; fields in their stored order. */
+export interface Utilisateur {
+  nom: string;
+  prenom: string;
+  identifiant: string;
+  fonction: string;
+  structure: string;
+  role: string;
+  id: string;
+  statut: string;
+  createdAt: string;
+}
+
 export interface Producteur {
   id: string;
   code: string;

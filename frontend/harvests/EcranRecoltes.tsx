@@ -1,5 +1,4 @@
 import { useMemo, useState, type FormEvent } from 'react';
-import { CLES } from '../data/cles';
 import { Chiffre } from '../kit/Chiffre';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
@@ -9,7 +8,7 @@ import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { EtatVide } from '../kit/EtatVide';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { lireRegistreAvecId } from '../data/storage';
+import { lireCultures, lireParcelles } from '../data/lecteurs';
 import type { EcranRacine, Racine } from '../kit/racine';
 import type { CultureEnregistree, Parcelle, Recolte } from '../data/types';
 import { aujourdhuiUtc } from '../data/defauts';
@@ -33,8 +32,7 @@ import {
   type FormulaireRecolte,
 } from './recoltes.rules';
 
-const lireParcelles = () => lireRegistreAvecId<Parcelle>(CLES.parcelles);
-const lireCultures = () => lireRegistreAvecId<CultureEnregistree>(CLES.cultures);
+const lireParcellesLiables = () => lireParcelles().parcelles;
 
 export function useEcranRecoltes(racine: Racine): EcranRacine {
   const [recherche, setRecherche] = useState('');
@@ -54,7 +52,7 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
   );
 
   function chargerLiaisons() {
-    setParcellesDialogue(lireParcelles());
+    setParcellesDialogue(lireParcellesLiables());
     setCulturesDialogue(lireCultures());
   }
 
@@ -82,7 +80,12 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
 
   function enregistrer(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
-    const refus = refusRecolte(formulaire, enEdition, { exploitations, lireParcelles, lireCultures, entreesStock });
+    const refus = refusRecolte(formulaire, enEdition, {
+      exploitations,
+      lireParcelles: lireParcellesLiables,
+      lireCultures,
+      entreesStock,
+    });
     if (refus) {
       racine.afficherMessage(refus);
       return;

@@ -3,7 +3,7 @@
 // view promises to (storage first, memory only after every write succeeded, never over a register
 // that was unreadable when it was loaded).
 import { useState, type ReactNode } from 'react';
-import { CLES } from '../data/cles';
+import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreEcrit, Racine, RegistresEcrits } from './racine';

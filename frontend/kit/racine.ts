@@ -1,6 +1,7 @@
 // What the root view hands to the screens that are parts of it. The root view owns this state;
 // the screens read it and change it only through the functions here.
 import type { ReactNode } from 'react';
+import type { Indicateurs } from '../data/indicateurs';
 import type {
   ArticleStock,
   EntreeStockRecolte,
@@ -12,33 +13,6 @@ import type {
   Structure,
 } from '../data/types';
 import type { Client, Encaissement, ParametresFiscaux, Vente } from '../data/typesCommerciaux';
-
-export interface Indicateurs {
-  producteursActifs: number;
-  nombreFemmes: number;
-  nombreJeunes: number;
-  nombreRegions: number;
-  exploitationsActives: number;
-  superficieTotale: number;
-  exploitationsRattachees: number;
-  quantiteRecoltee: number;
-  valeurEstimee: number;
-  anneeCampagne: number;
-  anneePrecedente: number;
-  quantiteCampagne: number;
-  quantiteCampagnePrecedente: number;
-  evolutionProduction: number | null;
-  nombreCultures: number;
-  stockTotalKg: number;
-  quantiteSacs: number;
-  quantiteUnites: number;
-  stockAutresUnites: string;
-  nombreProduits: number;
-  alertesStock: number;
-  totalRecettes: number;
-  totalDepenses: number;
-  soldeTresorerie: number;
-}
 
 /** The six registers that the root view writes through to storage. */
 export interface RegistresEcrits {

@@ -9,7 +9,8 @@ import { TableauRegistre } from '../kit/TableauRegistre';
 import type { Exploitation, Parcelle } from '../data/types';
 import { Chiffre } from '../kit/Chiffre';
 import { localisation } from './localisation';
-import { compterLiaisonsParcelle, enregistrerParcelles, lireParcelles } from './parcelles.store';
+import { lireParcelles } from '../data/lecteurs';
+import { compterLiaisonsParcelle, enregistrerParcelles } from './parcelles.store';
 import {
   compteursParcelles,
   filtrerParcelles,

@@ -1,7 +1,8 @@
 // The crops register in local storage, its carry-over from the older key, and the reads of the
 // parcels and harvests that the crops screen checks its links against.
-import { CLES } from '../data/cles';
-import { ecrireRegistre, lireRegistre, lireRegistreStrict, lireTexte, type Result } from '../data/storage';
+import { CLES } from '../data/registres';
+import { lireParcelles, lireRecoltesPourLiens } from '../data/lecteurs';
+import { ecrireRegistre, lireRegistre, lireTexte, type Result } from '../data/storage';
 import type { CultureEnregistree, Parcelle } from '../data/types';
 import { completerCodes, normaliserCulture } from './cultures.rules';
 
@@ -57,17 +58,12 @@ export function migrerCultures(contexte: Contexte): ChargementCultures {
   return adopter(cultures);
 }
 
-export function lireParcellesCultures(): Parcelle[] {
-  return lireRegistre<unknown>(CLES.parcelles).liste.filter((element): element is Parcelle => {
-    if (typeof element !== 'object' || element === null) return false;
-    const { id, nom } = element as { id?: unknown; nom?: unknown };
-    return typeof id === 'string' && typeof nom === 'string';
-  });
-}
+/** The parcels a crop can be sown on. */
+export const lireParcellesCultures = (): Parcelle[] => lireParcelles().parcelles;
 
 /** Harvests that point to the crop, read now; null when the harvest register cannot be read. */
 export function compterRecoltesCulture(id: string): number | null {
-  const recoltes = lireRegistreStrict<{ cultureId?: unknown }>(CLES.recoltes);
+  const recoltes = lireRecoltesPourLiens();
   return recoltes.ok ? recoltes.value.filter((r) => r.cultureId === id).length : null;
 }
 

@@ -1,5 +1,5 @@
 // Readers of the client and sale registers: lenient, they never throw.
-import { CLES } from '../data/cles';
+import { CLES } from '../data/registres';
 import { lireRegistre, type Lecture } from '../data/storage';
 import type { Client, Vente } from '../data/typesCommerciaux';
 

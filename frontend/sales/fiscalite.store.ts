@@ -1,5 +1,5 @@
 // The organisation's tax settings, one object under its key.
-import { CLES } from '../data/cles';
+import { CLES } from '../data/registres';
 import { lireTexte } from '../data/storage';
 import type { ParametresFiscaux, Taxe } from '../data/typesCommerciaux';
 

@@ -32,7 +32,12 @@ function Hote() {
   const racine = { structure, setStructure, afficherMessage } as Partial<Racine> as Racine;
   return (
     <>
-      <EcranParametres structure={structure} onEditStructure={() => setOuvert(true)} />
+      <EcranParametres
+        structure={structure}
+        onEditStructure={() => setOuvert(true)}
+        protection={null}
+        miseAJour={null}
+      />
       {ouvert && <DialogueStructure racine={racine} fermer={() => setOuvert(false)} />}
     </>
   );

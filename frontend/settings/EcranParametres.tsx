@@ -1,6 +1,4 @@
-import type { CSSProperties } from 'react';
-import { EnConstruction } from '../kit/EnConstruction';
-import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
+import type { CSSProperties, ReactNode } from 'react';
 import type { Structure } from '../data/types';
 
 export const styleCarteParametres: CSSProperties = {
@@ -48,7 +46,16 @@ function Tuile({ label, valeur }: { label: string; valeur: unknown }) {
   );
 }
 
-export function EcranParametres({ structure, onEditStructure }: { structure: Structure; onEditStructure: () => void }) {
+interface Props {
+  structure: Structure;
+  onEditStructure: () => void;
+  /** The backup panel of the card "03 · PROTECTION". */
+  protection: ReactNode;
+  /** The update panel, at the end of the card "04 · APPLICATION". */
+  miseAJour: ReactNode;
+}
+
+export function EcranParametres({ structure, onEditStructure, protection, miseAJour }: Props) {
   return (
     <div style={{ display: 'grid', gap: 20, paddingBottom: 36 }}>
       <header
@@ -121,7 +128,7 @@ export function EcranParametres({ structure, onEditStructure }: { structure: Str
 
       <section style={styleCarteParametres}>
         <span style={styleSurtitre}>03 · PROTECTION</span>
-        <EnConstruction titre="Sauvegardes et restauration" carte />
+        {protection}
       </section>
 
       <section style={styleCarteParametres}>
@@ -136,7 +143,7 @@ export function EcranParametres({ structure, onEditStructure }: { structure: Str
         >
           <Tuile label="Application" valeur="TIVORO Quorel" />
         </div>
-        <PanneauMiseAJour />
+        {miseAJour}
       </section>
     </div>
   );

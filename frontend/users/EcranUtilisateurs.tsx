@@ -12,8 +12,8 @@ import {
   utilisateurVide,
   type FiltreStatut,
   type FormulaireUtilisateur,
-  type Utilisateur,
 } from './utilisateurs.rules';
+import type { Utilisateur } from '../data/types';
 import { ecrireUtilisateurs, lireUtilisateurs } from './utilisateurs.store';
 
 const styleEntete: CSSProperties = {

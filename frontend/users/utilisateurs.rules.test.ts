@@ -7,8 +7,8 @@ import {
   modifierUtilisateur,
   refusUtilisateur,
   type FiltreStatut,
-  type Utilisateur,
 } from './utilisateurs.rules';
+import type { Utilisateur } from '../data/types';
 
 function utilisateur(champs: Partial<Utilisateur>): Utilisateur {
   return {

@@ -1,3 +1,5 @@
+import type { Utilisateur } from '../data/types';
+
 export const rolesUtilisateur = [
   'Administrateur',
   'Responsable',
@@ -8,19 +10,6 @@ export const rolesUtilisateur = [
 
 export type StatutUtilisateur = 'Actif' | 'Suspendu';
 export type FiltreStatut = 'Tous' | StatutUtilisateur;
-
-/** One person of the administrative register; fields in their stored order. */
-export interface Utilisateur {
-  nom: string;
-  prenom: string;
-  identifiant: string;
-  fonction: string;
-  structure: string;
-  role: string;
-  id: string;
-  statut: string;
-  createdAt: string;
-}
 
 export type FormulaireUtilisateur = Pick<
   Utilisateur,

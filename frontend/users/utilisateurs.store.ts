@@ -1,6 +1,6 @@
-import { CLES } from '../data/cles';
+import { CLES } from '../data/registres';
 import { ecrireRegistre, lireRegistreStrict, type Result } from '../data/storage';
-import type { Utilisateur } from './utilisateurs.rules';
+import type { Utilisateur } from '../data/types';
 
 const CLE = CLES.utilisateurs;
 

@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
-import { VueApplication } from '../app/VueApplication';
+import { VueApplication } from './VueApplication';
 
 const CLE = 'tivoro-producteurs-v1';
 
