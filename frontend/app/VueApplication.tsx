@@ -1,6 +1,6 @@
-import { Fragment, useCallback, useEffect, useLayoutEffect, useRef, useState, type ReactNode } from 'react';
+import { Fragment, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
-import { useEcranStocks } from '../harvests/EcranStocks';
+import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
@@ -123,10 +123,13 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
   const ouvrirStructure = useCallback(() => setDialogueStructureOuvert(true), []);
   const fermerStructure = useCallback(() => setDialogueStructureOuvert(false), []);
 
+  // Computed once per change of the registers, not on every render (a keystroke in a search).
+  const indicateurs = useMemo(() => calculerIndicateurs(registres, new Date()), [registres]);
+
   const racine: RacineComplete = {
     ...registres,
     structure,
-    indicateurs: calculerIndicateurs(registres, new Date()),
+    indicateurs,
     remplacer,
     adopter,
     estIllisible: (nom) => illisibles.has(nom),

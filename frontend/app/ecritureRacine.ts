@@ -2,7 +2,7 @@
 // lists in memory are replaced.
 import { CLES } from '../data/registres';
 import type { NomRegistreEcrit, RegistresEcrits } from '../kit/racine';
-import { ECHEC_ECRITURE, ecrireRegistre, ecrireTexte, lireTexte, supprimerCle, type Result } from '../data/storage';
+import { ecrireRegistres, type Result } from '../data/storage';
 
 export const REFUS_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
 
@@ -19,8 +19,7 @@ export const ECRITURES: readonly (readonly [NomRegistreEcrit, string])[] = [
 /**
  * Writes every list of `changements` that differs from the one in memory. A register that could
  * not be read at start-up is shown empty, so writing it would destroy what is stored: the whole
- * change is refused. When a later key is refused, the keys already written get their previous
- * text back, so storage never holds half of one change.
+ * change is refused.
  */
 export function ecrireChangements(
   changements: Partial<RegistresEcrits>,
@@ -33,18 +32,5 @@ export function ecrireChangements(
   });
   if (aEcrire.some(([nom]) => illisibles.has(nom))) return { ok: false, error: REFUS_ILLISIBLE };
 
-  const precedents: { cle: string; texte: string | null }[] = [];
-  for (const [nom, cle] of aEcrire) {
-    const texte = lireTexte(cle);
-    const ecrit = ecrireRegistre(cle, changements[nom] ?? []);
-    if (!ecrit.ok) {
-      for (const precedent of precedents.reverse()) {
-        if (precedent.texte === null) supprimerCle(precedent.cle);
-        else ecrireTexte(precedent.cle, precedent.texte);
-      }
-      return { ok: false, error: ECHEC_ECRITURE };
-    }
-    precedents.push({ cle, texte });
-  }
-  return { ok: true, value: undefined };
+  return ecrireRegistres(aEcrire.map(([nom, cle]) => ({ cle, liste: changements[nom] ?? [] })));
 }

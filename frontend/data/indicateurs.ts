@@ -1,6 +1,7 @@
 // The shared figures derived from the registers in memory at every render; never stored.
 import { enNombre, formatNombre } from './nombres';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte } from './types';
+import { texte } from './champs';
 
 export interface Indicateurs {
   producteursActifs: number;
@@ -35,11 +36,6 @@ export interface SourcesIndicateurs {
   recoltes: readonly Recolte[];
   articlesStock: readonly ArticleStock[];
   operationsFinancieres: readonly OperationFinanciere[];
-}
-
-/** Records written by hand or by another program may lack fields: read them defensively. */
-function texte(valeur: unknown): string {
-  return typeof valeur === 'string' ? valeur : '';
 }
 
 export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Date): Indicateurs {

@@ -31,11 +31,6 @@ export interface DefinitionJournal<J> {
   erreur(message: string): Error;
 }
 
-/** Reads a field of a stored value that may be anything. */
-export function champ(objet: unknown, nom: string): unknown {
-  return typeof objet === 'object' && objet !== null ? (Reflect.get(objet, nom) as unknown) : undefined;
-}
-
 /** True while a change written behind this journal has not completed. */
 export function journalEnAttente(definition: DefinitionJournal<unknown>): boolean {
   const texte = lireTexte(definition.cle);

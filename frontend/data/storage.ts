@@ -148,3 +148,24 @@ export function ecrireRegistre(cle: string, liste: readonly unknown[]): Result<v
   }
   return ecrireTexte(cle, texte);
 }
+
+/**
+ * Writes several registers as one change, in the order given. When a later write is refused, the
+ * registers already written get their previous text back (or are removed again), so storage never
+ * holds half of the change.
+ */
+export function ecrireRegistres(ecritures: readonly { cle: string; liste: readonly unknown[] }[]): Result<void> {
+  const precedents: { cle: string; texte: string | null }[] = [];
+  for (const { cle, liste } of ecritures) {
+    const texte = lireTexte(cle);
+    if (!ecrireRegistre(cle, liste).ok) {
+      for (const precedent of precedents.reverse()) {
+        if (precedent.texte === null) supprimerCle(precedent.cle);
+        else ecrireTexte(precedent.cle, precedent.texte);
+      }
+      return { ok: false, error: ECHEC_ECRITURE };
+    }
+    precedents.push({ cle, texte });
+  }
+  return { ok: true, value: undefined };
+}

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { Racine } from '../kit/racine';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
-import { useEcranStocks } from './EcranStocks';
+import { useEcranStocks } from './useEcranStocks';
 import { RacineDeTest } from '../kit/RacineDeTest';
 
 const STOCKS = 'tivoro-stocks-v1';

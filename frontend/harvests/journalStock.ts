@@ -1,6 +1,7 @@
 // The postings that tie a harvest to the stock lot it became, and the journal that makes the
 // three-register entry into stock recoverable: stored first, removed last, replayed at start-up.
-import { champ, journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
+import { champ } from '../data/champs';
+import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
 import { CLES } from '../data/registres';
 import { lireRegistrePourEcriture } from '../data/storage';
 import type { EntreeStockRecolte, JournalEntreeStock } from '../data/types';

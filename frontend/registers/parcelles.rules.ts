@@ -1,5 +1,6 @@
 // Rules of the parcels register: codes, form checks, search and counters. No storage, no clock.
 import type { Exploitation, Parcelle } from '../data/types';
+import { texte } from '../data/champs';
 
 /** What the parcel form holds; the area stays the typed text until the record is built. */
 export interface SaisieParcelle {
@@ -32,8 +33,6 @@ export interface Liaisons {
   crops: number;
   harvests: number;
 }
-
-const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
 
 /** "PAR-" and one more than the highest final run of digits among the codes, at least four digits. */
 export function codeParcelleSuivant(parcelles: readonly { code?: unknown }[]): string {

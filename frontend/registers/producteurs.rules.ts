@@ -1,6 +1,7 @@
 // Rules of the producers register: search, new and edited records, what a row shows.
 import type { Producteur } from '../data/types';
 import { codeSuivant } from '../data/codes';
+import { texte } from '../data/champs';
 
 /** The dialog's values: every field of the record except its identity. */
 export type FormulaireProducteur = Omit<Producteur, 'id' | 'code' | 'createdAt'>;
@@ -14,8 +15,6 @@ export const PRODUCTIONS = [
   'Agro-pastoral',
   'Autre',
 ] as const;
-
-const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
 
 /**
  * What a producer is searched by: code, name, first name, telephone, place and production, in that

@@ -2,7 +2,8 @@
 // first, then each register, then the journal is removed. A pending journal is replayed by the
 // payment and finance loaders before they read.
 import { CLES } from '../data/registres';
-import { champ, journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
+import { champ } from '../data/champs';
+import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
 import { lireRegistre, type Lecture } from '../data/storage';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement, JournalEncaissement } from '../data/typesCommerciaux';

@@ -8,13 +8,13 @@ import {
   modifierUtilisateur,
   refusUtilisateur,
   rolesUtilisateur,
-  texteChamp,
   utilisateurVide,
   type FiltreStatut,
   type FormulaireUtilisateur,
 } from './utilisateurs.rules';
 import type { Utilisateur } from '../data/types';
 import { ecrireUtilisateurs, lireUtilisateurs } from './utilisateurs.store';
+import { texte } from '../data/champs';
 
 const styleEntete: CSSProperties = {
   background: 'linear-gradient(110deg, #075c39, #148252)',
@@ -196,20 +196,18 @@ export function EcranUtilisateurs() {
                 <tr key={typeof u.id === 'string' ? u.id : `#${rang}`}>
                   <td>
                     <strong>
-                      {texteChamp(u.prenom)} {texteChamp(u.nom)}
+                      {texte(u.prenom)} {texte(u.nom)}
                     </strong>
                   </td>
-                  <td>{texteChamp(u.identifiant)}</td>
+                  <td>{texte(u.identifiant)}</td>
                   <td>
-                    {texteChamp(u.fonction) || '—'}
+                    {texte(u.fonction) || '—'}
                     <br />
-                    <span style={{ color: '#6c786f' }}>{texteChamp(u.structure) || '—'}</span>
+                    <span style={{ color: '#6c786f' }}>{texte(u.structure) || '—'}</span>
                   </td>
-                  <td>{texteChamp(u.role)}</td>
+                  <td>{texte(u.role)}</td>
                   <td>
-                    <strong style={{ color: u.statut === 'Actif' ? '#087445' : '#a66a18' }}>
-                      {texteChamp(u.statut)}
-                    </strong>
+                    <strong style={{ color: u.statut === 'Actif' ? '#087445' : '#a66a18' }}>{texte(u.statut)}</strong>
                   </td>
                   <td>
                     <div className="rowActions">

@@ -1,4 +1,5 @@
 import type { Utilisateur } from '../data/types';
+import { texte } from '../data/champs';
 
 export const rolesUtilisateur = [
   'Administrateur',
@@ -25,22 +26,16 @@ export const utilisateurVide: Readonly<FormulaireUtilisateur> = Object.freeze({
   role: 'Agent de terrain',
 });
 
-// Stored records are not checked field by field: a member that is not a text must not break a
-// search or a comparison, so it reads as an empty text here.
-export function texteChamp(valeur: unknown): string {
-  return typeof valeur === 'string' ? valeur : '';
-}
-
-const minuscules = (valeur: unknown) => texteChamp(valeur).toLocaleLowerCase('fr');
+const minuscules = (valeur: unknown) => texte(valeur).toLocaleLowerCase('fr');
 
 export function formulaireDe(utilisateur: Utilisateur): FormulaireUtilisateur {
   return {
-    nom: texteChamp(utilisateur.nom),
-    prenom: texteChamp(utilisateur.prenom),
-    identifiant: texteChamp(utilisateur.identifiant),
-    fonction: texteChamp(utilisateur.fonction),
-    structure: texteChamp(utilisateur.structure),
-    role: texteChamp(utilisateur.role),
+    nom: texte(utilisateur.nom),
+    prenom: texte(utilisateur.prenom),
+    identifiant: texte(utilisateur.identifiant),
+    fonction: texte(utilisateur.fonction),
+    structure: texte(utilisateur.structure),
+    role: texte(utilisateur.role),
   };
 }
 

@@ -1,0 +1,12 @@
+// Reading the fields of stored records, which may have been written by hand, by an older version
+// or by another program: any element may be anything.
+
+/** A field of a value that may not be an object at all. */
+export function champ(objet: unknown, nom: string): unknown {
+  return typeof objet === 'object' && objet !== null ? (Reflect.get(objet, nom) as unknown) : undefined;
+}
+
+/** A stored text as it is; anything else reads as an empty text, so it never breaks a search. */
+export function texte(valeur: unknown): string {
+  return typeof valeur === 'string' ? valeur : '';
+}
