@@ -18,7 +18,7 @@ import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreLu, RacineComplete, RegistresEcrits } from '../kit/racine';
 import { TableauDeBord } from '../dashboard/TableauDeBord';
-import { useToast } from '../kit/useToast';
+import { BulleToast, useToast } from '../kit/useToast';
 import type { Structure } from '../data/types';
 
 const DUREE_SPLASH_MS = 900;
@@ -82,7 +82,8 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
   const [moduleActif, setModuleActifBrut] = useState('dashboard');
   const [splashVisible, setSplashVisible] = useState(true);
   const [dialogueStructureOuvert, setDialogueStructureOuvert] = useState(false);
-  const { messageToast, afficherMessage } = useToast();
+  const toast = useToast();
+  const { afficherMessage, afficherErreur } = toast;
 
   // Marks when the first frame's DOM is in place, so benchmarks can read it in any web view.
   useLayoutEffect(() => {
@@ -111,13 +112,13 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
     (changements: Partial<RegistresEcrits>): boolean => {
       const ecrit = ecrireChangements(changements, courant.current, illisibles);
       if (!ecrit.ok) {
-        afficherMessage(ecrit.error);
+        afficherErreur(ecrit.error);
         return false;
       }
       adopter(changements);
       return true;
     },
-    [adopter, afficherMessage, illisibles],
+    [adopter, afficherErreur, illisibles],
   );
 
   const ouvrirStructure = useCallback(() => setDialogueStructureOuvert(true), []);
@@ -136,6 +137,7 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
     setStructure,
     setModuleActif,
     afficherMessage,
+    afficherErreur,
     ouvrirStructure,
     nomProducteur: (id) => nomProducteur(courant.current.producteurs, id),
     nomExploitation: (id) => nomExploitation(courant.current.exploitations, id),
@@ -268,11 +270,7 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
       {exploitations.dialogues()}
       {stocks.dialogues()}
       {recoltes.dialogues()}
-      {messageToast !== '' && (
-        <div className="toast" role="status">
-          ✓ {messageToast}
-        </div>
-      )}
+      <BulleToast toast={toast} />
     </>
   );
 }

@@ -155,7 +155,7 @@ describe('the harvest dialog', () => {
     await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
     fireEvent.change(dialogue().getByLabelText('Quantité'), { target: { value: '10' } });
     await user.click(dialogue().getByRole('button', { name: 'Créer la récolte' }));
-    expect(toast()).toBe("✓ Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+    expect(toast()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(screen.getByRole('dialog')).toBeTruthy();
     expect(screen.getByText('Aucune récolte enregistrée')).toBeTruthy();
   });

@@ -128,7 +128,7 @@ describe('stock articles', () => {
     const user = ouvrir({ [STOCKS]: '{"abîmé": true}' });
     await user.click(screen.getByRole('button', { name: '+ Nouveau stock' }));
     await user.click(dialogue().getByRole('button', { name: 'Créer le stock' }));
-    expect(toast()).toBe('✓ Registre illisible : modification refusée pour protéger les données enregistrées.');
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
     expect(stockage.donnees.get(STOCKS)).toBe('{"abîmé": true}');
     expect(screen.getByRole('dialog')).toBeTruthy();
   });
@@ -166,7 +166,7 @@ describe('movements', () => {
     const user = ouvrir({ [STOCKS]: [article()] });
     stockage.refuser.add(MOUVEMENTS);
     await mouvement(user, 'Sortie', '4');
-    expect(toast()).toBe("✓ Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+    expect(toast()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(screen.getByRole('dialog')).toBeTruthy();
     expect(screen.getByText('Aucun mouvement enregistré.')).toBeTruthy();
     expect(screen.getAllByText('10 kg').length).toBeGreaterThan(0);

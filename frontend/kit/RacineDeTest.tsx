@@ -3,6 +3,7 @@
 // view promises to (storage first, memory only after every write succeeded, never over a register
 // that was unreadable when it was loaded).
 import { useState, type ReactNode } from 'react';
+import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
@@ -42,7 +43,7 @@ export function RacineDeTest({ rendre }: Props) {
   const [depart] = useState(charger);
   const [registres, setRegistres] = useState<RegistresEcrits>(depart.registres);
   const [entreesStock, setEntreesStock] = useState(depart.entreesStock);
-  const [message, setMessage] = useState('');
+  const toast = useToast();
 
   const racine: Racine = {
     ...registres,
@@ -54,12 +55,12 @@ export function RacineDeTest({ rendre }: Props) {
         const liste = changements[nom];
         if (liste === undefined) continue;
         if (depart.illisibles.has(nom)) {
-          setMessage('Registre illisible : modification refusée pour protéger les données enregistrées.');
+          toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
           return false;
         }
         const ecrit = ecrireRegistre(CLE_DE[nom], liste);
         if (!ecrit.ok) {
-          setMessage(ecrit.error);
+          toast.afficherErreur(ecrit.error);
           return false;
         }
       }
@@ -73,7 +74,8 @@ export function RacineDeTest({ rendre }: Props) {
     estIllisible: (nom) => depart.illisibles.has(nom),
     setStructure: () => {},
     setModuleActif: () => {},
-    afficherMessage: setMessage,
+    afficherMessage: toast.afficherMessage,
+    afficherErreur: toast.afficherErreur,
     ouvrirStructure: () => {},
     nomProducteur: (id) => nomProducteur(registres.producteurs, id),
     nomExploitation: (id) => nomExploitation(registres.exploitations, id),
@@ -82,11 +84,7 @@ export function RacineDeTest({ rendre }: Props) {
   return (
     <>
       {rendre(racine)}
-      {message !== '' && (
-        <div className="toast" role="status">
-          ✓ {message}
-        </div>
-      )}
+      <BulleToast toast={toast} />
     </>
   );
 }

@@ -57,6 +57,8 @@ export interface Racine extends RegistresEcrits {
   setModuleActif(id: string): void;
   /** The root view's toast: "✓ " + text, cleared 2,200 ms later. */
   afficherMessage(texte: string): void;
+  /** The toast for a refusal or a failure: the text alone, in the failure style, never "✓ ". */
+  afficherErreur(texte: string): void;
   /** Opens the organisation dialog. */
   ouvrirStructure(): void;
   nomProducteur(id: string): string;
