@@ -18,6 +18,7 @@ import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreLu, RacineComplete, RegistresEcrits } from '../kit/racine';
 import { TableauDeBord } from '../dashboard/TableauDeBord';
+import { EcranRapports } from '../reports/EcranRapports';
 import { BulleToast, useToast } from '../kit/useToast';
 import type { Structure } from '../data/types';
 
@@ -179,6 +180,8 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
         return stocks.ecran();
       case 'intrants':
         return stocks.ecranIntrants();
+      case 'rapports':
+        return <EcranRapports {...racine} />;
       case 'utilisateurs':
         return <EcranUtilisateurs />;
       case 'parametres':

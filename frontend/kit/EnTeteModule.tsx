@@ -7,10 +7,20 @@ interface Props {
   /** The add button's label, shown after "+ ". */
   ajout: string;
   ajouter: () => void;
+  /** False for a button that adds nothing: its label is shown alone. */
+  plus?: boolean;
 }
 
 /** The head of a register screen: its name, one sentence, and the button that adds a record. */
-export function EnTeteModule({ balise: Balise = 'header', eyebrow, titre, phrase, ajout, ajouter }: Props) {
+export function EnTeteModule({
+  balise: Balise = 'header',
+  eyebrow,
+  titre,
+  phrase,
+  ajout,
+  ajouter,
+  plus = true,
+}: Props) {
   return (
     <Balise className="moduleHeader">
       <div>
@@ -19,7 +29,7 @@ export function EnTeteModule({ balise: Balise = 'header', eyebrow, titre, phrase
         <p>{phrase}</p>
       </div>
       <button type="button" onClick={ajouter}>
-        {`+ ${ajout}`}
+        {plus ? `+ ${ajout}` : ajout}
       </button>
     </Balise>
   );
