@@ -25,8 +25,9 @@ import {
   setTextMatrix,
   showText,
   stroke,
+  PDFNumber,
   type PDFFont,
-  type PDFName,
+  type PDFHexString,
   type PDFOperator,
   type PDFPage,
 } from 'pdf-lib';
@@ -210,11 +211,10 @@ export function decouperTexte(valeur: unknown, police: PDFFont, taille: number, 
 
 // --- Drawing
 
-/** A page with the keys under which its resources name the two fonts. */
+/** A page, and the operator that selects a font of its resources at a size. */
 interface Feuille {
   page: PDFPage;
-  regulier: PDFName;
-  gras: PDFName;
+  polices(police: Police, taille: number): PDFOperator;
 }
 
 interface Texte {
@@ -223,32 +223,85 @@ interface Texte {
   ligne: string;
 }
 
-function rectangleRempli(feuille: Feuille, x: number, y: number, largeur: number, hauteur: number, c: Couleur) {
-  feuille.page.pushOperators(setFillingRgbColor(c[0], c[1], c[2]), rectangle(x, y, largeur, hauteur), fill());
-}
+type Police = 'regulier' | 'gras';
 
-function filet(feuille: Feuille, y: number, epaisseur: number) {
-  feuille.page.pushOperators(
-    setStrokingRgbColor(FILET[0], FILET[1], FILET[2]),
-    setLineWidth(epaisseur),
-    moveTo(MARGE, y),
-    lineTo(MARGE + LARGEUR_UTILE, y),
-    stroke(),
-  );
-}
+/**
+ * The drawing operations of one document. A long report repeats the same few colours, places
+ * and cell texts page after page: their operators and numbers are made once and reused.
+ */
+class Dessin {
+  private readonly nombres = new Map<number, PDFNumber>();
+  private readonly matrices = new Map<string, PDFOperator>();
+  private readonly couleurs = new Map<Couleur, PDFOperator>();
+  private readonly encodes: Record<Police, Map<string, PDFHexString>> = { regulier: new Map(), gras: new Map() };
+  private readonly debut = beginText();
+  private readonly fin = endText();
+  private readonly remplir = fill();
+  private readonly tracer = stroke();
+  private readonly couleurFilet = setStrokingRgbColor(FILET[0], FILET[1], FILET[2]);
 
-/** Several lines in one font, size and colour, as one text object. */
-function textes(feuille: Feuille, police: PDFFont, gras: boolean, taille: number, c: Couleur, lignes: Texte[]) {
-  const operateurs: PDFOperator[] = [
-    beginText(),
-    setFontAndSize(gras ? feuille.gras : feuille.regulier, taille),
-    setFillingRgbColor(c[0], c[1], c[2]),
-  ];
-  for (const { x, y, ligne } of lignes) {
-    operateurs.push(setTextMatrix(1, 0, 0, 1, x, y), showText(police.encodeText(ligne)));
+  constructor(readonly polices: Record<Police, PDFFont>) {}
+
+  private nombre(valeur: number): PDFNumber {
+    let nombre = this.nombres.get(valeur);
+    if (!nombre) {
+      nombre = PDFNumber.of(valeur);
+      this.nombres.set(valeur, nombre);
+    }
+    return nombre;
   }
-  operateurs.push(endText());
-  feuille.page.pushOperators(...operateurs);
+
+  private remplissage(c: Couleur): PDFOperator {
+    let operateur = this.couleurs.get(c);
+    if (!operateur) {
+      operateur = setFillingRgbColor(c[0], c[1], c[2]);
+      this.couleurs.set(c, operateur);
+    }
+    return operateur;
+  }
+
+  private matrice(x: number, y: number): PDFOperator {
+    const cle = `${x};${y}`;
+    let operateur = this.matrices.get(cle);
+    if (!operateur) {
+      const [un, zero] = [this.nombre(1), this.nombre(0)];
+      operateur = setTextMatrix(un, zero, zero, un, this.nombre(x), this.nombre(y));
+      this.matrices.set(cle, operateur);
+    }
+    return operateur;
+  }
+
+  private encode(police: Police, ligne: string): PDFHexString {
+    let encode = this.encodes[police].get(ligne);
+    if (!encode) {
+      encode = this.polices[police].encodeText(ligne);
+      this.encodes[police].set(ligne, encode);
+    }
+    return encode;
+  }
+
+  rectangle(feuille: Feuille, x: number, y: number, largeur: number, hauteur: number, c: Couleur) {
+    const n = (v: number) => this.nombre(v);
+    feuille.page.pushOperators(this.remplissage(c), rectangle(n(x), n(y), n(largeur), n(hauteur)), this.remplir);
+  }
+
+  filet(feuille: Feuille, y: number, epaisseur: number) {
+    feuille.page.pushOperators(
+      this.couleurFilet,
+      setLineWidth(this.nombre(epaisseur)),
+      moveTo(this.nombre(MARGE), this.nombre(y)),
+      lineTo(this.nombre(MARGE + LARGEUR_UTILE), this.nombre(y)),
+      this.tracer,
+    );
+  }
+
+  /** Several lines in one font, size and colour, as one text object. */
+  textes(feuille: Feuille, police: Police, taille: number, c: Couleur, lignes: readonly Texte[]) {
+    const operateurs: PDFOperator[] = [this.debut, feuille.polices(police, taille), this.remplissage(c)];
+    for (const { x, y, ligne } of lignes) operateurs.push(this.matrice(x, y), showText(this.encode(police, ligne)));
+    operateurs.push(this.fin);
+    feuille.page.pushOperators(...operateurs);
+  }
 }
 
 export interface Rapport {
@@ -267,6 +320,7 @@ export async function construirePdf(rapport: Rapport, maintenant: Date): Promise
   doc.setSubject('Rapport agricole généré hors connexion');
   const regulier = await doc.embedFont(StandardFonts.Helvetica);
   const gras = await doc.embedFont(StandardFonts.HelveticaBold);
+  const dessin = new Dessin({ regulier, gras });
 
   const colonnes = Math.max(1, rapport.entetes.length);
   const largeurColonne = (LARGEUR_UTILE - ECART_COLONNES * (colonnes - 1)) / colonnes;
@@ -283,43 +337,47 @@ export async function construirePdf(rapport: Rapport, maintenant: Date): Promise
   const entetes = xColonne.map((_, c) => decouperTexte(rapport.entetes[c], gras, taille, largeurTexte));
   const hauteurEntetes = Math.max(27, Math.max(...entetes.map((l) => l.length)) * pas + 12);
 
+  /** The lines of cells side by side, from the top of their row or band. */
+  const place = (cellules: readonly string[][], haut: number): Texte[] =>
+    cellules.flatMap((lignes, c) =>
+      lignes.flatMap((ligne, n) => (ligne === '' ? [] : [{ x: xColonne[c], y: haut - 12 - n * pas, ligne }])),
+    );
+
   const feuilles: Feuille[] = [];
   let curseur = 0;
 
   function nouvellePage(): Feuille {
     const page = doc.addPage([LARGEUR_PAGE, HAUTEUR_PAGE]);
-    const feuille = {
-      page,
+    const cles = {
       regulier: page.node.newFontDictionary(regulier.name, regulier.ref),
       gras: page.node.newFontDictionary(gras.name, gras.ref),
     };
+    const selections = new Map<string, PDFOperator>();
+    const feuille: Feuille = {
+      page,
+      polices(police, tailleTexte) {
+        const cle = `${police}${tailleTexte}`;
+        let operateur = selections.get(cle);
+        if (!operateur) {
+          operateur = setFontAndSize(cles[police], tailleTexte);
+          selections.set(cle, operateur);
+        }
+        return operateur;
+      },
+    };
     feuilles.push(feuille);
-    rectangleRempli(feuille, MARGE, HAUTEUR_PAGE - 79, LARGEUR_UTILE, 3, ACCENT);
-    textes(feuille, gras, true, 20, ACCENT, [{ x: MARGE, y: HAUTEUR_PAGE - 44, ligne: 'TIVORO' }]);
-    textes(
-      feuille,
-      gras,
-      true,
-      16,
-      ENCRE,
-      lignesTitre.map((ligne, n) => ({ x: 171, y: HAUTEUR_PAGE - 38 - n * 18, ligne })),
-    );
-    textes(feuille, regulier, false, 9, DISCRET, [{ x: 171, y: HAUTEUR_PAGE - 69, ligne: ligneSousTitre }]);
+    dessin.rectangle(feuille, MARGE, HAUTEUR_PAGE - 79, LARGEUR_UTILE, 3, ACCENT);
+    dessin.textes(feuille, 'gras', 20, ACCENT, [{ x: MARGE, y: HAUTEUR_PAGE - 44, ligne: 'TIVORO' }]);
+    const titre = lignesTitre.map((ligne, n) => ({ x: 171, y: HAUTEUR_PAGE - 38 - n * 18, ligne }));
+    dessin.textes(feuille, 'gras', 16, ENCRE, titre);
+    dessin.textes(feuille, 'regulier', 9, DISCRET, [{ x: 171, y: HAUTEUR_PAGE - 69, ligne: ligneSousTitre }]);
     curseur = HAUTEUR_PAGE - 100;
     return feuille;
   }
 
   function enTeteTableau(feuille: Feuille) {
-    rectangleRempli(feuille, MARGE, curseur - hauteurEntetes, LARGEUR_UTILE, hauteurEntetes, ACCENT);
-    const haut = curseur;
-    textes(
-      feuille,
-      gras,
-      true,
-      taille,
-      BLANC,
-      entetes.flatMap((lignes, c) => lignes.map((ligne, n) => ({ x: xColonne[c], y: haut - 12 - n * pas, ligne }))),
-    );
+    dessin.rectangle(feuille, MARGE, curseur - hauteurEntetes, LARGEUR_UTILE, hauteurEntetes, ACCENT);
+    dessin.textes(feuille, 'gras', taille, BLANC, place(entetes, curseur));
     curseur -= hauteurEntetes;
   }
 
@@ -329,12 +387,11 @@ export async function construirePdf(rapport: Rapport, maintenant: Date): Promise
     const lignes = decouperTexte(ligneResume, gras, 9, LARGEUR_UTILE - 18);
     const hauteur = lignes.length * 12 + 8;
     if (curseur - hauteur < BAS_RESUME) feuille = nouvellePage();
-    rectangleRempli(feuille, MARGE, curseur - hauteur, LARGEUR_UTILE, hauteur, PALE);
+    dessin.rectangle(feuille, MARGE, curseur - hauteur, LARGEUR_UTILE, hauteur, PALE);
     const haut = curseur;
-    textes(
+    dessin.textes(
       feuille,
-      gras,
-      true,
+      'gras',
       9,
       ENCRE,
       lignes.map((ligne, n) => ({ x: MARGE + 9, y: haut - 13 - n * 12, ligne })),
@@ -349,37 +406,25 @@ export async function construirePdf(rapport: Rapport, maintenant: Date): Promise
   for (let index = 0; index < rangees.length; index += 1) {
     const rangee = rangees[index];
     const cellules = xColonne.map((_, c) => decouperTexte(rangee[c], regulier, taille, largeurTexte));
-    let plusHaute = 1;
-    for (const lignes of cellules) if (lignes.length > plusHaute) plusHaute = lignes.length;
-    const hauteur = Math.max(25, plusHaute * pas + 12);
+    const hauteur = Math.max(25, Math.max(...cellules.map((l) => l.length)) * pas + 12);
     if (hauteur > LIGNE_LA_PLUS_HAUTE) throw new Error(LIGNE_TROP_HAUTE);
     if (curseur - hauteur < BAS_LIGNE) {
       feuille = nouvellePage();
       enTeteTableau(feuille);
     }
-    const haut = curseur;
-    rectangleRempli(feuille, MARGE, haut - hauteur, LARGEUR_UTILE, hauteur, index % 2 === 0 ? BLANC : PALE);
-    filet(feuille, haut - hauteur, 0.5);
-    const aEcrire: Texte[] = [];
-    for (let c = 0; c < cellules.length; c += 1) {
-      const lignes = cellules[c];
-      for (let n = 0; n < lignes.length; n += 1) {
-        if (lignes[n] !== '') aEcrire.push({ x: xColonne[c], y: haut - 12 - n * pas, ligne: lignes[n] });
-      }
-    }
-    textes(feuille, regulier, false, taille, ENCRE, aEcrire);
+    dessin.rectangle(feuille, MARGE, curseur - hauteur, LARGEUR_UTILE, hauteur, index % 2 === 0 ? BLANC : PALE);
+    dessin.filet(feuille, curseur - hauteur, 0.5);
+    dessin.textes(feuille, 'regulier', taille, ENCRE, place(cellules, curseur));
     curseur -= hauteur;
   }
 
-  const pied = `TIVORO Quorel v${versionApplication.version} - Rapport hors connexion - ${reduireTexte(
-    maintenant.toLocaleString('fr-FR'),
-  )}`;
+  const heure = reduireTexte(maintenant.toLocaleString('fr-FR'));
+  const pied = `TIVORO Quorel v${versionApplication.version} - Rapport hors connexion - ${heure}`;
   feuilles.forEach((f, n) => {
-    filet(f, 38, 0.7);
-    textes(f, regulier, false, 8, DISCRET, [{ x: MARGE, y: 23, ligne: pied }]);
-    textes(f, regulier, false, 8, DISCRET, [
-      { x: LARGEUR_PAGE - MARGE - 30, y: 23, ligne: `${n + 1} / ${feuilles.length}` },
-    ]);
+    dessin.filet(f, 38, 0.7);
+    dessin.textes(f, 'regulier', 8, DISCRET, [{ x: MARGE, y: 23, ligne: pied }]);
+    const numero = `${n + 1} / ${feuilles.length}`;
+    dessin.textes(f, 'regulier', 8, DISCRET, [{ x: LARGEUR_PAGE - MARGE - 30, y: 23, ligne: numero }]);
   });
 
   return doc.save();
