@@ -55,7 +55,7 @@ const BAS_LIGNE = 52;
 const LIGNE_LA_PLUS_HAUTE = HAUTEUR_PAGE - 155;
 const LARGEUR_TITRE = LARGEUR_UTILE - 145;
 
-export const LIGNE_TROP_HAUTE = 'Une ligne du rapport est trop longue pour une page PDF.';
+const LIGNE_TROP_HAUTE = 'Une ligne du rapport est trop longue pour une page PDF.';
 
 // --- Characters
 
@@ -91,6 +91,20 @@ export function reduireTexte(valeur: unknown): string {
 
 // --- Measure and wrapping
 
+/** The value kept under `cle`, made by `faire` the first time it is asked for. */
+function retenir<K, V>(
+  table: { get(cle: K): V | undefined; set(cle: K, valeur: V): unknown },
+  cle: K,
+  faire: () => V,
+): V {
+  let valeur = table.get(cle);
+  if (valeur === undefined) {
+    valeur = faire();
+    table.set(cle, valeur);
+  }
+  return valeur;
+}
+
 const ESPACE = 32;
 
 /** The library's widths of one font, in font units, kept per character and per pair. */
@@ -103,49 +117,35 @@ class Mesure {
   constructor(private readonly police: PDFFont) {}
 
   chasse(code: number): number {
-    let unites = this.chasses.get(code);
-    if (unites === undefined) {
-      unites = this.police.widthOfTextAtSize(String.fromCharCode(code), 1000);
-      this.chasses.set(code, unites);
-    }
-    return unites;
+    return retenir(this.chasses, code, () => this.police.widthOfTextAtSize(String.fromCharCode(code), 1000));
   }
 
   crenage(gauche: number, droite: number): number {
-    const cle = gauche * 65536 + droite;
-    let unites = this.crenages.get(cle);
-    if (unites === undefined) {
-      const paire = String.fromCharCode(gauche, droite);
-      unites = this.police.widthOfTextAtSize(paire, 1000) - this.chasse(gauche) - this.chasse(droite);
-      this.crenages.set(cle, unites);
-    }
-    return unites;
+    return retenir(
+      this.crenages,
+      gauche * 65536 + droite,
+      () =>
+        this.police.widthOfTextAtSize(String.fromCharCode(gauche, droite), 1000) -
+        this.chasse(gauche) -
+        this.chasse(droite),
+    );
   }
 
   /** A text of reduced characters; the sum the library itself makes (widths and kerning). */
   mot(texte: string): number {
-    let unites = this.mots.get(texte);
-    if (unites === undefined) {
-      unites = 0;
+    return retenir(this.mots, texte, () => {
+      let unites = 0;
       for (let i = 0; i < texte.length; i += 1) {
         const code = texte.charCodeAt(i);
         unites += this.chasse(code) + (i > 0 ? this.crenage(texte.charCodeAt(i - 1), code) : 0);
       }
-      this.mots.set(texte, unites);
-    }
-    return unites;
+      return unites;
+    });
   }
 }
 
 const mesures = new WeakMap<PDFFont, Mesure>();
-function mesureDe(police: PDFFont): Mesure {
-  let mesure = mesures.get(police);
-  if (!mesure) {
-    mesure = new Mesure(police);
-    mesures.set(police, mesure);
-  }
-  return mesure;
-}
+const mesureDe = (police: PDFFont) => retenir(mesures, police, () => new Mesure(police));
 
 /**
  * The lines of a value set in `police` at `taille` within `largeurMax`: a line break always starts
@@ -156,12 +156,13 @@ function mesureDe(police: PDFFont): Mesure {
 export function decouperTexte(valeur: unknown, police: PDFFont, taille: number, largeurMax: number): string[] {
   const mesure = mesureDe(police);
   const texte = texteStocke(valeur);
-  const cle = `${taille};${largeurMax};${texte}`;
-  const connue = mesure.decoupes.get(cle);
-  if (connue) return connue;
+  return retenir(mesure.decoupes, `${taille};${largeurMax};${texte}`, () =>
+    decouper(texte, mesure, taille / 1000, largeurMax),
+  );
+}
 
-  // The library's width of a text is its units times this; compared the same way here.
-  const echelle = taille / 1000;
+function decouper(texte: string, mesure: Mesure, echelle: number, largeurMax: number): string[] {
+  // The library's width of a text is its units times `echelle` (the size / 1000): compared so here.
   const lignes: string[] = [];
   for (const brute of texte.split(/\r?\n/)) {
     let courante = '';
@@ -205,7 +206,6 @@ export function decouperTexte(valeur: unknown, police: PDFFont, taille: number, 
     }
     fermer();
   }
-  mesure.decoupes.set(cle, lignes);
   return lignes;
 }
 
@@ -243,41 +243,22 @@ class Dessin {
   constructor(readonly polices: Record<Police, PDFFont>) {}
 
   private nombre(valeur: number): PDFNumber {
-    let nombre = this.nombres.get(valeur);
-    if (!nombre) {
-      nombre = PDFNumber.of(valeur);
-      this.nombres.set(valeur, nombre);
-    }
-    return nombre;
+    return retenir(this.nombres, valeur, () => PDFNumber.of(valeur));
   }
 
   private remplissage(c: Couleur): PDFOperator {
-    let operateur = this.couleurs.get(c);
-    if (!operateur) {
-      operateur = setFillingRgbColor(c[0], c[1], c[2]);
-      this.couleurs.set(c, operateur);
-    }
-    return operateur;
+    return retenir(this.couleurs, c, () => setFillingRgbColor(c[0], c[1], c[2]));
   }
 
   private matrice(x: number, y: number): PDFOperator {
-    const cle = `${x};${y}`;
-    let operateur = this.matrices.get(cle);
-    if (!operateur) {
+    return retenir(this.matrices, `${x};${y}`, () => {
       const [un, zero] = [this.nombre(1), this.nombre(0)];
-      operateur = setTextMatrix(un, zero, zero, un, this.nombre(x), this.nombre(y));
-      this.matrices.set(cle, operateur);
-    }
-    return operateur;
+      return setTextMatrix(un, zero, zero, un, this.nombre(x), this.nombre(y));
+    });
   }
 
   private encode(police: Police, ligne: string): PDFHexString {
-    let encode = this.encodes[police].get(ligne);
-    if (!encode) {
-      encode = this.polices[police].encodeText(ligne);
-      this.encodes[police].set(ligne, encode);
-    }
-    return encode;
+    return retenir(this.encodes[police], ligne, () => this.polices[police].encodeText(ligne));
   }
 
   rectangle(feuille: Feuille, x: number, y: number, largeur: number, hauteur: number, c: Couleur) {
@@ -355,15 +336,8 @@ export async function construirePdf(rapport: Rapport, maintenant: Date): Promise
     const selections = new Map<string, PDFOperator>();
     const feuille: Feuille = {
       page,
-      polices(police, tailleTexte) {
-        const cle = `${police}${tailleTexte}`;
-        let operateur = selections.get(cle);
-        if (!operateur) {
-          operateur = setFontAndSize(cles[police], tailleTexte);
-          selections.set(cle, operateur);
-        }
-        return operateur;
-      },
+      polices: (police, tailleTexte) =>
+        retenir(selections, `${police}${tailleTexte}`, () => setFontAndSize(cles[police], tailleTexte)),
     };
     feuilles.push(feuille);
     dessin.rectangle(feuille, MARGE, HAUTEUR_PAGE - 79, LARGEUR_UTILE, 3, ACCENT);
