@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <glib.h>
@@ -79,6 +85,42 @@ TEST(InstanceGuard, ARestartWaitsForTheClosingInstanceThenOpens) {
   EXPECT_EQ(later.outcome, Outcome::primary);
   EXPECT_NE(later.guard, nullptr);
   EXPECT_EQ(presented, 0);
+}
+
+// A local process connected to the instance socket, as any program of the user may be.
+struct Peer {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  explicit Peer(const std::filesystem::path &socket_path, std::string_view says = "") {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(write(fd, says.data(), says.size()), static_cast<ssize_t>(says.size()));
+  }
+  ~Peer() { close(fd); }
+  /** Still connected: the instance has neither answered nor hung up. */
+  bool waiting() const {
+    char byte;
+    return recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+  }
+};
+
+TEST(InstanceGuard, APeerThatSaysNothingDoesNotHoldUpTheMainLoop) {
+  TempFolder folder;
+  Outcome first{};
+  auto running = shell::InstanceGuard::acquire(folder.path, first);
+  ASSERT_EQ(first, Outcome::primary);
+  int presented = 0;
+  running->listen([&] { ++presented; });
+  Peer silent(folder.path / "instance.sock"), partial(folder.path / "instance.sock", "pre");
+
+  // The later start connects after them, and is answered while they still wait.
+  LaterStart later(folder.path);
+  later.wait();
+  EXPECT_EQ(later.outcome, Outcome::presented);
+  EXPECT_EQ(presented, 1);
+  EXPECT_TRUE(silent.waiting());
+  EXPECT_TRUE(partial.waiting());
 }
 
 TEST(InstanceGuard, SeparateDataFoldersDoNotMeet) {
