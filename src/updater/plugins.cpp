@@ -179,12 +179,12 @@ private:
 
     plugin::Host *host = host_;
     const UpdaterSettings &settings = settings_->value();
-    workers_.run([this, host, &settings, channel = *channel, package = update->package,
-                  responder = std::move(responder)] {
-      auto outcome =
-          download_and_install(settings, package, program_, [host, channel](nlohmann::json event) {
-            host->send_to_channel(channel, std::move(event));
-          });
+    workers_.run([this, host, &settings, channel = *channel, version = update->version,
+                  package = update->package, responder = std::move(responder)] {
+      auto outcome = download_and_install(settings, version, package, program_,
+                                          [host, channel](nlohmann::json event) {
+                                            host->send_to_channel(channel, std::move(event));
+                                          });
       installing_ = false;
       if (!outcome.ok())
         return responder.reject(outcome.error());
