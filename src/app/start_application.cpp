@@ -76,6 +76,7 @@ shell::Settings shell_settings(ApplicationContext context) {
     return shell::Asset{std::move(*bytes), std::string(mime_type(asset->path))};
   };
   settings.plugin_config = std::move(context.config.plugins);
+  settings.automation = embedded::automation_requested();
   return settings;
 }
 

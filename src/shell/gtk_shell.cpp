@@ -1,7 +1,5 @@
 // The window shell on GTK 3 and WebKitGTK 4.1: one window, the embedded front end served from a
 // fixed secure origin, the script bridge, the navigation lock and the WebDriver automation mode.
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -9,6 +7,7 @@
 #include <sodium.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/bridge_message.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/instance_guard.hpp"
@@ -41,21 +40,6 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
-// Under WebKitWebDriver the program is started with "--automation" (the desktop tests pass it);
-// the program has no other option.
-bool automation_requested() {
-  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(cmdline)),
-                        std::istreambuf_iterator<char>());
-  std::string_view rest(all);
-  for (auto end = rest.find('\0'); end != std::string_view::npos; end = rest.find('\0')) {
-    if (rest.substr(0, end) == "--automation")
-      return true;
-    rest.remove_prefix(end + 1);
-  }
-  return false;
-}
-
 // Read once at start: once an update has been renamed over the program, the kernel names the
 // running image "… (deleted)", while the path given to plug-ins must stay the program's own.
 std::filesystem::path running_executable() {
@@ -69,7 +53,7 @@ public:
       : builder_(std::move(builder)), settings_(std::move(settings)),
         origin_(settings_.scheme + "://localhost"),
         router_(settings_.grant, builder_.plugins(), builder_.handler()), token_(random_token()),
-        automation_(automation_requested()), executable_(running_executable()) {}
+        executable_(running_executable()) {}
 
   std::optional<std::string> run();
 
@@ -158,7 +142,6 @@ private:
   std::string origin_;
   Router router_;
   std::string token_;
-  bool automation_;
   std::filesystem::path executable_;
   std::unique_ptr<InstanceGuard> guard_;
   GObjectPtr<GtkApplication> application_;
@@ -226,19 +209,16 @@ void GtkShell::on_message(JSCValue *value, WebKitScriptMessageReply *reply) {
   // Only the top frame of the application's own page runs the bridge script and knows the token;
   // the page's address is checked again, in case the frame left the origin.
   const char *page = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-  nlohmann::json message;
+  std::optional<BridgeCall> call;
   if (jsc_value_is_string(value)) {
     GCharPtr text(jsc_value_to_string(value));
-    message = nlohmann::json::parse(text.get(), nullptr, false);
+    call = parse_bridge_message(text.get(), token_);
   }
-  if (!message.is_object() || !message.contains("name") || !message["name"].is_string() ||
-      message.value("token", std::string()) != token_ || token_.empty() || !page ||
-      !is_own_uri(page)) {
+  if (!call || !page || !is_own_uri(page)) {
     respond(err_envelope("Call refused: only the application's own page may call the host"));
     return;
   }
-  const auto args = message.contains("args") ? message["args"] : nlohmann::json::object();
-  router_.handle(message["name"].get<std::string>(), args, respond);
+  router_.handle(call->name, call->args, respond);
 }
 
 gboolean GtkShell::on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
@@ -286,7 +266,7 @@ void GtkShell::create_web_context() {
   // Secure: isSecureContext, crypto.randomUUID and crypto.subtle exist on the page.
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
-  if (automation_) {
+  if (settings_.automation) {
     webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
     g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(on_automation_started),
                      this);
@@ -315,10 +295,10 @@ std::optional<std::string> GtkShell::create_window() {
   auto *settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-write-console-messages-to-stdout", FALSE, nullptr);
-  view_ =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
-                                   "user-content-manager", content_manager_.get(), "settings",
-                                   settings, "is-controlled-by-automation", automation_, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
+                                       "user-content-manager", content_manager_.get(), "settings",
+                                       settings, "is-controlled-by-automation",
+                                       settings_.automation, nullptr));
   g_object_unref(settings);
   if (!view_)
     return "the web view could not be created";

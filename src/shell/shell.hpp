@@ -58,6 +58,8 @@ struct Settings {
   AssetLookup asset;
   /** One entry per configured plug-in, keyed by the plug-in's name ("updater"). */
   nlohmann::json plugin_config;
+  /** WebDriver may drive the window (WebKitWebDriver's sessions). */
+  bool automation = false;
 };
 
 /** The application under assembly: the shell's defaults, its plug-ins and the command handler. */
