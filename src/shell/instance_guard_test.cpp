@@ -54,39 +54,6 @@ struct LaterStart {
   }
 };
 
-} // namespace
-
-TEST(InstanceGuard, ASecondStartBringsTheFirstWindowForwardAndDoesNotOpen) {
-  TempFolder folder;
-  Outcome first{};
-  auto running = shell::InstanceGuard::acquire(folder.path, first);
-  ASSERT_EQ(first, Outcome::primary);
-  int presented = 0;
-  running->listen([&] { ++presented; });
-
-  LaterStart later(folder.path);
-  later.wait();
-  EXPECT_EQ(later.outcome, Outcome::presented);
-  EXPECT_EQ(later.guard, nullptr);
-  EXPECT_EQ(presented, 1);
-}
-
-TEST(InstanceGuard, ARestartWaitsForTheClosingInstanceThenOpens) {
-  TempFolder folder;
-  Outcome first{};
-  auto running = shell::InstanceGuard::acquire(folder.path, first);
-  ASSERT_EQ(first, Outcome::primary);
-  int presented = 0;
-  running->listen([&] { ++presented; });
-  running->mark_closing();
-
-  LaterStart later(folder.path);
-  later.wait([&] { running.reset(); }); // the old process ends a moment later
-  EXPECT_EQ(later.outcome, Outcome::primary);
-  EXPECT_NE(later.guard, nullptr);
-  EXPECT_EQ(presented, 0);
-}
-
 // A local process connected to the instance socket, as any program of the user may be.
 struct Peer {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -105,15 +72,41 @@ struct Peer {
   }
 };
 
-TEST(InstanceGuard, APeerThatSaysNothingDoesNotHoldUpTheMainLoop) {
+// The first start: it holds the lock and listens, counting the times it is asked to come forward.
+class RunningInstance : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Outcome first{};
+    running = shell::InstanceGuard::acquire(folder.path, first);
+    ASSERT_EQ(first, Outcome::primary);
+    running->listen([this] { ++presented; });
+  }
   TempFolder folder;
-  Outcome first{};
-  auto running = shell::InstanceGuard::acquire(folder.path, first);
-  ASSERT_EQ(first, Outcome::primary);
+  std::unique_ptr<shell::InstanceGuard> running;
   int presented = 0;
-  running->listen([&] { ++presented; });
-  Peer silent(folder.path / "instance.sock"), partial(folder.path / "instance.sock", "pre");
+};
 
+} // namespace
+
+TEST_F(RunningInstance, ASecondStartBringsTheFirstWindowForwardAndDoesNotOpen) {
+  LaterStart later(folder.path);
+  later.wait();
+  EXPECT_EQ(later.outcome, Outcome::presented);
+  EXPECT_EQ(later.guard, nullptr);
+  EXPECT_EQ(presented, 1);
+}
+
+TEST_F(RunningInstance, ARestartWaitsForTheClosingInstanceThenOpens) {
+  running->mark_closing();
+  LaterStart later(folder.path);
+  later.wait([&] { running.reset(); }); // the old process ends a moment later
+  EXPECT_EQ(later.outcome, Outcome::primary);
+  EXPECT_NE(later.guard, nullptr);
+  EXPECT_EQ(presented, 0);
+}
+
+TEST_F(RunningInstance, APeerThatSaysNothingDoesNotHoldUpTheMainLoop) {
+  Peer silent(folder.path / "instance.sock"), partial(folder.path / "instance.sock", "pre");
   // The later start connects after them, and is answered while they still wait.
   LaterStart later(folder.path);
   later.wait();
