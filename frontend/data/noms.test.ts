@@ -3,15 +3,12 @@ import type { Exploitation, Producteur } from './types';
 import { nomExploitation, nomProducteur } from './noms';
 
 const producteurs = [
-  null,
-  'PRO-0009',
   { id: 'p1', prenom: 'Issa', nom: 'Moussa' },
   { id: 'p2', prenom: 'Awa', nom: 'Sani' },
   { id: 'p3', nom: 'Sans prénom' },
 ] as unknown as Producteur[];
 
 const exploitations = [
-  null,
   { id: 'e1', nom: 'Ferme de Guidan' },
   { id: 'e2', nom: '' },
   { id: 'e3' },

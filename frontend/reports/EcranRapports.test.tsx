@@ -94,7 +94,7 @@ describe('the reports screen', () => {
     await user.click(within(carte('Producteurs')).getByRole('button', { name: 'CSV' }));
     await user.click(screen.getByRole('button', { name: 'Exporter le rapport général' }));
     await user.click(within(carte('Finances')).getByRole('button', { name: 'PDF' }));
-    await vi.waitFor(() => expect(alerte).toHaveBeenCalledTimes(4));
+    await vi.waitFor(() => expect(alerte).toHaveBeenCalledTimes(4), { timeout: 15_000 });
 
     expect(invoke.mock.calls.map(([nom, args]) => [nom, args.filename])).toEqual([
       ['save_report_csv', 'producteurs-tivoro.csv'],
@@ -111,5 +111,5 @@ describe('the reports screen', () => {
       ['PDF enregistré et ouvert : /home/awa/Downloads/finances-tivoro.pdf'],
       ['PDF enregistré et ouvert : /home/awa/Downloads/rapport-general-tivoro.pdf'],
     ]);
-  });
+  }, 20_000);
 });

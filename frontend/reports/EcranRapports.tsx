@@ -4,7 +4,7 @@ import type { Racine } from '../kit/racine';
 import { formatNombre } from '../data/nombres';
 import { alerterEchecCsv, alerterEchecPdf } from './alertes';
 import { exporterRapportCsv } from './csv';
-import { fiches, rapportsDisponibles, type RapportDisponible } from './rapports.rules';
+import { rapportsDisponibles, type RapportDisponible } from './rapports.rules';
 
 type Props = Pick<
   Racine,
@@ -60,9 +60,9 @@ export function EcranRapports(props: Props) {
         plus={false}
       />
       <div className="stats compactStats">
-        <Chiffre label="Producteurs" valeur={fiches(props.producteurs).length} note="fiches disponibles" />
-        <Chiffre label="Récoltes" valeur={fiches(props.recoltes).length} note="enregistrements" />
-        <Chiffre label="Stocks" valeur={fiches(props.articlesStock).length} note="lignes disponibles" />
+        <Chiffre label="Producteurs" valeur={props.producteurs.length} note="fiches disponibles" />
+        <Chiffre label="Récoltes" valeur={props.recoltes.length} note="enregistrements" />
+        <Chiffre label="Stocks" valeur={props.articlesStock.length} note="lignes disponibles" />
         <Chiffre label="Solde" valeur={formatNombre(props.indicateurs.soldeTresorerie)} note="FCFA" />
       </div>
       <div className="reportGrid">

@@ -34,7 +34,8 @@ import {
 import { invoquer } from '../data/bridge';
 import { versionApplication } from '../data/version';
 import { alerterEchecPdf, alerterPdfEnregistre } from './alertes';
-import { texteStocke, type Cellule } from './rapports.rules';
+import { enTexte } from '../data/vue';
+import type { Cellule } from './rapports.rules';
 
 type Couleur = readonly [number, number, number];
 const ACCENT: Couleur = [0.03, 0.45, 0.26];
@@ -86,7 +87,7 @@ export function reduireCaracteres(texte: string): string {
 
 /** Any value as the PDF shows it: its text form, then reduced. */
 export function reduireTexte(valeur: unknown): string {
-  return reduireCaracteres(texteStocke(valeur));
+  return reduireCaracteres(enTexte(valeur));
 }
 
 // --- Measure and wrapping
@@ -155,7 +156,7 @@ const mesureDe = (police: PDFFont) => retenir(mesures, police, () => new Mesure(
  */
 export function decouperTexte(valeur: unknown, police: PDFFont, taille: number, largeurMax: number): string[] {
   const mesure = mesureDe(police);
-  const texte = texteStocke(valeur);
+  const texte = enTexte(valeur);
   return retenir(mesure.decoupes, `${taille};${largeurMax};${texte}`, () =>
     decouper(texte, mesure, taille / 1000, largeurMax),
   );

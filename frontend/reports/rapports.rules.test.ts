@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte } from '../data/types';
-import { fiches, rapportsDisponibles, type SourcesRapports } from './rapports.rules';
+import { rapportsDisponibles, type SourcesRapports } from './rapports.rules';
 
 // U+202F, the group separator of numbers formatted for fr-FR.
 const G = '\u202F';
@@ -26,17 +26,7 @@ function sources(listes: Listes = {}): SourcesRapports {
   return {
     ...registres,
     structure: { nom: 'Coopérative de Gaya', type: 'Coopérative', region: '', commune: '', responsable: '' },
-    // The indicators are the root view's, computed over records only.
-    indicateurs: calculerIndicateurs(
-      {
-        producteurs: fiches(registres.producteurs),
-        exploitations: fiches(registres.exploitations),
-        recoltes: fiches(registres.recoltes),
-        articlesStock: fiches(registres.articlesStock),
-        operationsFinancieres: fiches(registres.operationsFinancieres),
-      },
-      new Date('2026-03-14T10:00:00Z'),
-    ),
+    indicateurs: calculerIndicateurs(registres, new Date('2026-03-14T10:00:00Z')),
     nomProducteur: (id) => nomProducteur(registres.producteurs, id),
     nomExploitation: (id) => nomExploitation(registres.exploitations, id),
   };
@@ -312,31 +302,24 @@ describe('the six reports', () => {
     ]);
   });
 
-  it('never break on stored values of other types, and leave out elements that are not records', () => {
-    const rapports = rapportsDisponibles(
+  it('never break on stored values of other types: a number where a text is expected, an amount as text', () => {
+    const [, rProducteurs, rExploitations, rRecoltes, , rFinances] = rapportsDisponibles(
       sources({
-        producteurs: [null, 'PRO-0009', { code: 7, prenom: 'Awa', telephone: { pays: '+227' } }],
-        exploitations: [[1, 2], { code: 'EXP-0001', commune: 'Gaya', superficie: 'deux' }],
+        producteurs: [{ code: 7, prenom: 'Awa', telephone: 22790000000, statut: false }],
+        exploitations: [{ code: 'EXP-0001', commune: 'Gaya', superficie: 'deux' }],
         recoltes: [
           { code: 'REC-0001', prixVente: null },
           { code: 'REC-0002', prixVente: true },
+          { code: 'REC-0003', prixVente: '150' },
         ],
-        operationsFinancieres: [42, { code: 'FIN-0001', montant: '1 500' }],
+        operationsFinancieres: [{ code: 'FIN-0001', montant: '1 500' }, { code: 'FIN-0002' }],
       }),
     );
-    const [general, rProducteurs, rExploitations, rRecoltes, , rFinances] = rapports;
-    expect(rProducteurs.description).toBe('1 fiche(s) enregistrée(s).');
     expect(rProducteurs.csv().lignes).toEqual([
-      [7, 'Awa ', '{"pays":"+227"}', undefined, undefined, undefined, undefined, undefined],
+      [7, 'Awa ', 22790000000, undefined, undefined, undefined, undefined, 'false'],
     ]);
     expect(rExploitations.csv().lignes.map((l) => [l[4], l[5]])).toEqual([['Gaya', 'deux']]);
-    expect(rRecoltes.csv().lignes.map((l) => l[7])).toEqual([undefined, 'true']);
-    expect(rFinances.csv().lignes.map((l) => l[5])).toEqual(['1 500']);
-    expect(
-      general
-        .csv()
-        .lignes.slice(0, 4)
-        .map((l) => l[1]),
-    ).toEqual([1, 1, 0, 2]);
+    expect(rRecoltes.csv().lignes.map((l) => l[7])).toEqual([undefined, 'true', '150']);
+    expect(rFinances.pdf().lignes.map((l) => l[5])).toEqual(['1 500', undefined]);
   });
 });

@@ -1,9 +1,10 @@
-// The six reports of the reports screen, as a pure function of the lists the root view holds and of
-// its indicators. Every list keeps its order (newest first); no report filters or sorts. Rows are
-// built only when a report is exported, so a render costs the card texts alone.
+// The six reports of the reports screen, as a pure function of the lists the root view holds (its
+// records) and of its indicators. Every list keeps its order (newest first); no report filters or
+// sorts. Rows are built only when a report is exported, so a render costs the card texts alone.
 import type { Indicateurs } from '../data/indicateurs';
 import { formatNombre } from '../data/nombres';
 import { champ, texte } from '../data/champs';
+import { enTexte } from '../data/vue';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte, Structure } from '../data/types';
 
 /** One cell as the writers receive it: a text, a number (written in its plain form) or nothing. */
@@ -43,18 +44,10 @@ export interface SourcesRapports {
   nomExploitation(id: string): string;
 }
 
-/** A stored value as text: a text as it is, a number in its plain form, nothing as "", else its JSON. */
-export function texteStocke(valeur: unknown): string {
-  if (typeof valeur === 'string') return valeur;
-  if (valeur === undefined || valeur === null) return '';
-  if (typeof valeur === 'number') return String(valeur);
-  return JSON.stringify(valeur) ?? String(valeur);
-}
-
 /** A stored field passed on unformatted: a number stays a number, a missing value stays missing. */
 export function celluleStockee(valeur: unknown): Cellule {
   if (typeof valeur === 'number' || valeur === undefined || valeur === null) return valeur ?? undefined;
-  return texteStocke(valeur);
+  return enTexte(valeur);
 }
 
 /** An amount in fr-FR form and " FCFA"; a stored value that is not a number is shown as stored. */
@@ -64,11 +57,6 @@ export function montantFcfa(valeur: unknown): Cellule {
 
 const fcfa = (montant: number) => `${formatNombre(montant)} FCFA`;
 const hectares = (superficie: number) => `${formatNombre(superficie)} ha`;
-
-/** The elements of a list that are records; anything else cannot make a row and is not counted. */
-export function fiches<T>(liste: readonly T[]): T[] {
-  return liste.filter((element) => typeof element === 'object' && element !== null && !Array.isArray(element));
-}
 
 function ligneDe(fiche: object, champs: readonly string[]): Cellule[] {
   return champs.map((nom) => celluleStockee(champ(fiche, nom)));
@@ -101,11 +89,7 @@ const ENTETES_FINANCES = ['Code', 'Date', 'Type', 'Libellé', 'Catégorie', 'Mon
 export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
   const i = s.indicateurs;
   const sousTitre = texte(s.structure.nom);
-  const producteurs = fiches(s.producteurs);
-  const exploitations = fiches(s.exploitations);
-  const recoltes = fiches(s.recoltes);
-  const articles = fiches(s.articlesStock);
-  const operations = fiches(s.operationsFinancieres);
+  const { producteurs, exploitations, recoltes, articlesStock: articles, operationsFinancieres: operations } = s;
 
   /** A register report: the same headings and rows in both files, summary lines in the PDF only. */
   function registre(
@@ -170,7 +154,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
       () =>
         producteurs.map((p) => [
           celluleStockee(p.code),
-          `${texteStocke(p.prenom)} ${texteStocke(p.nom)}`,
+          `${enTexte(p.prenom)} ${enTexte(p.nom)}`,
           ...ligneDe(p, ['telephone', 'region', 'commune', 'village', 'production', 'statut']),
         ]),
       [`Total : ${producteurs.length}`],
@@ -189,7 +173,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
           ...ligneDe(e, ['code', 'nom']),
           s.nomProducteur(texte(e.producteurId)),
           celluleStockee(e.type),
-          texteStocke(e.commune) !== '' ? celluleStockee(e.commune) : celluleStockee(e.region),
+          enTexte(e.commune) !== '' ? celluleStockee(e.commune) : celluleStockee(e.region),
           ...ligneDe(e, ['superficie', 'orientation', 'statut']),
         ]),
       [`Total : ${exploitations.length}`, `Superficie : ${hectares(i.superficieTotale)}`],
