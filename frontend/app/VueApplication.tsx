@@ -13,6 +13,12 @@ import { ecrireChangements } from './ecritureRacine';
 import { EcranParametres } from '../settings/EcranParametres';
 import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
 import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
+import { EcranEquipements } from '../operations/EcranEquipements';
+import { EcranFormations } from '../operations/EcranFormations';
+import { EcranLogistique } from '../operations/EcranLogistique';
+import { EcranQualiteTracabilite } from '../operations/EcranQualiteTracabilite';
+import { EcranRessourcesHumaines } from '../operations/EcranRessourcesHumaines';
+import { EcranTransformation } from '../operations/EcranTransformation';
 import { EnConstruction } from '../kit/EnConstruction';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
@@ -181,6 +187,18 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
         return stocks.ecranIntrants();
       case 'utilisateurs':
         return <EcranUtilisateurs />;
+      case 'formations':
+        return <EcranFormations />;
+      case 'qualite-tracabilite':
+        return <EcranQualiteTracabilite />;
+      case 'logistique':
+        return <EcranLogistique />;
+      case 'transformation':
+        return <EcranTransformation />;
+      case 'ressources-humaines':
+        return <EcranRessourcesHumaines />;
+      case 'equipements':
+        return <EcranEquipements />;
       case 'parametres':
         return (
           <EcranParametres

@@ -12,6 +12,14 @@ import type {
   Producteur,
   Recolte,
 } from './types';
+import type {
+  ControleQualite,
+  Employe,
+  Equipement,
+  Livraison,
+  LotTransformation,
+  SessionFormation,
+} from './typesOperations';
 
 export const lireProducteurs = (): Lecture<Producteur> => lireRegistre<Producteur>(CLES.producteurs);
 export const lireExploitations = (): Lecture<Exploitation> => lireRegistre<Exploitation>(CLES.exploitations);
@@ -62,3 +70,14 @@ export function lireCulturesPourLiens(): Result<Partial<CultureEnregistree>[]> {
 /** The harvests as a link check counts them: unreadable when any element is not a record. */
 export const lireRecoltesPourLiens = (): Result<Partial<Recolte>[]> =>
   lireRegistreStrict<Partial<Recolte>>(CLES.recoltes);
+
+// The operations registers, for the analysis screens: lenient reads, elements as stored (the
+// operations screens show only the records that pass their checks; a reader that counts applies
+// its own rule).
+export const lireFormations = (): Lecture<SessionFormation> => lireRegistre<SessionFormation>(CLES.formations);
+export const lireControlesQualite = (): Lecture<ControleQualite> => lireRegistre<ControleQualite>(CLES.qualite);
+export const lireLivraisons = (): Lecture<Livraison> => lireRegistre<Livraison>(CLES.livraisons);
+export const lireLotsTransformation = (): Lecture<LotTransformation> =>
+  lireRegistre<LotTransformation>(CLES.lotsTransformation);
+export const lireEmployes = (): Lecture<Employe> => lireRegistre<Employe>(CLES.employes);
+export const lireEquipements = (): Lecture<Equipement> => lireRegistre<Equipement>(CLES.equipements);
