@@ -41,12 +41,18 @@ const COLONNES_PRESENCES = ['Date', 'Employé', 'Matricule', 'Statut', 'Observat
 
 /** One field of the two cards: its label above the control and, if any, a help line below it. */
 function ChampFormulaire({ libelle, aide, children }: { libelle: string; aide?: string; children: ReactNode }) {
-  return (
-    <label className="formField">
+  const champ = (
+    <label>
       {libelle}
       {children}
-      {aide !== undefined && <small>{aide}</small>}
     </label>
+  );
+  if (aide === undefined) return champ;
+  return (
+    <div className="formField">
+      {champ}
+      <small>{aide}</small>
+    </div>
   );
 }
 

@@ -109,12 +109,12 @@ export function EcranTransformation() {
     setMessage('Lot supprimé.');
   }
 
-  const champTexte = ({ champ, libelle, indication }: Champ, decimal = false) => (
+  const champTexte = ({ champ, libelle, indication }: Champ, genre?: 'requis' | 'decimal') => (
     <label key={champ}>
       {libelle}
       <input
-        required={!decimal}
-        inputMode={decimal ? 'decimal' : undefined}
+        required={genre === 'requis'}
+        inputMode={genre === 'decimal' ? 'decimal' : undefined}
         placeholder={indication}
         value={formulaire[champ]}
         onChange={(e) => changer(champ, e.target.value)}
@@ -155,8 +155,8 @@ export function EcranTransformation() {
             Date de production
             <input type="date" required value={formulaire.date} onChange={(e) => changer('date', e.target.value)} />
           </label>
-          {AVANT_QUANTITES.map((champ) => champTexte(champ))}
-          {QUANTITES.map((champ) => champTexte(champ, true))}
+          {AVANT_QUANTITES.map((champ) => champTexte(champ, 'requis'))}
+          {QUANTITES.map((champ) => champTexte(champ, 'decimal'))}
           {liste('unite', 'Unité', UNITES_LOT)}
           {liste('statut', 'Statut', STATUTS_LOT)}
           {APRES_LISTES.map((champ) => champTexte(champ))}
