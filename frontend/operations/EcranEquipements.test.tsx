@@ -1,7 +1,8 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installerStockage } from '../data/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import type { StockageDeTest } from '../data/stockageDeTest';
+import { cliquer, ouvrirEcran, remplir, valeur } from './ecranDeTest';
 import { EcranEquipements } from './EcranEquipements';
 
 const PARC = 'tivoro-equipements-phase18-v1';
@@ -25,21 +26,11 @@ const maintenance = (code: string, equipementCode: unknown, statut: string) => (
 });
 
 let stockage: StockageDeTest;
-const texte = (valeur: unknown) =>
-  valeur === undefined || typeof valeur === 'string' ? valeur : JSON.stringify(valeur);
 function ouvrir(equipements?: unknown, maintenances?: unknown) {
-  stockage = installerStockageDeTest({ [PARC]: texte(equipements), [JOURNAL]: texte(maintenances) });
-  render(<EcranEquipements />);
+  stockage = ouvrirEcran(<EcranEquipements />, { [PARC]: equipements, [JOURNAL]: maintenances });
 }
 const stocke = (cle: string) => stockage.donnees.get(cle);
 const lu = (cle: string) => JSON.parse(stocke(cle) ?? 'null');
-const remplir = (champs: Partial<Record<string, string>>) => {
-  for (const [libelle, valeur] of Object.entries(champs)) {
-    fireEvent.change(screen.getByLabelText(libelle), { target: { value: valeur } });
-  }
-};
-const bouton = (nom: string, dans: HTMLElement = document.body) =>
-  fireEvent.click(within(dans).getByRole('button', { name: nom }));
 const statut = () => screen.queryByRole('status')?.textContent ?? '';
 const bloc = (titre: RegExp) => screen.getByRole('heading', { name: titre }).closest('.panel') as HTMLElement;
 const lignes = (titre: RegExp) =>
@@ -53,7 +44,7 @@ const chiffres = () =>
     .map((a) => a.querySelector('strong')?.textContent);
 const maintenir = (champs: Record<string, string>) => {
   remplir(champs);
-  bouton('Enregistrer la maintenance');
+  cliquer('Enregistrer la maintenance');
 };
 
 beforeEach(() => {
@@ -69,18 +60,18 @@ describe('EcranEquipements: equipment', () => {
     ouvrir();
     expect(lignes(/^Registre du matériel/)).toEqual([['Aucun équipement ne correspond aux critères.']]);
     remplir({ "Nom de l'équipement *": ' Tracteur ', 'Catégorie *': ' Mécanisation ', État: 'En service' });
-    bouton("+ Ajouter l'équipement");
+    cliquer("+ Ajouter l'équipement");
     expect(statut()).toBe('Équipement enregistré.');
     expect(stocke(PARC)).toBe(
       '[{"code":"EQP-0001","nom":"Tracteur","categorie":"Mécanisation","etat":"En service","affectation":""}]',
     );
-    expect((screen.getByLabelText("Nom de l'équipement *") as HTMLInputElement).value).toBe('');
-    expect((screen.getByLabelText('État') as HTMLSelectElement).value).toBe('En service');
+    expect(valeur("Nom de l'équipement *")).toBe('');
+    expect(valeur('État')).toBe('En service');
     cleanup();
 
     ouvrir([equipement('EQP-0001', 'A'), equipement('EQP-0005', 'B')]);
     remplir({ "Nom de l'équipement *": 'Pompe', 'Catégorie *': 'Irrigation' });
-    bouton("+ Ajouter l'équipement");
+    cliquer("+ Ajouter l'équipement");
     expect(lu(PARC).map((e: { code: string }) => e.code)).toEqual(['EQP-0001', 'EQP-0005', 'EQP-0006']);
   });
 
@@ -88,27 +79,27 @@ describe('EcranEquipements: equipment', () => {
     ouvrir([equipement('EQP-0001', 'A')]);
     const avant = stocke(PARC);
     remplir({ "Nom de l'équipement *": '   ', 'Catégorie *': 'Irrigation' });
-    bouton("+ Ajouter l'équipement");
+    cliquer("+ Ajouter l'équipement");
     expect(screen.queryByRole('status')).toBeNull();
     expect(stocke(PARC)).toBe(avant);
   });
 
   it('edits in place, keeping the code and what the form does not set; the state stays chosen', () => {
     ouvrir([equipement('EQP-0001', 'Tracteur', { serie: 'X1' }), equipement('EQP-0002', 'Pompe')]);
-    bouton('Modifier', within(bloc(/^Registre du matériel/)).getAllByRole('row')[1]);
+    cliquer('Modifier', within(bloc(/^Registre du matériel/)).getAllByRole('row')[1]);
     expect(screen.getByRole('heading', { name: "Modifier l'équipement EQP-0001" })).toBeTruthy();
     remplir({ État: 'En panne', Affectation: ' Kollo ' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(statut()).toBe('Équipement modifié.');
     expect(lu(PARC)).toEqual([
       equipement('EQP-0001', 'Tracteur', { serie: 'X1', etat: 'En panne', affectation: 'Kollo' }),
       equipement('EQP-0002', 'Pompe'),
     ]);
     expect(screen.getByRole('heading', { name: 'Enregistrer un équipement' })).toBeTruthy();
-    expect((screen.getByLabelText('État') as HTMLSelectElement).value).toBe('En panne');
-    bouton('Modifier', within(bloc(/^Registre du matériel/)).getAllByRole('row')[2]);
-    bouton('Annuler la modification');
-    expect((screen.getByLabelText('État') as HTMLSelectElement).value).toBe('Disponible');
+    expect(valeur('État')).toBe('En panne');
+    cliquer('Modifier', within(bloc(/^Registre du matériel/)).getAllByRole('row')[2]);
+    cliquer('Annuler la modification');
+    expect(valeur('État')).toBe('Disponible');
   });
 
   it.each([
@@ -119,10 +110,10 @@ describe('EcranEquipements: equipment', () => {
     casser(stockage);
     const avant = stocke(PARC);
     remplir({ "Nom de l'équipement *": 'Pompe', 'Catégorie *': 'Irrigation' });
-    bouton("+ Ajouter l'équipement");
+    cliquer("+ Ajouter l'équipement");
     expect(statut()).toBe(initial ? ILLISIBLE : "Erreur d'enregistrement.");
     expect(stocke(PARC)).toBe(avant);
-    expect((screen.getByLabelText("Nom de l'équipement *") as HTMLInputElement).value).toBe('Pompe');
+    expect(valeur("Nom de l'équipement *")).toBe('Pompe');
   });
 
   it('finds "EQP-0001 Tracteur" and filters by state, counting the rows shown', () => {
@@ -166,8 +157,8 @@ describe('EcranEquipements: maintenance', () => {
       'Embrayage',
       'Prévue',
     ]);
-    expect((screen.getByLabelText('Équipement *') as HTMLSelectElement).value).toBe('EQP-0001');
-    expect((screen.getByLabelText('Description *') as HTMLTextAreaElement).value).toBe('');
+    expect(valeur('Équipement *')).toBe('EQP-0001');
+    expect(valeur('Description *')).toBe('');
   });
 
   it('counts planned and running work as not finished, and names an unknown machine by its code', () => {
@@ -203,6 +194,6 @@ describe('EcranEquipements: maintenance', () => {
     expect(statut()).toBe(attendu);
     expect(stocke(JOURNAL)).toBe(apres);
     expect(lignes(/^Historique des maintenances/)).toEqual([['Aucune maintenance enregistrée.']]);
-    expect((screen.getByLabelText('Description *') as HTMLTextAreaElement).value).toBe('Pneus');
+    expect(valeur('Description *')).toBe('Pneus');
   });
 });

@@ -25,6 +25,7 @@ import {
   type FormulaireEquipement,
   type FormulaireMaintenance,
 } from './equipements.rules';
+import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
 import { cibleEdition, estFiche, ouTiret, type Fiche } from './registre.rules';
 import { useRegistre } from './useRegistre';
@@ -153,16 +154,11 @@ export function EcranEquipements() {
               onChange={(e) => changer('affectation', e.target.value)}
             />
           </label>
-          <div className="formActions full">
-            <button type="submit">
-              {enEdition === null ? "+ Ajouter l'équipement" : 'Enregistrer les modifications'}
-            </button>
-            {enEdition !== null && (
-              <button type="button" className="secondary" onClick={annulerModification}>
-                Annuler la modification
-              </button>
-            )}
-          </div>
+          <ActionsFormulaire
+            nouveau="+ Ajouter l'équipement"
+            enEdition={enEdition !== null}
+            annuler={annulerModification}
+          />
         </form>
       </section>
 

@@ -1,7 +1,8 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { cleanup, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installerStockage } from '../data/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import type { StockageDeTest } from '../data/stockageDeTest';
+import { ouvrirEcran, remplir, valeur } from './ecranDeTest';
 import { EcranFormations } from './EcranFormations';
 
 const CLE = 'tivoro-formations-v1';
@@ -18,17 +19,9 @@ const session = (id: string, theme: string, champs: Record<string, unknown> = {}
 
 let stockage: StockageDeTest;
 function ouvrir(valeur?: unknown) {
-  stockage = installerStockageDeTest({
-    [CLE]: valeur === undefined || typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
-  });
-  render(<EcranFormations />);
+  stockage = ouvrirEcran(<EcranFormations />, { [CLE]: valeur });
 }
 const stocke = () => stockage.donnees.get(CLE);
-const remplir = (champs: Partial<Record<string, string>>) => {
-  for (const [libelle, valeur] of Object.entries(champs)) {
-    fireEvent.change(screen.getByLabelText(libelle), { target: { value: valeur } });
-  }
-};
 const enregistrer = () =>
   fireEvent.click(screen.getByRole('button', { name: /^(\+ Enregistrer la session|Enregistrer les modifications)$/ }));
 const statut = () => screen.queryByRole('status')?.textContent ?? '';
@@ -68,9 +61,9 @@ describe('EcranFormations: saving', () => {
     expect(liste[1].id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
     expect(themes()).toEqual(['Irrigation', 'Compostage']);
     expect(screen.getByRole('heading', { name: 'Sessions enregistrées (2)' })).toBeTruthy();
-    expect((screen.getByLabelText('Date de début *') as HTMLInputElement).value).toBe('');
-    expect((screen.getByLabelText('Date de fin *') as HTMLInputElement).value).toBe('');
-    expect((screen.getByLabelText('Statut') as HTMLSelectElement).value).toBe('Planifiée');
+    expect(valeur('Date de début *')).toBe('');
+    expect(valeur('Date de fin *')).toBe('');
+    expect(valeur('Statut')).toBe('Planifiée');
   });
 
   it.each([
@@ -118,7 +111,7 @@ describe('EcranFormations: saving', () => {
     expect(statut()).toBe("Erreur : impossible d'enregistrer la session.");
     expect(stocke()).toBe(avant);
     expect(themes()).toEqual(['Irrigation']);
-    expect((screen.getByLabelText('Thème *') as HTMLInputElement).value).toBe('Autre');
+    expect(valeur('Thème *')).toBe('Autre');
     expect(screen.getByRole('button', { name: 'Enregistrer les modifications' })).toBeTruthy();
   });
 });
@@ -135,7 +128,7 @@ describe('EcranFormations: deleting', () => {
     expect(statut()).toBe('Session supprimée avec succès.');
     expect(JSON.parse(stocke() ?? '')).toEqual([session('s1', 'Irrigation')]);
     expect(screen.queryByRole('alertdialog')).toBeNull();
-    expect((screen.getByLabelText('Thème *') as HTMLInputElement).value).toBe('');
+    expect(valeur('Thème *')).toBe('');
     expect(screen.getByRole('heading', { name: 'Nouvelle session de formation' })).toBeTruthy();
   });
 

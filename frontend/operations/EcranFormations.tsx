@@ -16,6 +16,7 @@ import {
   teinteSession,
   type FormulaireSession,
 } from './formations.rules';
+import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
 import { useRegistre } from './useRegistre';
 
@@ -140,16 +141,12 @@ export function EcranFormations() {
               ))}
             </select>
           </label>
-          <div className="formActions full">
-            <button type="submit">
-              {enEdition === null ? '+ Enregistrer la session' : 'Enregistrer les modifications'}
-            </button>
-            {enEdition !== null && (
-              <button type="button" className="secondary" onClick={annulerModification}>
-                Annuler
-              </button>
-            )}
-          </div>
+          <ActionsFormulaire
+            nouveau="+ Enregistrer la session"
+            enEdition={enEdition !== null}
+            annuler={annulerModification}
+            libelleAnnuler="Annuler"
+          />
         </form>
         <LigneStatut message={message} ton="neutre" />
       </section>

@@ -1,8 +1,9 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { cleanup, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { aujourdhuiLocal } from '../data/defauts';
 import { installerStockage } from '../data/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import type { StockageDeTest } from '../data/stockageDeTest';
+import { cliquer, ouvrirEcran, remplir, valeur } from './ecranDeTest';
 import { EcranLogistique } from './EcranLogistique';
 
 const CLE = 'tivoro-logistique-v1';
@@ -22,19 +23,9 @@ const livraison = (id: string, reference: string, champs: Record<string, unknown
 
 let stockage: StockageDeTest;
 function ouvrir(valeur?: unknown) {
-  stockage = installerStockageDeTest({
-    [CLE]: valeur === undefined || typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
-  });
-  render(<EcranLogistique />);
+  stockage = ouvrirEcran(<EcranLogistique />, { [CLE]: valeur });
 }
 const stocke = () => stockage.donnees.get(CLE);
-const remplir = (champs: Partial<Record<string, string>>) => {
-  for (const [libelle, valeur] of Object.entries(champs)) {
-    fireEvent.change(screen.getByLabelText(libelle), { target: { value: valeur } });
-  }
-};
-const bouton = (nom: string, dans: HTMLElement = document.body) =>
-  fireEvent.click(within(dans).getByRole('button', { name: nom }));
 const statut = () => screen.queryByRole('status');
 const ligne = (reference: string) => screen.getByRole('row', { name: new RegExp(` ${reference} `) });
 const cellules = (reference: string) =>
@@ -86,7 +77,7 @@ describe('EcranLogistique: saving', () => {
       Destination: ' Niamey ',
       'Statut de livraison': 'En cours',
     });
-    bouton('Enregistrer la livraison');
+    cliquer('Enregistrer la livraison');
     expect(statut()?.textContent).toBe('Livraison enregistrée avec succès.');
     expect(statut()?.className).toBe('statusLine succes');
     const liste = JSON.parse(stocke() ?? '');
@@ -98,8 +89,8 @@ describe('EcranLogistique: saving', () => {
       statut: 'En cours',
     });
     expect(Object.keys(liste[2]).at(-1)).toBe('id');
-    expect((screen.getByLabelText('Date de livraison') as HTMLInputElement).value).toBe(aujourdhuiLocal());
-    expect((screen.getByLabelText('Statut de livraison') as HTMLSelectElement).value).toBe('Planifiée');
+    expect(valeur('Date de livraison')).toBe(aujourdhuiLocal());
+    expect(valeur('Statut de livraison')).toBe('Planifiée');
   });
 
   it.each([
@@ -124,7 +115,7 @@ describe('EcranLogistique: saving', () => {
     ouvrir([livraison('l1', 'BL-1')]);
     const avant = stocke();
     remplir(champs);
-    bouton('Enregistrer la livraison');
+    cliquer('Enregistrer la livraison');
     expect(statut()?.textContent).toBe('Veuillez renseigner la date, la référence, le produit et la destination.');
     expect(statut()?.className).toBe('statusLine avertissement');
     expect(stocke()).toBe(avant);
@@ -132,10 +123,10 @@ describe('EcranLogistique: saving', () => {
 
   it('edits in place with the same id after the editing notice', () => {
     ouvrir([livraison('l1', 'BL-1'), livraison('l2', 'BL-2')]);
-    bouton('Modifier', ligne('BL-1'));
+    cliquer('Modifier', ligne('BL-1'));
     expect(statut()?.textContent).toBe('Modification en cours : enregistrez ou annulez vos changements.');
     remplir({ 'Statut de livraison': 'Livrée', Observations: ' Sacs intacts ' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(statut()?.textContent).toBe('Livraison modifiée avec succès.');
     expect(JSON.parse(stocke() ?? '')).toEqual([
       livraison('l1', 'BL-1', { statut: 'Livrée', observations: 'Sacs intacts' }),
@@ -148,17 +139,17 @@ describe('EcranLogistique: saving', () => {
     const avant = stocke();
     stockage.refuser.add(CLE);
     remplir({ 'Référence / Bon de livraison': 'BL-9', 'Produit transporté': 'Mil', Destination: 'Dosso' });
-    bouton('Enregistrer la livraison');
+    cliquer('Enregistrer la livraison');
     expect(statut()?.textContent).toBe("Échec de l'enregistrement. Vérifiez l'espace de stockage disponible.");
     expect(stocke()).toBe(avant);
     expect(screen.getByRole('heading', { name: 'Registre des livraisons (1)' })).toBeTruthy();
-    expect((screen.getByLabelText('Destination') as HTMLInputElement).value).toBe('Dosso');
+    expect(valeur('Destination')).toBe('Dosso');
   });
 
   it('never writes over a register that is not JSON', () => {
     ouvrir('{oops');
     remplir({ 'Référence / Bon de livraison': 'BL-9', 'Produit transporté': 'Mil', Destination: 'Dosso' });
-    bouton('Enregistrer la livraison');
+    cliquer('Enregistrer la livraison');
     expect(statut()?.textContent).toBe(
       'Registre illisible : modification refusée pour protéger les données enregistrées.',
     );
@@ -169,10 +160,10 @@ describe('EcranLogistique: saving', () => {
 describe('EcranLogistique: deleting', () => {
   it('confirms inside the row, ends the edit of the deleted delivery, and says so in amber', () => {
     ouvrir([livraison('l1', 'BL-1'), livraison('l2', 'BL-2')]);
-    bouton('Modifier', ligne('BL-2'));
-    bouton('Supprimer', ligne('BL-2'));
+    cliquer('Modifier', ligne('BL-2'));
+    cliquer('Supprimer', ligne('BL-2'));
     expect(within(ligne('BL-2')).queryByRole('button', { name: 'Modifier' })).toBeNull();
-    bouton('Confirmer', ligne('BL-2'));
+    cliquer('Confirmer', ligne('BL-2'));
     expect(statut()?.textContent).toBe('Livraison supprimée.');
     expect(statut()?.className).toBe('statusLine avertissement');
     expect(JSON.parse(stocke() ?? '')).toEqual([livraison('l1', 'BL-1')]);
@@ -182,8 +173,8 @@ describe('EcranLogistique: deleting', () => {
   it('keeps the row awaiting confirmation when storage refuses the deletion', () => {
     ouvrir([livraison('l1', 'BL-1')]);
     stockage.refuser.add(CLE);
-    bouton('Supprimer', ligne('BL-1'));
-    bouton('Confirmer', ligne('BL-1'));
+    cliquer('Supprimer', ligne('BL-1'));
+    cliquer('Confirmer', ligne('BL-1'));
     expect(statut()?.textContent).toBe("La suppression n'a pas pu être enregistrée.");
     expect(within(ligne('BL-1')).getByText('Confirmer la suppression ?')).toBeTruthy();
   });

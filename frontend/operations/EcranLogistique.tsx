@@ -8,6 +8,7 @@ import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
 import { Badge } from './Badge';
+import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
 import {
   compteursLivraisons,
@@ -22,6 +23,7 @@ import {
   type FormulaireLivraison,
 } from './logistique.rules';
 import { useRegistre } from './useRegistre';
+import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 
 const COLONNES = ['Date', 'Référence', 'Produit / Quantité', 'Trajet', 'Transporteur', 'Statut', 'Actions'];
 
@@ -40,7 +42,7 @@ export function EcranLogistique() {
   const livraisons = registre.liste;
   const [formulaire, setFormulaire] = useState<FormulaireLivraison>(() => livraisonVide(aujourdhuiLocal()));
   const [enEdition, setEnEdition] = useState<string | null>(null);
-  const [aSupprimer, setASupprimer] = useState<string | null>(null);
+  const suppression = useSuppressionEnLigne<string>();
   const [message, setMessage] = useState('');
   const compteurs = compteursLivraisons(livraisons);
 
@@ -73,7 +75,7 @@ export function EcranLogistique() {
 
   function modifierLivraison(livraison: Livraison) {
     setEnEdition(livraison.id);
-    setASupprimer(null);
+    suppression.fermer();
     setFormulaire(formulaireDeLivraison(livraison));
     setMessage('Modification en cours : enregistrez ou annulez vos changements.');
     window.scrollTo({ top: 0, behavior: 'smooth' });
@@ -90,7 +92,7 @@ export function EcranLogistique() {
       "La suppression n'a pas pu être enregistrée.",
     );
     if (!ecrit.ok) return setMessage(ecrit.error);
-    setASupprimer(null);
+    suppression.fermer();
     if (enEdition === id) reinitialiser();
     setMessage('Livraison supprimée.');
   }
@@ -152,16 +154,11 @@ export function EcranLogistique() {
               onChange={(e) => changer('observations', e.target.value)}
             />
           </label>
-          <div className="formActions full">
-            <button type="submit">
-              {enEdition === null ? 'Enregistrer la livraison' : 'Enregistrer les modifications'}
-            </button>
-            {enEdition !== null && (
-              <button type="button" className="secondary" onClick={annulerModification}>
-                Annuler la modification
-              </button>
-            )}
-          </div>
+          <ActionsFormulaire
+            nouveau="Enregistrer la livraison"
+            enEdition={enEdition !== null}
+            annuler={annulerModification}
+          />
         </form>
         <LigneStatut message={message} ton={message.includes('succès') ? 'succes' : 'avertissement'} />
       </section>
@@ -193,16 +190,8 @@ export function EcranLogistique() {
               <td>
                 <ActionsLigne
                   modifier={() => modifierLivraison(livraison)}
-                  supprimer={() => setASupprimer(livraison.id)}
-                  confirmation={
-                    aSupprimer === livraison.id
-                      ? {
-                          question: 'Confirmer la suppression ?',
-                          confirmer: () => supprimerLivraison(livraison.id),
-                          annuler: () => setASupprimer(null),
-                        }
-                      : null
-                  }
+                  supprimer={() => suppression.demander(livraison.id)}
+                  confirmation={suppression.pour(livraison.id, () => supprimerLivraison(livraison.id))}
                 />
               </td>
             </tr>

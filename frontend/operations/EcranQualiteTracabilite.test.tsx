@@ -1,8 +1,9 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { cleanup, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { aujourdhuiLocal } from '../data/defauts';
 import { installerStockage } from '../data/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import type { StockageDeTest } from '../data/stockageDeTest';
+import { cliquer, ouvrirEcran, remplir, valeur } from './ecranDeTest';
 import { EcranQualiteTracabilite } from './EcranQualiteTracabilite';
 
 const CLE = 'tivoro-qualite-v1';
@@ -17,19 +18,9 @@ const controle = (id: string, produitLot: string, champs: Record<string, unknown
 
 let stockage: StockageDeTest;
 function ouvrir(valeur?: unknown) {
-  stockage = installerStockageDeTest({
-    [CLE]: valeur === undefined || typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
-  });
-  render(<EcranQualiteTracabilite />);
+  stockage = ouvrirEcran(<EcranQualiteTracabilite />, { [CLE]: valeur });
 }
 const stocke = () => stockage.donnees.get(CLE);
-const remplir = (champs: Partial<Record<string, string>>) => {
-  for (const [libelle, valeur] of Object.entries(champs)) {
-    fireEvent.change(screen.getByLabelText(libelle), { target: { value: valeur } });
-  }
-};
-const bouton = (nom: string, dans: HTMLElement = document.body) =>
-  fireEvent.click(within(dans).getByRole('button', { name: nom }));
 const statut = () => screen.queryByRole('status');
 const produits = () =>
   screen
@@ -75,7 +66,7 @@ describe('EcranQualiteTracabilite: counters and register', () => {
     expect(within(ligne('Mil')).getAllByRole('cell')[3].textContent).toBe('—');
 
     remplir({ 'Produit / Lot': 'Arachide' });
-    bouton('Enregistrer le contrôle');
+    cliquer('Enregistrer le contrôle');
     const liste = JSON.parse(stocke() ?? '');
     expect(liste).toHaveLength(7);
     expect(liste[1]).toEqual(minuscule);
@@ -94,20 +85,20 @@ describe('EcranQualiteTracabilite: counters and register', () => {
 describe('EcranQualiteTracabilite: saving', () => {
   it('appends with the fields in stored order, then brings the form back to today', () => {
     ouvrir([controle('q1', 'Mil')]);
-    expect((screen.getByLabelText('Date du contrôle') as HTMLInputElement).value).toBe(aujourdhuiLocal());
+    expect(valeur('Date du contrôle')).toBe(aujourdhuiLocal());
     remplir({
       'Date du contrôle': '2025-12-01',
       'Produit / Lot': ' Tomates – Lot 7 ',
       'Résultat du contrôle': 'Non conforme',
       Observations: ' Moisissures ',
     });
-    bouton('Enregistrer le contrôle');
+    cliquer('Enregistrer le contrôle');
     expect(statut()?.textContent).toBe('Contrôle qualité enregistré avec succès.');
     expect(statut()?.className).toBe('statusLine succes');
     const ajoute = JSON.parse(stocke() ?? '')[1];
     expect(Object.keys(ajoute)).toEqual(['id', 'date', 'produitLot', 'resultat', 'observations']);
     expect(ajoute).toMatchObject({ date: '2025-12-01', produitLot: 'Tomates – Lot 7', observations: 'Moisissures' });
-    expect((screen.getByLabelText('Date du contrôle') as HTMLInputElement).value).toBe(aujourdhuiLocal());
+    expect(valeur('Date du contrôle')).toBe(aujourdhuiLocal());
   });
 
   it.each([
@@ -117,7 +108,7 @@ describe('EcranQualiteTracabilite: saving', () => {
     ouvrir([controle('q1', 'Mil')]);
     const avant = stocke();
     remplir(champs);
-    bouton('Enregistrer le contrôle');
+    cliquer('Enregistrer le contrôle');
     expect(statut()?.textContent).toBe("Renseignez la date et le produit / lot avant d'enregistrer.");
     expect(statut()?.className).toBe('statusLine erreur');
     expect(stocke()).toBe(avant);
@@ -125,14 +116,14 @@ describe('EcranQualiteTracabilite: saving', () => {
 
   it('edits in place with the same id; "Modifier" closes a pending deletion', () => {
     ouvrir([controle('q1', 'Mil'), controle('q2', 'Sorgho')]);
-    bouton('Supprimer', ligne('Sorgho'));
-    bouton('Modifier', ligne('Mil'));
+    cliquer('Supprimer', ligne('Sorgho'));
+    cliquer('Modifier', ligne('Mil'));
     expect(screen.queryByText('Confirmer la suppression ?')).toBeNull();
     expect(statut()?.textContent).toBe('Modification en cours : ajustez les champs, puis enregistrez.');
     expect(Element.prototype.scrollIntoView).toHaveBeenCalledWith({ behavior: 'smooth', block: 'start' });
     expect(screen.getByText('Les changements seront appliqués au contrôle sélectionné.')).toBeTruthy();
     remplir({ 'Résultat du contrôle': 'Non conforme' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(statut()?.textContent).toBe('Contrôle qualité modifié avec succès.');
     expect(JSON.parse(stocke() ?? '')).toEqual([
       controle('q1', 'Mil', { resultat: 'Non conforme' }),
@@ -144,20 +135,20 @@ describe('EcranQualiteTracabilite: saving', () => {
     ouvrir([controle('q1', 'Mil')]);
     const avant = stocke();
     stockage.refuser.add(CLE);
-    bouton('Modifier', ligne('Mil'));
+    cliquer('Modifier', ligne('Mil'));
     remplir({ 'Produit / Lot': 'Mil rouge' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(statut()?.textContent).toBe("Enregistrement impossible. Vérifiez l'espace de stockage disponible.");
     expect(statut()?.className).toBe('statusLine erreur');
     expect(stocke()).toBe(avant);
     expect(produits()).toEqual(['Mil']);
-    expect((screen.getByLabelText('Produit / Lot') as HTMLInputElement).value).toBe('Mil rouge');
+    expect(valeur('Produit / Lot')).toBe('Mil rouge');
   });
 
   it('never writes over a register that is not JSON', () => {
     ouvrir('{oops');
     remplir({ 'Produit / Lot': 'Mil' });
-    bouton('Enregistrer le contrôle');
+    cliquer('Enregistrer le contrôle');
     expect(statut()?.textContent).toBe(
       'Registre illisible : modification refusée pour protéger les données enregistrées.',
     );
@@ -168,27 +159,27 @@ describe('EcranQualiteTracabilite: saving', () => {
 describe('EcranQualiteTracabilite: deleting', () => {
   it('confirms inside the row; deleting another check leaves the edit running, deleting the edited one ends it', () => {
     ouvrir([controle('q1', 'Mil'), controle('q2', 'Sorgho'), controle('q3', 'Maïs')]);
-    bouton('Modifier', ligne('Mil'));
-    bouton('Supprimer', ligne('Sorgho'));
-    bouton('Supprimer', ligne('Maïs'));
+    cliquer('Modifier', ligne('Mil'));
+    cliquer('Supprimer', ligne('Sorgho'));
+    cliquer('Supprimer', ligne('Maïs'));
     expect(within(ligne('Sorgho')).queryByText('Confirmer la suppression ?')).toBeNull();
-    bouton('Confirmer', ligne('Maïs'));
+    cliquer('Confirmer', ligne('Maïs'));
     expect(statut()?.textContent).toBe('Contrôle qualité supprimé avec succès.');
     expect(screen.getByRole('heading', { name: 'Modifier un contrôle qualité' })).toBeTruthy();
 
-    bouton('Supprimer', ligne('Mil'));
-    bouton('Confirmer', ligne('Mil'));
+    cliquer('Supprimer', ligne('Mil'));
+    cliquer('Confirmer', ligne('Mil'));
     expect(JSON.parse(stocke() ?? '')).toEqual([controle('q2', 'Sorgho')]);
     expect(screen.getByRole('heading', { name: 'Nouveau contrôle qualité' })).toBeTruthy();
-    expect((screen.getByLabelText('Produit / Lot') as HTMLInputElement).value).toBe('');
+    expect(valeur('Produit / Lot')).toBe('');
   });
 
   it('keeps the row awaiting confirmation when storage refuses the deletion', () => {
     ouvrir([controle('q1', 'Mil')]);
     const avant = stocke();
     stockage.refuser.add(CLE);
-    bouton('Supprimer', ligne('Mil'));
-    bouton('Confirmer', ligne('Mil'));
+    cliquer('Supprimer', ligne('Mil'));
+    cliquer('Confirmer', ligne('Mil'));
     expect(statut()?.textContent).toBe('Suppression impossible. Les données existantes ont été conservées.');
     expect(stocke()).toBe(avant);
     expect(within(ligne('Mil')).getByText('Confirmer la suppression ?')).toBeTruthy();

@@ -7,6 +7,7 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
+import { ActionsFormulaire } from './ActionsFormulaire';
 import { Badge } from './Badge';
 import { LigneStatut } from './LigneStatut';
 import {
@@ -20,6 +21,7 @@ import {
   type FormulaireControle,
 } from './qualite.rules';
 import { useRegistre } from './useRegistre';
+import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 
 const COLONNES = ['Date', 'Produit / Lot', 'Résultat', 'Observations', 'Actions'];
 
@@ -28,7 +30,7 @@ export function EcranQualiteTracabilite() {
   const controles = registre.liste;
   const [formulaire, setFormulaire] = useState<FormulaireControle>(() => controleVide(aujourdhuiLocal()));
   const [enEdition, setEnEdition] = useState<string | null>(null);
-  const [aSupprimer, setASupprimer] = useState<string | null>(null);
+  const suppression = useSuppressionEnLigne<string>();
   const [message, setMessage] = useState({ texte: '', erreur: false });
   const compteurs = compteursQualite(controles);
 
@@ -64,7 +66,7 @@ export function EcranQualiteTracabilite() {
   function modifierControle(controle: ControleQualite) {
     setFormulaire(formulaireDeControle(controle));
     setEnEdition(controle.id);
-    setASupprimer(null);
+    suppression.fermer();
     informer('Modification en cours : ajustez les champs, puis enregistrez.');
     document.getElementById('qualite-formulaire')?.scrollIntoView({ behavior: 'smooth', block: 'start' });
   }
@@ -75,13 +77,12 @@ export function EcranQualiteTracabilite() {
   }
 
   function supprimerControle(id: string) {
-    if (id !== aSupprimer) return;
     const ecrit = registre.ecrire(
       registre.retirer((c) => c.id === id),
       'Suppression impossible. Les données existantes ont été conservées.',
     );
     if (!ecrit.ok) return informer(ecrit.error, true);
-    setASupprimer(null);
+    suppression.fermer();
     if (enEdition === id) reinitialiser();
     informer('Contrôle qualité supprimé avec succès.');
   }
@@ -149,16 +150,11 @@ export function EcranQualiteTracabilite() {
               onChange={(e) => changer('observations', e.target.value)}
             />
           </label>
-          <div className="formActions full">
-            <button type="submit">
-              {enEdition === null ? 'Enregistrer le contrôle' : 'Enregistrer les modifications'}
-            </button>
-            {enEdition !== null && (
-              <button type="button" className="secondary" onClick={annulerModification}>
-                Annuler la modification
-              </button>
-            )}
-          </div>
+          <ActionsFormulaire
+            nouveau="Enregistrer le contrôle"
+            enEdition={enEdition !== null}
+            annuler={annulerModification}
+          />
         </form>
         <LigneStatut message={message.texte} ton={message.erreur ? 'erreur' : 'succes'} />
       </section>
@@ -191,16 +187,8 @@ export function EcranQualiteTracabilite() {
               <td>
                 <ActionsLigne
                   modifier={() => modifierControle(controle)}
-                  supprimer={() => setASupprimer(controle.id)}
-                  confirmation={
-                    aSupprimer === controle.id
-                      ? {
-                          question: 'Confirmer la suppression ?',
-                          confirmer: () => supprimerControle(controle.id),
-                          annuler: () => setASupprimer(null),
-                        }
-                      : null
-                  }
+                  supprimer={() => suppression.demander(controle.id)}
+                  confirmation={suppression.pour(controle.id, () => supprimerControle(controle.id))}
                 />
               </td>
             </tr>

@@ -1,7 +1,8 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { cleanup, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { installerStockage } from '../data/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import type { StockageDeTest } from '../data/stockageDeTest';
+import { cliquer, ouvrirEcran, remplir, valeur } from './ecranDeTest';
 import { EcranRessourcesHumaines } from './EcranRessourcesHumaines';
 
 const PERSONNEL = 'tivoro-rh-phase19-test-v1';
@@ -27,21 +28,11 @@ const presence = (code: string, matricule: unknown, date: string, champs: Record
 });
 
 let stockage: StockageDeTest;
-const texte = (valeur: unknown) =>
-  valeur === undefined || typeof valeur === 'string' ? valeur : JSON.stringify(valeur);
 function ouvrir(employes?: unknown, presences?: unknown) {
-  stockage = installerStockageDeTest({ [PERSONNEL]: texte(employes), [PRESENCES]: texte(presences) });
-  render(<EcranRessourcesHumaines />);
+  stockage = ouvrirEcran(<EcranRessourcesHumaines />, { [PERSONNEL]: employes, [PRESENCES]: presences });
 }
 const stocke = (cle: string) => stockage.donnees.get(cle);
 const lu = (cle: string) => JSON.parse(stocke(cle) ?? 'null');
-const remplir = (champs: Partial<Record<string, string>>) => {
-  for (const [libelle, valeur] of Object.entries(champs)) {
-    fireEvent.change(screen.getByLabelText(libelle), { target: { value: valeur } });
-  }
-};
-const bouton = (nom: string, dans: HTMLElement = document.body) =>
-  fireEvent.click(within(dans).getByRole('button', { name: nom }));
 const alertes = () => screen.queryAllByRole('alert').map((a) => a.textContent);
 const tableau = (titre: string) => screen.getByRole('heading', { name: titre }).closest('.panel') as HTMLElement;
 const lignes = (titre: string) =>
@@ -67,7 +58,7 @@ describe('EcranRessourcesHumaines: staff sheets', () => {
       'Date de début': '2026-01-01',
       'Date de fin': '2026-01-01',
     });
-    bouton("Enregistrer l'employé");
+    cliquer("Enregistrer l'employé");
     expect(stocke(PERSONNEL)).toBe(
       JSON.stringify([
         fiche('MAT-01', 'Awa Issa'),
@@ -85,7 +76,7 @@ describe('EcranRessourcesHumaines: staff sheets', () => {
       ]),
     );
     expect(alertes()).toEqual([]);
-    expect((screen.getByLabelText('Matricule *') as HTMLInputElement).value).toBe('');
+    expect(valeur('Matricule *')).toBe('');
     expect(lignes('Registre du personnel')[1]).toEqual([
       'MAT-02',
       'Moussa Ali',
@@ -124,20 +115,20 @@ describe('EcranRessourcesHumaines: staff sheets', () => {
     ouvrir([fiche('MAT-01', 'Awa Issa')]);
     const avant = stocke(PERSONNEL);
     remplir({ 'Nom complet *': 'Moussa', 'Fonction / Poste *': 'Chauffeur', ...champs });
-    bouton("Enregistrer l'employé");
+    cliquer("Enregistrer l'employé");
     expect(alertes()).toEqual([attendu]);
     expect(stocke(PERSONNEL)).toBe(avant);
   });
 
   it('edits a sheet in place with its number fixed, keeping what the form does not set', () => {
     ouvrir([fiche('MAT-01', 'Awa Issa', { prime: 5000 }), fiche('MAT-02', 'Ali')]);
-    bouton('Modifier', within(tableau('Registre du personnel')).getAllByRole('row')[1]);
+    cliquer('Modifier', within(tableau('Registre du personnel')).getAllByRole('row')[1]);
     expect(screen.getByRole('heading', { name: 'Modifier la fiche du personnel' })).toBeTruthy();
     expect((screen.getByLabelText('Matricule *') as HTMLInputElement).disabled).toBe(true);
     expect(screen.getByText("Conservé pour protéger l'historique des présences")).toBeTruthy();
-    expect((screen.getByLabelText('Type de contrat') as HTMLSelectElement).value).toBe('Saisonnier');
+    expect(valeur('Type de contrat')).toBe('Saisonnier');
     remplir({ Statut: 'En congé', Affectation: ' Ferme nord ' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(lu(PERSONNEL)).toEqual([
       {
         ...fiche('MAT-01', 'Awa Issa', { prime: 5000, statut: 'En congé', affectation: 'Ferme nord' }),
@@ -154,19 +145,19 @@ describe('EcranRessourcesHumaines: staff sheets', () => {
     ouvrir([fiche('MAT-01', 'Awa Issa')]);
     const avant = stocke(PERSONNEL);
     stockage.refuser.add(PERSONNEL);
-    bouton('Modifier', within(tableau('Registre du personnel')).getAllByRole('row')[1]);
+    cliquer('Modifier', within(tableau('Registre du personnel')).getAllByRole('row')[1]);
     remplir({ 'Nom complet *': 'Awa I.' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(alertes()).toEqual(["Enregistrement impossible. Vérifiez l'espace de stockage disponible."]);
     expect(stocke(PERSONNEL)).toBe(avant);
     expect(lignes('Registre du personnel')[0][1]).toBe('Awa Issa');
-    expect((screen.getByLabelText('Nom complet *') as HTMLInputElement).value).toBe('Awa I.');
+    expect(valeur('Nom complet *')).toBe('Awa I.');
   });
 
   it('never writes over a staff register that is not JSON', () => {
     ouvrir('{oops');
     remplir({ 'Matricule *': 'MAT-01', 'Nom complet *': 'Awa', 'Fonction / Poste *': 'Chauffeur' });
-    bouton("Enregistrer l'employé");
+    cliquer("Enregistrer l'employé");
     expect(alertes()).toEqual([ILLISIBLE]);
     expect(stocke(PERSONNEL)).toBe('{oops');
   });
@@ -179,12 +170,12 @@ describe('EcranRessourcesHumaines: staff sheets', () => {
     ]);
     expect(screen.getByText('Effectif total').nextElementSibling?.textContent).toBe('2');
     remplir({ 'Matricule *': '42', 'Nom complet *': 'Autre', 'Fonction / Poste *': 'Gardien' });
-    bouton("Enregistrer l'employé");
+    cliquer("Enregistrer l'employé");
     expect(alertes()).toEqual(['Ce matricule existe déjà. Utilisez le matricule officiel de cet autre employé.']);
 
-    bouton('Modifier', within(tableau('Registre du personnel')).getAllByRole('row')[1]);
+    cliquer('Modifier', within(tableau('Registre du personnel')).getAllByRole('row')[1]);
     remplir({ 'Nom complet *': 'Ali Garba' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(lu(PERSONNEL)[0]).toMatchObject({ matricule: 42, nom: 'Ali Garba' });
     expect(lu(PERSONNEL).slice(1)).toEqual([null, { nom: 7 }]);
   });
@@ -196,15 +187,15 @@ describe('EcranRessourcesHumaines: attendance', () => {
     const ajoutee = presence('p2', 'MAT-01', '2026-05-02');
     stockage.donnees.set(PRESENCES, JSON.stringify([presence('p1', 'MAT-01', '2026-05-01'), ajoutee]));
     remplir({ Employé: '42', Date: '2026-05-01', Présence: 'Absent', Observation: ' Malade ' });
-    bouton('Enregistrer la présence');
+    cliquer('Enregistrer la présence');
     const journal = lu(PRESENCES);
     expect(journal.slice(0, 2)).toEqual([presence('p1', 'MAT-01', '2026-05-01'), ajoutee]);
     expect(Object.keys(journal[2])).toEqual(['code', 'matricule', 'date', 'statut', 'observation']);
     expect(journal[2]).toMatchObject({ matricule: 42, date: '2026-05-01', statut: 'Absent', observation: 'Malade' });
     expect(lignes('Historique des présences').map((l) => l[1])).toEqual(['Awa Issa', 'Awa Issa', 'Ali']);
-    expect((screen.getByLabelText('Employé') as HTMLSelectElement).value).toBe('42');
-    expect((screen.getByLabelText('Date') as HTMLInputElement).value).toBe('2026-05-01');
-    expect((screen.getByLabelText('Observation') as HTMLInputElement).value).toBe('');
+    expect(valeur('Employé')).toBe('42');
+    expect(valeur('Date')).toBe('2026-05-01');
+    expect(valeur('Observation')).toBe('');
   });
 
   it.each([
@@ -218,7 +209,7 @@ describe('EcranRessourcesHumaines: attendance', () => {
     ouvrir([fiche('MAT-01', 'Awa Issa')], [presence('p1', 'MAT-01', '2026-05-01')]);
     const avant = stocke(PRESENCES);
     remplir(champs);
-    bouton('Enregistrer la présence');
+    cliquer('Enregistrer la présence');
     expect(alertes()).toEqual([attendu]);
     expect(stocke(PRESENCES)).toBe(avant);
   });
@@ -241,11 +232,11 @@ describe('EcranRessourcesHumaines: attendance', () => {
     const avant = stocke(PRESENCES);
     casser(stockage);
     remplir({ Employé: 'MAT-01', Date: '2026-05-03', Observation: 'Retard' });
-    bouton('Enregistrer la présence');
+    cliquer('Enregistrer la présence');
     expect(alertes()).toEqual([attendu]);
     expect(stocke(PRESENCES)).toBe(apres ?? avant);
     expect(lignes('Historique des présences')).toHaveLength(1);
-    expect((screen.getByLabelText('Observation') as HTMLInputElement).value).toBe('Retard');
+    expect(valeur('Observation')).toBe('Retard');
   });
 
   it('shows "Employé non retrouvé" for a row without its sheet, and deletes a row after its confirmation', () => {
@@ -258,8 +249,8 @@ describe('EcranRessourcesHumaines: attendance', () => {
       ['2026-05-01', 'Employé non retrouvé', 'MAT-77', 'Présent', '—'],
     ]);
     const seconde = within(tableau('Historique des présences')).getAllByRole('row')[2];
-    bouton('Supprimer', seconde);
-    bouton('Confirmer la suppression', seconde);
+    cliquer('Supprimer', seconde);
+    cliquer('Confirmer la suppression', seconde);
     expect(lu(PRESENCES)).toEqual([presence('p1', 'MAT-01', '2026-05-01')]);
     expect(alertes()).toEqual([]);
   });
@@ -278,8 +269,8 @@ describe('EcranRessourcesHumaines: attendance', () => {
     ouvrir([fiche('MAT-01', 'Awa Issa')], [presence('p1', 'MAT-01', '2026-05-01')]);
     casser(stockage);
     const avant = stocke(PRESENCES);
-    bouton('Supprimer', tableau('Historique des présences'));
-    bouton('Confirmer la suppression', tableau('Historique des présences'));
+    cliquer('Supprimer', tableau('Historique des présences'));
+    cliquer('Confirmer la suppression', tableau('Historique des présences'));
     expect(stocke(PRESENCES)).toBe(avant);
     expect(lignes('Historique des présences')).toHaveLength(1);
     expect(alertes()).toEqual([]);

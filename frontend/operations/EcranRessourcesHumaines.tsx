@@ -6,6 +6,7 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
+import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
 import { cibleEdition, estFiche, ouTiret, type Fiche } from './registre.rules';
 import {
@@ -24,6 +25,7 @@ import {
   type FormulairePresence,
 } from './ressourcesHumaines.rules';
 import { useRegistre } from './useRegistre';
+import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 
 const COLONNES_PERSONNEL = [
   'Matricule',
@@ -84,7 +86,7 @@ export function EcranRessourcesHumaines() {
   const [messageFiche, setMessageFiche] = useState('');
   const [presence, setPresence] = useState<FormulairePresence>(presenceVide);
   const [messagePresence, setMessagePresence] = useState('');
-  const [aSupprimer, setASupprimer] = useState<number | null>(null);
+  const suppression = useSuppressionEnLigne<number>({ libelle: 'Confirmer la suppression' });
   const compteurs = compteursPersonnel(employes, presences);
 
   const changerFiche = (champ: keyof FormulaireFiche) => (valeur: string) =>
@@ -135,7 +137,7 @@ export function EcranRessourcesHumaines() {
   }
 
   function supprimerPresence(code: unknown) {
-    setASupprimer(null);
+    suppression.fermer();
     const relu = journal.relire();
     if (!relu.ok) return setMessagePresence(relu.error);
     const reste = relu.value.filter((ligne) => !(estFiche(ligne) && ligne.code === code));
@@ -219,16 +221,12 @@ export function EcranRessourcesHumaines() {
           </ChampFormulaire>
         </div>
         <LigneStatut message={messageFiche} ton="erreur" role="alert" />
-        <div className="formActions">
-          <button type="button" onClick={enregistrerEmploye}>
-            {enEdition === null ? "Enregistrer l'employé" : 'Enregistrer les modifications'}
-          </button>
-          {enEdition !== null && (
-            <button type="button" className="secondary" onClick={reinitialiserFicheEmploye}>
-              Annuler la modification
-            </button>
-          )}
-        </div>
+        <ActionsFormulaire
+          nouveau="Enregistrer l'employé"
+          enEdition={enEdition !== null}
+          annuler={reinitialiserFicheEmploye}
+          enregistrer={enregistrerEmploye}
+        />
       </section>
 
       <TableauRegistre
@@ -312,16 +310,8 @@ export function EcranRessourcesHumaines() {
               <td>{ouTiret(ligne.observation)}</td>
               <td>
                 <ActionsLigne
-                  supprimer={() => setASupprimer(rang)}
-                  confirmation={
-                    aSupprimer === rang
-                      ? {
-                          libelle: 'Confirmer la suppression',
-                          confirmer: () => supprimerPresence(ligne.code),
-                          annuler: () => setASupprimer(null),
-                        }
-                      : null
-                  }
+                  supprimer={() => suppression.demander(rang)}
+                  confirmation={suppression.pour(rang, () => supprimerPresence(ligne.code))}
                 />
               </td>
             </tr>

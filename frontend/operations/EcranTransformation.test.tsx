@@ -1,8 +1,9 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { cleanup, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { aujourdhuiLocal } from '../data/defauts';
 import { installerStockage } from '../data/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import type { StockageDeTest } from '../data/stockageDeTest';
+import { cliquer, ouvrirEcran, remplir, valeur } from './ecranDeTest';
 import { EcranTransformation } from './EcranTransformation';
 
 const CLE = 'tivoro-transformation-v1';
@@ -24,19 +25,9 @@ const lot = (id: string, reference: string, champs: Record<string, unknown> = {}
 
 let stockage: StockageDeTest;
 function ouvrir(valeur?: unknown) {
-  stockage = installerStockageDeTest({
-    [CLE]: valeur === undefined || typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
-  });
-  render(<EcranTransformation />);
+  stockage = ouvrirEcran(<EcranTransformation />, { [CLE]: valeur });
 }
 const stocke = () => stockage.donnees.get(CLE);
-const remplir = (champs: Partial<Record<string, string>>) => {
-  for (const [libelle, valeur] of Object.entries(champs)) {
-    fireEvent.change(screen.getByLabelText(libelle), { target: { value: valeur } });
-  }
-};
-const bouton = (nom: string, dans: HTMLElement = document.body) =>
-  fireEvent.click(within(dans).getByRole('button', { name: nom }));
 const statut = () => screen.queryByRole('status');
 const references = () =>
   screen
@@ -57,9 +48,9 @@ afterEach(() => {
 describe('EcranTransformation: saving', () => {
   it.each(['1 000,5', '0', '   '])('stores the quantity "%s" exactly as typed, the new lot first', (quantite) => {
     ouvrir([lot('t1', 'TR-1')]);
-    expect((screen.getByLabelText('Date de production') as HTMLInputElement).value).toBe(aujourdhuiLocal());
+    expect(valeur('Date de production')).toBe(aujourdhuiLocal());
     remplir({ ...SAISIE, 'Quantité entrante': quantite, 'Quantité sortante': quantite, Unité: 'litres' });
-    bouton('Enregistrer le lot');
+    cliquer('Enregistrer le lot');
     expect(statut()?.textContent).toBe('Lot de transformation enregistré avec succès.');
     const [nouveau, ancien] = JSON.parse(stocke() ?? '');
     expect(Object.keys(nouveau)).toEqual(Object.keys(lot('', '')));
@@ -84,7 +75,7 @@ describe('EcranTransformation: saving', () => {
     ouvrir([lot('t1', 'TR-1')]);
     const avant = stocke();
     remplir({ ...SAISIE, [champ]: valeur });
-    bouton('Enregistrer le lot');
+    cliquer('Enregistrer le lot');
     expect(statut()?.textContent).toBe(attendu);
     expect(statut()?.className).toBe('statusLine avertissement');
     expect(stocke()).toBe(avant);
@@ -92,7 +83,7 @@ describe('EcranTransformation: saving', () => {
 
   it('shows the yield live in the form, and clears the message when a field changes', () => {
     ouvrir();
-    const rendement = () => (screen.getByLabelText('Rendement indicatif') as HTMLInputElement).value;
+    const rendement = () => valeur('Rendement indicatif');
     remplir({ 'Quantité entrante': '3', 'Quantité sortante': '2' });
     expect(rendement()).toBe('66,67 %');
     remplir({ 'Quantité sortante': '' });
@@ -100,7 +91,7 @@ describe('EcranTransformation: saving', () => {
     remplir({ 'Quantité entrante': '' });
     expect(rendement()).toBe('—');
     remplir({ ...SAISIE, 'Quantité entrante': 'x' });
-    bouton('Enregistrer le lot');
+    cliquer('Enregistrer le lot');
     expect(statut()).not.toBeNull();
     remplir({ Responsable: 'Awa' });
     expect(statut()).toBeNull();
@@ -108,10 +99,10 @@ describe('EcranTransformation: saving', () => {
 
   it('edits in place with the same id, keeping what the form does not show', () => {
     ouvrir([lot('t1', 'TR-1'), lot('t2', 'TR-2', { lotParent: 'TR-0' })]);
-    bouton('Modifier', ligne('TR-2'));
+    cliquer('Modifier', ligne('TR-2'));
     expect(screen.getByRole('heading', { name: 'Modifier un lot' })).toBeTruthy();
     remplir({ 'Quantité sortante': '30', Statut: 'Terminée' });
-    bouton('Enregistrer les modifications');
+    cliquer('Enregistrer les modifications');
     expect(statut()?.textContent).toBe('Lot modifié avec succès.');
     expect(JSON.parse(stocke() ?? '')).toEqual([
       lot('t1', 'TR-1'),
@@ -125,17 +116,17 @@ describe('EcranTransformation: saving', () => {
     const avant = stocke();
     stockage.refuser.add(CLE);
     remplir(SAISIE);
-    bouton('Enregistrer le lot');
+    cliquer('Enregistrer le lot');
     expect(statut()?.textContent).toBe("Impossible d'enregistrer localement. Vérifiez l'espace disponible.");
     expect(stocke()).toBe(avant);
     expect(references()).toEqual(['TR-1']);
-    expect((screen.getByLabelText('Produit fini') as HTMLInputElement).value).toBe('Huile');
+    expect(valeur('Produit fini')).toBe('Huile');
   });
 
   it('never writes over a register that is not JSON', () => {
     ouvrir('{oops');
     remplir(SAISIE);
-    bouton('Enregistrer le lot');
+    cliquer('Enregistrer le lot');
     expect(statut()?.textContent).toBe(
       'Registre illisible : modification refusée pour protéger les données enregistrées.',
     );
@@ -167,8 +158,8 @@ describe('EcranTransformation: register', () => {
       '1',
     ]);
 
-    bouton('Supprimer', ligne('TR-1'));
-    bouton('Confirmer', ligne('TR-1'));
+    cliquer('Supprimer', ligne('TR-1'));
+    cliquer('Confirmer', ligne('TR-1'));
     expect(statut()?.textContent).toBe('Lot supprimé.');
     expect(statut()?.className).toBe('statusLine succes');
     expect(JSON.parse(stocke() ?? '')[0]).toEqual(horsFiltre);
@@ -176,16 +167,16 @@ describe('EcranTransformation: register', () => {
 
   it('keeps the confirmation open when storage refuses the deletion; deleting the edited lot resets the form', () => {
     ouvrir([lot('t1', 'TR-1')]);
-    bouton('Modifier', ligne('TR-1'));
+    cliquer('Modifier', ligne('TR-1'));
     stockage.refuser.add(CLE);
-    bouton('Supprimer', ligne('TR-1'));
-    bouton('Confirmer', ligne('TR-1'));
+    cliquer('Supprimer', ligne('TR-1'));
+    cliquer('Confirmer', ligne('TR-1'));
     expect(statut()?.textContent).toBe("Impossible d'enregistrer localement. Vérifiez l'espace disponible.");
     expect(within(ligne('TR-1')).getByText('Confirmer la suppression ?')).toBeTruthy();
     stockage.refuser.clear();
-    bouton('Confirmer', ligne('TR-1'));
+    cliquer('Confirmer', ligne('TR-1'));
     expect(stocke()).toBe('[]');
     expect(screen.getByText('Aucun lot de transformation enregistré pour le moment.')).toBeTruthy();
-    expect((screen.getByLabelText('Référence du lot') as HTMLInputElement).value).toBe('');
+    expect(valeur('Référence du lot')).toBe('');
   });
 });

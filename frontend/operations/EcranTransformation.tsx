@@ -7,6 +7,7 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
+import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
 import {
   compteursLots,
@@ -20,6 +21,7 @@ import {
   type LotStocke,
 } from './transformation.rules';
 import { useRegistre } from './useRegistre';
+import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 
 const COLONNES = [
   'Date',
@@ -54,7 +56,7 @@ export function EcranTransformation() {
   const lots = registre.liste;
   const [formulaire, setFormulaire] = useState<FormulaireLot>(() => lotTransformationParDefaut(aujourdhuiLocal()));
   const [enEdition, setEnEdition] = useState<string | null>(null);
-  const [aSupprimer, setASupprimer] = useState<string | null>(null);
+  const suppression = useSuppressionEnLigne<string>();
   const [message, setMessage] = useState('');
   const compteurs = compteursLots(lots);
 
@@ -88,7 +90,7 @@ export function EcranTransformation() {
   function modifierLot(lot: LotStocke) {
     setFormulaire(formulaireDeLot(lot));
     setEnEdition(lot.id);
-    setASupprimer(null);
+    suppression.fermer();
     setMessage('');
     window.scrollTo({ top: 0, behavior: 'smooth' });
   }
@@ -104,7 +106,7 @@ export function EcranTransformation() {
       ECHEC,
     );
     if (!ecrit.ok) return setMessage(ecrit.error);
-    setASupprimer(null);
+    suppression.fermer();
     if (enEdition === id) reinitialiserFormulaireLot();
     setMessage('Lot supprimé.');
   }
@@ -172,14 +174,11 @@ export function EcranTransformation() {
               onChange={(e) => changer('observations', e.target.value)}
             />
           </label>
-          <div className="formActions full">
-            <button type="submit">{enEdition === null ? 'Enregistrer le lot' : 'Enregistrer les modifications'}</button>
-            {enEdition !== null && (
-              <button type="button" className="secondary" onClick={annulerModification}>
-                Annuler la modification
-              </button>
-            )}
-          </div>
+          <ActionsFormulaire
+            nouveau="Enregistrer le lot"
+            enEdition={enEdition !== null}
+            annuler={annulerModification}
+          />
         </form>
         <LigneStatut
           message={message}
@@ -217,16 +216,8 @@ export function EcranTransformation() {
               <td>
                 <ActionsLigne
                   modifier={() => modifierLot(lot)}
-                  supprimer={() => setASupprimer(lot.id)}
-                  confirmation={
-                    aSupprimer === lot.id
-                      ? {
-                          question: 'Confirmer la suppression ?',
-                          confirmer: () => supprimerLot(lot.id),
-                          annuler: () => setASupprimer(null),
-                        }
-                      : null
-                  }
+                  supprimer={() => suppression.demander(lot.id)}
+                  confirmation={suppression.pour(lot.id, () => supprimerLot(lot.id))}
                 />
               </td>
             </tr>
