@@ -56,7 +56,7 @@ afterEach(() => {
 });
 
 describe('EcranEquipements: equipment', () => {
-  it('numbers the first equipment EQP-0001 and the next after the highest, gaps kept', () => {
+  it('numbers the first equipment EQP-0001 and keeps the state chosen after the save', () => {
     ouvrir();
     expect(lignes(/^Registre du matériel/)).toEqual([['Aucun équipement ne correspond aux critères.']]);
     remplir({ "Nom de l'équipement *": ' Tracteur ', 'Catégorie *': ' Mécanisation ', État: 'En service' });
@@ -67,8 +67,9 @@ describe('EcranEquipements: equipment', () => {
     );
     expect(valeur("Nom de l'équipement *")).toBe('');
     expect(valeur('État')).toBe('En service');
-    cleanup();
+  });
 
+  it('numbers a new equipment after the highest code, gaps kept', () => {
     ouvrir([equipement('EQP-0001', 'A'), equipement('EQP-0005', 'B')]);
     remplir({ "Nom de l'équipement *": 'Pompe', 'Catégorie *': 'Irrigation' });
     cliquer("+ Ajouter l'équipement");
@@ -100,6 +101,15 @@ describe('EcranEquipements: equipment', () => {
     cliquer('Modifier', within(bloc(/^Registre du matériel/)).getAllByRole('row')[2]);
     cliquer('Annuler la modification');
     expect(valeur('État')).toBe('Disponible');
+  });
+
+  it('keeps a state written by other means through an edit that does not touch it', () => {
+    ouvrir([equipement('EQP-0001', 'Semoir', { etat: 'Réformé' })]);
+    cliquer('Modifier', within(bloc(/^Registre du matériel/)).getAllByRole('row')[1]);
+    expect(valeur('État')).toBe('Réformé');
+    remplir({ Affectation: 'Magasin' });
+    cliquer('Enregistrer les modifications');
+    expect(lu(PARC)).toEqual([equipement('EQP-0001', 'Semoir', { etat: 'Réformé', affectation: 'Magasin' })]);
   });
 
   it.each([

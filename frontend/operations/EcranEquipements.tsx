@@ -27,6 +27,7 @@ import {
 } from './equipements.rules';
 import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
+import { Liste } from './Liste';
 import { cibleEdition, estFiche, ouTiret, type Fiche } from './registre.rules';
 import { useRegistre } from './useRegistre';
 
@@ -140,11 +141,7 @@ export function EcranEquipements() {
           </label>
           <label>
             État
-            <select value={formulaire.etat} onChange={(e) => changer('etat', e.target.value)}>
-              {ETATS_EQUIPEMENT.map((etat) => (
-                <option key={etat}>{etat}</option>
-              ))}
-            </select>
+            <Liste valeur={formulaire.etat} valeurs={ETATS_EQUIPEMENT} changer={(v) => changer('etat', v)} />
           </label>
           <label>
             Affectation
@@ -242,11 +239,11 @@ export function EcranEquipements() {
           </label>
           <label>
             Statut
-            <select value={maintenance.statut} onChange={(e) => changerMaintenance('statut', e.target.value)}>
-              {STATUTS_MAINTENANCE.map((statut) => (
-                <option key={statut}>{statut}</option>
-              ))}
-            </select>
+            <Liste
+              valeur={maintenance.statut}
+              valeurs={STATUTS_MAINTENANCE}
+              changer={(v) => changerMaintenance('statut', v)}
+            />
           </label>
           <label className="full">
             Description *

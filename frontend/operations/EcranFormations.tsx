@@ -18,6 +18,7 @@ import {
 } from './formations.rules';
 import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
+import { Liste } from './Liste';
 import { useRegistre } from './useRegistre';
 
 const COLONNES = ['Thème', 'Formateur', 'Lieu', 'Début', 'Fin', 'Statut', 'Actions'];
@@ -135,11 +136,7 @@ export function EcranFormations() {
           </label>
           <label>
             Statut
-            <select value={formulaire.statut} onChange={(e) => changer('statut', e.target.value)}>
-              {STATUTS_FORMATION.map((statut) => (
-                <option key={statut}>{statut}</option>
-              ))}
-            </select>
+            <Liste valeur={formulaire.statut} valeurs={STATUTS_FORMATION} changer={(v) => changer('statut', v)} />
           </label>
           <ActionsFormulaire
             nouveau="+ Enregistrer la session"

@@ -10,6 +10,7 @@ import { TableauRegistre } from '../kit/TableauRegistre';
 import { Badge } from './Badge';
 import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
+import { Liste } from './Liste';
 import {
   compteursLivraisons,
   estLivraison,
@@ -138,11 +139,12 @@ export function EcranLogistique() {
           ))}
           <label htmlFor="log-statut">
             Statut de livraison
-            <select id="log-statut" value={formulaire.statut} onChange={(e) => changer('statut', e.target.value)}>
-              {STATUTS_LIVRAISON.map((statut) => (
-                <option key={statut}>{statut}</option>
-              ))}
-            </select>
+            <Liste
+              id="log-statut"
+              valeur={formulaire.statut}
+              valeurs={STATUTS_LIVRAISON}
+              changer={(v) => changer('statut', v)}
+            />
           </label>
           <label htmlFor="log-observations" className="full">
             Observations

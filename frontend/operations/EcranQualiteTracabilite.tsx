@@ -10,6 +10,7 @@ import { TableauRegistre } from '../kit/TableauRegistre';
 import { ActionsFormulaire } from './ActionsFormulaire';
 import { Badge } from './Badge';
 import { LigneStatut } from './LigneStatut';
+import { Liste } from './Liste';
 import {
   compteursQualite,
   controleDepuisFormulaire,
@@ -130,15 +131,12 @@ export function EcranQualiteTracabilite() {
           </label>
           <label htmlFor="qualite-resultat">
             Résultat du contrôle
-            <select
+            <Liste
               id="qualite-resultat"
-              value={formulaire.resultat}
-              onChange={(e) => changer('resultat', e.target.value)}
-            >
-              {RESULTATS_CONTROLE.map((resultat) => (
-                <option key={resultat}>{resultat}</option>
-              ))}
-            </select>
+              valeur={formulaire.resultat}
+              valeurs={RESULTATS_CONTROLE}
+              changer={(v) => changer('resultat', v)}
+            />
           </label>
           <label htmlFor="qualite-observations" className="full">
             Observations

@@ -8,6 +8,7 @@ import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
 import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
+import { Liste } from './Liste';
 import { cibleEdition, estFiche, ouTiret, type Fiche } from './registre.rules';
 import {
   compteursPersonnel,
@@ -41,6 +42,14 @@ const COLONNES_PERSONNEL = [
 ];
 const COLONNES_PRESENCES = ['Date', 'Employé', 'Matricule', 'Statut', 'Observation', 'Action'];
 
+/** The text fields of the sheet after its staff number, in their order. */
+const CHAMPS_FICHE: { champ: keyof FormulaireFiche; libelle: string; indication: string; type?: 'tel' }[] = [
+  { champ: 'nom', libelle: 'Nom complet *', indication: 'Nom et prénom(s)' },
+  { champ: 'fonction', libelle: 'Fonction / Poste *', indication: 'Ex. Conducteur de tracteur' },
+  { champ: 'affectation', libelle: 'Affectation', indication: 'Exploitation ou service' },
+  { champ: 'telephone', libelle: 'Téléphone', indication: 'Numéro de téléphone', type: 'tel' },
+];
+
 /** One field of the two cards: its label above the control and, if any, a help line below it. */
 function ChampFormulaire({ libelle, aide, children }: { libelle: string; aide?: string; children: ReactNode }) {
   const champ = (
@@ -55,24 +64,6 @@ function ChampFormulaire({ libelle, aide, children }: { libelle: string; aide?: 
       {champ}
       <small>{aide}</small>
     </div>
-  );
-}
-
-function Liste({
-  valeur,
-  valeurs,
-  changer,
-}: {
-  valeur: string;
-  valeurs: readonly string[];
-  changer: (valeur: string) => void;
-}) {
-  return (
-    <select value={valeur} onChange={(e) => changer(e.target.value)}>
-      {valeurs.map((option) => (
-        <option key={option}>{option}</option>
-      ))}
-    </select>
   );
 }
 
@@ -178,35 +169,16 @@ export function EcranRessourcesHumaines() {
               onChange={(e) => changerFiche('matricule')(e.target.value)}
             />
           </ChampFormulaire>
-          <ChampFormulaire libelle="Nom complet *">
-            <input
-              placeholder="Nom et prénom(s)"
-              value={fiche.nom}
-              onChange={(e) => changerFiche('nom')(e.target.value)}
-            />
-          </ChampFormulaire>
-          <ChampFormulaire libelle="Fonction / Poste *">
-            <input
-              placeholder="Ex. Conducteur de tracteur"
-              value={fiche.fonction}
-              onChange={(e) => changerFiche('fonction')(e.target.value)}
-            />
-          </ChampFormulaire>
-          <ChampFormulaire libelle="Affectation">
-            <input
-              placeholder="Exploitation ou service"
-              value={fiche.affectation}
-              onChange={(e) => changerFiche('affectation')(e.target.value)}
-            />
-          </ChampFormulaire>
-          <ChampFormulaire libelle="Téléphone">
-            <input
-              type="tel"
-              placeholder="Numéro de téléphone"
-              value={fiche.telephone}
-              onChange={(e) => changerFiche('telephone')(e.target.value)}
-            />
-          </ChampFormulaire>
+          {CHAMPS_FICHE.map(({ champ, libelle, indication, type }) => (
+            <ChampFormulaire key={champ} libelle={libelle}>
+              <input
+                type={type}
+                placeholder={indication}
+                value={fiche[champ]}
+                onChange={(e) => changerFiche(champ)(e.target.value)}
+              />
+            </ChampFormulaire>
+          ))}
           <ChampFormulaire libelle="Statut">
             <Liste valeur={fiche.statut} valeurs={STATUTS_EMPLOYE} changer={changerFiche('statut')} />
           </ChampFormulaire>

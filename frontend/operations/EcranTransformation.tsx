@@ -9,6 +9,7 @@ import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
 import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
+import { Liste } from './Liste';
 import {
   compteursLots,
   entreeSortie,
@@ -126,11 +127,7 @@ export function EcranTransformation() {
   const liste = (champ: 'unite' | 'statut', libelle: string, valeurs: readonly string[]) => (
     <label>
       {libelle}
-      <select value={formulaire[champ]} onChange={(e) => changer(champ, e.target.value)}>
-        {valeurs.map((valeur) => (
-          <option key={valeur}>{valeur}</option>
-        ))}
-      </select>
+      <Liste valeur={formulaire[champ]} valeurs={valeurs} changer={(v) => changer(champ, v)} />
     </label>
   );
 
