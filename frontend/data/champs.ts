@@ -1,10 +1,6 @@
 // Reading the fields of stored records, which may have been written by hand, by an older version
 // or by another program: any element may be anything.
-
-/** A plain object: what a register's element must be to count as a record at all. */
-export function estEnregistrement(element: unknown): element is Record<string, unknown> {
-  return typeof element === 'object' && element !== null && !Array.isArray(element);
-}
+import { estEnregistrement } from './vue';
 
 /** A field of a value that may not be an object at all. */
 export function champ(objet: unknown, nom: string): unknown {
@@ -14,16 +10,6 @@ export function champ(objet: unknown, nom: string): unknown {
 /** A stored text as it is; anything else reads as an empty text, so it never breaks a search. */
 export function texte(valeur: unknown): string {
   return typeof valeur === 'string' ? valeur : '';
-}
-
-/**
- * A field as the user should see it: a text as it is, a number or a yes/no as written (a staff
- * number typed into the register by another program as 42 shows "42"); anything else is empty.
- */
-export function texteStocke(valeur: unknown): string {
-  if (typeof valeur === 'string') return valeur;
-  if ((typeof valeur === 'number' && Number.isFinite(valeur)) || typeof valeur === 'boolean') return String(valeur);
-  return '';
 }
 
 /** A record whose every named field is a text: the common part of the register screens' checks. */

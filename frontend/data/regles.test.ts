@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { formatDateFr } from './affichage';
-import { texteStocke } from './champs';
 import { codeClientSuivant, codeRecuSuivant, codeSuivant, codeSuivantApresPrefixe } from './codes';
 import { aujourdhuiLocal } from './defauts';
 import { formatNombre, nombreSouple } from './nombres';
@@ -113,16 +112,5 @@ describe('display formats', () => {
   it('aujourdhuiLocal is the calendar day of the local clock, not of UTC', () => {
     expect(aujourdhuiLocal(new Date(2026, 0, 5, 23, 59))).toBe('2026-01-05');
     expect(aujourdhuiLocal(new Date(2026, 11, 31, 0, 0))).toBe('2026-12-31');
-  });
-
-  it.each([
-    { valeur: 'MAT-01', attendu: 'MAT-01' },
-    { valeur: 42, attendu: '42' },
-    { valeur: false, attendu: 'false' },
-    { valeur: Number.NaN, attendu: '' },
-    { valeur: null, attendu: '' },
-    { valeur: { a: 1 }, attendu: '' },
-  ])('texteStocke($valeur) is "$attendu"', ({ valeur, attendu }) => {
-    expect(texteStocke(valeur)).toBe(attendu);
   });
 });

@@ -1,5 +1,5 @@
 import { useState, type FormEvent } from 'react';
-import { texteStocke } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { CLES } from '../data/registres';
 import { ETATS_EQUIPEMENT, STATUTS_MAINTENANCE } from '../data/typesOperations';
 import { ActionsLigne } from '../kit/ActionsLigne';
@@ -117,9 +117,7 @@ export function EcranEquipements() {
       </div>
 
       <section className="panel">
-        <h2>
-          {enEdition === null ? 'Enregistrer un équipement' : `Modifier l'équipement ${texteStocke(enEdition.code)}`}
-        </h2>
+        <h2>{enEdition === null ? 'Enregistrer un équipement' : `Modifier l'équipement ${enTexte(enEdition.code)}`}</h2>
         <form className="formGrid" onSubmit={enregistrerEquipement}>
           <label>
             Nom de l'équipement *
@@ -193,12 +191,12 @@ export function EcranEquipements() {
           {affiches.map((equipement, rang) => (
             <tr key={rang}>
               <td>
-                <strong>{texteStocke(equipement.code)}</strong>
+                <strong>{enTexte(equipement.code)}</strong>
               </td>
-              <td>{texteStocke(equipement.nom)}</td>
-              <td>{texteStocke(equipement.categorie)}</td>
+              <td>{enTexte(equipement.nom)}</td>
+              <td>{enTexte(equipement.categorie)}</td>
               <td>
-                <Badge teinte={couleurEtat(equipement.etat)}>{texteStocke(equipement.etat)}</Badge>
+                <Badge teinte={couleurEtat(equipement.etat)}>{enTexte(equipement.etat)}</Badge>
               </td>
               <td>{ouTiret(equipement.affectation)}</td>
               <td>
@@ -222,8 +220,8 @@ export function EcranEquipements() {
             >
               <option value="">Choisir un équipement</option>
               {equipements.map((equipement, rang) => (
-                <option key={rang} value={texteStocke(equipement.code)}>
-                  {`${texteStocke(equipement.code)} — ${texteStocke(equipement.nom)}`}
+                <option key={rang} value={enTexte(equipement.code)}>
+                  {`${enTexte(equipement.code)} — ${enTexte(equipement.nom)}`}
                 </option>
               ))}
             </select>
@@ -271,13 +269,13 @@ export function EcranEquipements() {
           {maintenances.map((intervention, rang) => (
             <tr key={rang}>
               <td>
-                <strong>{texteStocke(intervention.code)}</strong>
+                <strong>{enTexte(intervention.code)}</strong>
               </td>
               <td>{nomEquipement(equipements, intervention.equipementCode)}</td>
-              <td>{texteStocke(intervention.date)}</td>
-              <td>{texteStocke(intervention.description)}</td>
+              <td>{enTexte(intervention.date)}</td>
+              <td>{enTexte(intervention.description)}</td>
               <td>
-                <Badge teinte={teinteMaintenance(intervention.statut)}>{texteStocke(intervention.statut)}</Badge>
+                <Badge teinte={teinteMaintenance(intervention.statut)}>{enTexte(intervention.statut)}</Badge>
               </td>
             </tr>
           ))}

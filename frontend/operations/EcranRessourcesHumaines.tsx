@@ -1,5 +1,5 @@
 import { useState, type ReactNode } from 'react';
-import { texteStocke } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { CLES } from '../data/registres';
 import { CONTRATS, STATUTS_EMPLOYE, STATUTS_PRESENCE } from '../data/typesOperations';
 import { ActionsLigne } from '../kit/ActionsLigne';
@@ -212,13 +212,13 @@ export function EcranRessourcesHumaines() {
           {employes.map((employe, rang) => (
             <tr key={rang}>
               <td>
-                <strong>{texteStocke(employe.matricule)}</strong>
+                <strong>{enTexte(employe.matricule)}</strong>
               </td>
-              <td>{texteStocke(employe.nom)}</td>
-              <td>{texteStocke(employe.fonction)}</td>
+              <td>{enTexte(employe.nom)}</td>
+              <td>{enTexte(employe.fonction)}</td>
               <td>{ouTiret(employe.affectation)}</td>
               <td>{ouTiret(employe.telephone)}</td>
-              <td>{texteStocke(employe.statut)}</td>
+              <td>{enTexte(employe.statut)}</td>
               <td>{ouTiret(employe.typeContrat)}</td>
               <td>{ouTiret(employe.dateDebut)}</td>
               <td>{ouTiret(employe.dateFin)}</td>
@@ -237,8 +237,8 @@ export function EcranRessourcesHumaines() {
             <select value={presence.matricule} onChange={(e) => changerPresence('matricule')(e.target.value)}>
               <option value="">Choisir un employé</option>
               {employes.map((employe, rang) => (
-                <option key={rang} value={texteStocke(employe.matricule)}>
-                  {`${texteStocke(employe.nom)} — ${texteStocke(employe.matricule)}`}
+                <option key={rang} value={enTexte(employe.matricule)}>
+                  {`${enTexte(employe.nom)} — ${enTexte(employe.matricule)}`}
                 </option>
               ))}
             </select>
@@ -275,10 +275,10 @@ export function EcranRessourcesHumaines() {
         <tbody>
           {presences.map((ligne, rang) => (
             <tr key={rang}>
-              <td>{texteStocke(ligne.date)}</td>
+              <td>{enTexte(ligne.date)}</td>
               <td>{nomEmploye(employes, ligne.matricule)}</td>
-              <td>{texteStocke(ligne.matricule)}</td>
-              <td>{texteStocke(ligne.statut)}</td>
+              <td>{enTexte(ligne.matricule)}</td>
+              <td>{enTexte(ligne.statut)}</td>
               <td>{ouTiret(ligne.observation)}</td>
               <td>
                 <ActionsLigne

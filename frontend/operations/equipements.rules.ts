@@ -1,4 +1,4 @@
-import { texteStocke } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { codeSuivantApresPrefixe } from '../data/codes';
 import type { Equipement, Maintenance } from '../data/typesOperations';
 import type { Teinte } from './Badge';
@@ -35,10 +35,10 @@ export function nouvelEquipement(formulaire: FormulaireEquipement, equipements: 
 
 export function formulaireDeEquipement(equipement: Fiche): FormulaireEquipement {
   return {
-    nom: texteStocke(equipement.nom),
-    categorie: texteStocke(equipement.categorie),
-    etat: texteStocke(equipement.etat),
-    affectation: texteStocke(equipement.affectation),
+    nom: enTexte(equipement.nom),
+    categorie: enTexte(equipement.categorie),
+    etat: enTexte(equipement.etat),
+    affectation: enTexte(equipement.affectation),
   };
 }
 
@@ -51,7 +51,7 @@ export function equipementsFiltres(equipements: readonly Fiche[], recherche: str
   return equipements.filter((equipement) => {
     if (filtre !== 'Tous' && equipement.etat !== filtre) return false;
     const { code, nom, categorie, affectation } = equipement;
-    return [code, nom, categorie, affectation].map(texteStocke).join(' ').toLowerCase().includes(cherche);
+    return [code, nom, categorie, affectation].map(enTexte).join(' ').toLowerCase().includes(cherche);
   });
 }
 
@@ -96,7 +96,7 @@ export const maintenanceVide: Readonly<FormulaireMaintenance> = Object.freeze({
 
 /** The equipment a choice of the maintenance list names (its stored code may be a number). */
 export function equipementChoisi(equipements: readonly Fiche[], choix: string): Fiche | undefined {
-  return choix === '' ? undefined : equipements.find((equipement) => texteStocke(equipement.code) === choix);
+  return choix === '' ? undefined : equipements.find((equipement) => enTexte(equipement.code) === choix);
 }
 
 /** A new record with the next "MNT-" code over the screen's list, naming the equipment's code as stored. */
@@ -117,7 +117,7 @@ export function nouvelleMaintenance(
 /** The name of the equipment whose code equals the record's, else the code itself. */
 export function nomEquipement(equipements: readonly Fiche[], code: unknown): string {
   const equipement = equipements.find((fiche) => fiche.code === code);
-  return equipement ? texteStocke(equipement.nom) : texteStocke(code);
+  return equipement ? enTexte(equipement.nom) : enTexte(code);
 }
 
 export function teinteMaintenance(statut: unknown): Teinte {

@@ -1,6 +1,6 @@
 // Rules shared by the registers whose entries are read unchecked (staff, equipment): any object
 // is a record, whatever its fields hold.
-import { estEnregistrement, texteStocke } from '../data/champs';
+import { enTexte, estEnregistrement } from '../data/vue';
 
 export type Fiche = Record<string, unknown>;
 
@@ -18,4 +18,4 @@ export function cibleEdition(nom: string, edite: Fiche): (record: Fiche) => bool
 }
 
 /** A field as a table cell shows it: its stored text, or "—" when it holds none. */
-export const ouTiret = (valeur: unknown) => texteStocke(valeur) || '—';
+export const ouTiret = (valeur: unknown) => enTexte(valeur) || '—';

@@ -1,4 +1,4 @@
-import { estEnregistrement, texteStocke } from '../data/champs';
+import { enTexte, estEnregistrement } from '../data/vue';
 import type { Employe } from '../data/typesOperations';
 import type { Fiche } from './registre.rules';
 
@@ -16,7 +16,7 @@ export const ficheVide: Readonly<FormulaireFiche> = Object.freeze({
   dateFin: '',
 });
 
-const cleMatricule = (valeur: unknown) => texteStocke(valeur).trim().toLowerCase();
+const cleMatricule = (valeur: unknown) => enTexte(valeur).trim().toLowerCase();
 
 /** The first failed check of the sheet form, or null; `nouvelle` when no sheet is being edited. */
 export function refusFiche(formulaire: FormulaireFiche, employes: readonly Fiche[], nouvelle: boolean): string | null {
@@ -55,15 +55,15 @@ export function nouvelleFiche(formulaire: FormulaireFiche): Required<Employe> {
 /** The form opened on a stored sheet: its texts, "Saisonnier" and empty dates where it has none. */
 export function formulaireDeFiche(employe: Fiche): FormulaireFiche {
   return {
-    matricule: texteStocke(employe.matricule),
-    nom: texteStocke(employe.nom),
-    fonction: texteStocke(employe.fonction),
-    affectation: texteStocke(employe.affectation),
-    telephone: texteStocke(employe.telephone),
-    statut: texteStocke(employe.statut),
-    typeContrat: texteStocke(employe.typeContrat) || 'Saisonnier',
-    dateDebut: texteStocke(employe.dateDebut),
-    dateFin: texteStocke(employe.dateFin),
+    matricule: enTexte(employe.matricule),
+    nom: enTexte(employe.nom),
+    fonction: enTexte(employe.fonction),
+    affectation: enTexte(employe.affectation),
+    telephone: enTexte(employe.telephone),
+    statut: enTexte(employe.statut),
+    typeContrat: enTexte(employe.typeContrat) || 'Saisonnier',
+    dateDebut: enTexte(employe.dateDebut),
+    dateFin: enTexte(employe.dateFin),
   };
 }
 
@@ -84,7 +84,7 @@ export const presenceVide: Readonly<FormulairePresence> = Object.freeze({
 
 /** The sheet a choice of the attendance list names: its staff number as stored may be a number. */
 export function ficheChoisie(employes: readonly Fiche[], choix: string): Fiche | undefined {
-  return choix === '' ? undefined : employes.find((employe) => texteStocke(employe.matricule) === choix);
+  return choix === '' ? undefined : employes.find((employe) => enTexte(employe.matricule) === choix);
 }
 
 /** Whether the log already holds a row for this staff number and day, both compared exactly. */
@@ -105,7 +105,7 @@ export function nouvellePresence(code: string, matricule: unknown, formulaire: F
 /** The name on the sheet whose staff number equals the row's exactly. */
 export function nomEmploye(employes: readonly Fiche[], matricule: unknown): string {
   const employe = employes.find((fiche) => fiche.matricule === matricule);
-  return employe ? texteStocke(employe.nom) : 'Employé non retrouvé';
+  return employe ? enTexte(employe.nom) : 'Employé non retrouvé';
 }
 
 export function compteursPersonnel(employes: readonly Fiche[], presences: readonly Fiche[]) {

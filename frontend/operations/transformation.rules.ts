@@ -1,4 +1,5 @@
-import { aDesTextes, texteStocke } from '../data/champs';
+import { aDesTextes } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { formatNombre, nombreSouple } from '../data/nombres';
 import type { LotTransformation } from '../data/typesOperations';
 
@@ -54,7 +55,7 @@ export function refusLot(formulaire: FormulaireLot): string | null {
 /** The form opened on a stored lot: each field's stored text, empty where it has none. */
 export function formulaireDeLot(lot: LotStocke): FormulaireLot {
   const formulaire = lotTransformationParDefaut('');
-  for (const nom of Object.keys(formulaire) as (keyof FormulaireLot)[]) formulaire[nom] = texteStocke(lot[nom]);
+  for (const nom of Object.keys(formulaire) as (keyof FormulaireLot)[]) formulaire[nom] = enTexte(lot[nom]);
   return formulaire;
 }
 
@@ -68,9 +69,9 @@ export function rendementLot(lot: { readonly [champ: string]: unknown }): string
 
 /** "100 / 25 kg", with "—" for a quantity left empty. */
 export function entreeSortie(lot: LotStocke): string {
-  const entree = texteStocke(lot.quantiteEntree) || '—';
-  const sortie = texteStocke(lot.quantiteSortie) || '—';
-  return `${entree} / ${sortie} ${texteStocke(lot.unite)}`;
+  const entree = enTexte(lot.quantiteEntree) || '—';
+  const sortie = enTexte(lot.quantiteSortie) || '—';
+  return `${entree} / ${sortie} ${enTexte(lot.unite)}`;
 }
 
 export function compteursLots(lots: readonly LotStocke[]) {
