@@ -311,7 +311,7 @@ function Agriculture({ donnees, vue }: { donnees: DonneesNational; vue: ReturnTy
             {vue.alertes.length === 0 ? (
               <p>Aucune alerte détectée selon les seuils enregistrés.</p>
             ) : (
-              <ul className="analyseListe">
+              <ul className="analyseListe" aria-label="Alertes de stock">
                 {vue.alertes.slice(0, 8).map((alerte, index) => (
                   <li key={index}>
                     <span>
