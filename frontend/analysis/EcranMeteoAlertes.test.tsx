@@ -99,7 +99,9 @@ describe('weather screen', () => {
 
     expect(await screen.findByText('41,3 °C')).toBeTruthy();
     expect(screen.getByText('Partiellement nuageux · Observation : 2026-07-01 à 14:00')).toBeTruthy();
-    const lignes = screen.getAllByRole('row').map((ligne) => [...ligne.cells].map((cellule) => cellule.textContent));
+    const lignes = screen
+      .getAllByRole('row')
+      .map((ligne) => [...(ligne as HTMLTableRowElement).cells].map((cellule) => cellule.textContent));
     expect(lignes).toEqual([
       ['Date', 'Conditions', 'Min.', 'Max.', 'Pluie', 'Prob. pluie', 'Vent max.'],
       ['01/07/2026', 'Ciel dégagé', '25 °C', '40 °C', '0 mm', '10 %', '12 km/h'],

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/context.hpp"
+#include "app/test_hooks.hpp"
 #include "gateway/gateway.hpp"
 #include "shell/shell.hpp"
 
@@ -98,6 +99,8 @@ void start_application() {
   builder.plugin(std::make_unique<ResourcesPlugin>());
 #endif
   builder.command_handler([](std::string_view name, const nlohmann::json &args) {
+    if (auto reply = test_hook_command(name))
+      return reply;
     return gateway::dispatch_command(name, args);
   });
 
