@@ -32,14 +32,24 @@ const nom = (valeur: unknown) => texte(valeur, { rogne: true });
 export const formatNational = (valeur: number) => formatNombre(valeur, { decimales: 2 });
 const positif = (valeur: unknown) => Math.max(0, nombreSouple(valeur) ?? 0);
 
+const clesConnues = new Map<string, string>();
+
 /** The comparison key of a name: Tillabéri, TILLABERI and tillaberi share one; Birni N'Konni gives "birni n konni". */
 export function cleNom(valeur: unknown): string {
-  return nom(valeur)
-    .normalize('NFD')
-    .replace(/[\u0300-\u036f]/g, '')
-    .replace(/['’]/g, ' ')
-    .replace(/\s+/g, ' ')
-    .toLowerCase();
+  const texteNom = nom(valeur);
+  let cle = clesConnues.get(texteNom);
+  if (cle === undefined) {
+    cle = texteNom
+      .normalize('NFD')
+      .replace(/[\u0300-\u036f]/g, '')
+      .replace(/['’]/g, ' ')
+      .replace(/\s+/g, ' ')
+      .toLowerCase();
+    // Registers repeat a few hundred names thousands of times; the cache stays that small.
+    if (clesConnues.size > 20_000) clesConnues.clear();
+    clesConnues.set(texteNom, cle);
+  }
+  return cle;
 }
 
 export function memeNom(a: unknown, b: unknown): boolean {
@@ -170,11 +180,17 @@ export function preparerNational(registres: RegistresNational): DonneesNational 
     ...lieuDe(e),
     superficie: positif(champ(e, 'superficie')),
   }));
+  // Thousands of harvests share a few farms: each place is read once.
+  const lieux = new Map<object, Lieu>();
+  const lieuAncre = (ancrage: object) => {
+    let lieu = lieux.get(ancrage);
+    if (!lieu) lieux.set(ancrage, (lieu = lieuDe(ancrage)));
+    return lieu;
+  };
   const recoltes = registres.recoltes.map((r): RecoltePreparee => {
-    const ancrage = ancrer(r, index);
     const culture = nom(champ(r, 'culture'));
     return {
-      lieu: lieuDe(ancrage),
+      lieu: lieuAncre(ancrer(r, index)),
       cleCulture: cleNom(culture),
       groupe: `${culture || 'Culture non renseignée'} · ${libelleUnite(champ(r, 'unite'))}`,
       quantite: positif(champ(r, 'quantite')),
@@ -240,16 +256,15 @@ export function optionsTerritoire(donnees: DonneesNational, filtres: Filtres) {
   const departements = listeUnique(donnees.exploitations.filter(dansRegion).map((e) => e.departement));
   // Producers carry no departement: their communes show under the departement of a farm that
   // stands in the same region and commune.
+  const lieuxDuDepartement = new Set(
+    donnees.exploitations
+      .filter((e) => e.cles.departement === cles.departement)
+      .map((e) => `${e.cles.region}\u0000${e.cles.commune}`),
+  );
   const dansDepartement = (lieu: Lieu) =>
     filtres.departement === '' ||
     lieu.cles.departement === cles.departement ||
-    (lieu.departement === '' &&
-      donnees.exploitations.some(
-        (e) =>
-          e.cles.region === lieu.cles.region &&
-          e.cles.commune === lieu.cles.commune &&
-          e.cles.departement === cles.departement,
-      ));
+    (lieu.departement === '' && lieuxDuDepartement.has(`${lieu.cles.region}\u0000${lieu.cles.commune}`));
   const communes = listeUnique(
     [...donnees.exploitations, ...donnees.producteurs]
       .filter((lieu) => dansRegion(lieu) && dansDepartement(lieu))
