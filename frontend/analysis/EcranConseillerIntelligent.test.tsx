@@ -23,7 +23,7 @@ describe('advisor screen', () => {
       ]),
     });
     const avant = stockage.instantane();
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranConseillerIntelligent />);
 
     expect(conseils()).toEqual(['qualite-nc', 'trans-cours', 'log-cours', 'trans-rendement']);

@@ -3,6 +3,7 @@ import { lireControlesQualite, lireLivraisons, lireLotsTransformation } from '..
 import { formatNombre } from '../data/nombres';
 import { calculerConseils, couleursPriorite, priorites, type Priorite } from './conseiller.rules';
 import { lireSource } from './sources';
+import { Chiffre } from '../kit/Chiffre';
 
 const SOURCES = [
   { titre: 'Qualité', lire: lireControlesQualite },
@@ -39,17 +40,15 @@ export function EcranConseillerIntelligent() {
 
       <div className="compactStats">
         {priorites.map((priorite) => (
-          <article key={priorite} aria-label={priorite}>
-            <span style={{ color: couleursPriorite[priorite].texte }}>{priorite}</span>
-            <strong>{formatNombre(conseils.filter((c) => c.priorite === priorite).length)}</strong>
-            <small>recommandation(s)</small>
-          </article>
+          <Chiffre
+            key={priorite}
+            label={priorite}
+            couleur={couleursPriorite[priorite].texte}
+            valeur={formatNombre(conseils.filter((c) => c.priorite === priorite).length)}
+            note="recommandation(s)"
+          />
         ))}
-        <article aria-label="Enregistrements analysés">
-          <span>Enregistrements analysés</span>
-          <strong>{formatNombre(total)}</strong>
-          <small>3 modules opérationnels</small>
-        </article>
+        <Chiffre label="Enregistrements analysés" valeur={formatNombre(total)} note="3 modules opérationnels" />
       </div>
 
       {enErreur.length > 0 && (

@@ -32,7 +32,7 @@ describe('decision counters screen', () => {
       'tivoro-equipements-phase18-v1': '[{"code":"EQP-0001"}]',
     });
     const avant = stockage.instantane();
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranDecision />);
 
     expect(tuile('Enregistrements analysés')).toEqual(['5', 'Toutes sources confondues']);

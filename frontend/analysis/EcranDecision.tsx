@@ -16,6 +16,8 @@ import {
 import { formatNombre } from '../data/nombres';
 import { calculerDecision, domainesDecision, sourcesDecision, type CleDecision } from './decision.rules';
 import { lireSource, type Source } from './sources';
+import { Chiffre } from '../kit/Chiffre';
+import { Tableau } from '../kit/TableauRegistre';
 
 const LECTEURS: Record<CleDecision, Parameters<typeof lireSource>[0]> = {
   'tivoro-producteurs-v1': lireProducteurs,
@@ -96,11 +98,7 @@ export function EcranDecision() {
             note: `${figures.lots} lot(s) au total`,
           },
         ].map((tuile) => (
-          <article key={tuile.label} aria-label={tuile.label}>
-            <span>{tuile.label}</span>
-            <strong>{tuile.valeur}</strong>
-            <small>{tuile.note}</small>
-          </article>
+          <Chiffre key={tuile.label} {...tuile} />
         ))}
       </div>
 
@@ -169,33 +167,24 @@ export function EcranDecision() {
           Cet écran est en lecture seule et ne modifie aucune donnée métier. Les modules sans enregistrement affichent
           zéro.
         </p>
-        <div className="analyseTableau">
-          <table>
-            <thead>
-              <tr>
-                {['Module', 'Domaine', 'Enregistrements', 'État'].map((colonne) => (
-                  <th key={colonne}>{colonne}</th>
-                ))}
+        <Tableau classe="analyseTableau" colonnes={['Module', 'Domaine', 'Enregistrements', 'État']}>
+          <tbody>
+            {figures.lignes.map((ligne) => (
+              <tr key={ligne.cle}>
+                <td>{ligne.titre}</td>
+                <td>{ligne.categorie}</td>
+                <td>{formatNombre(ligne.lignes.length)}</td>
+                <td className={ligne.erreur ? 'analyseRouge' : undefined}>
+                  {ligne.erreur
+                    ? 'Format à vérifier'
+                    : ligne.lignes.length > 0
+                      ? 'Données disponibles'
+                      : 'Aucune donnée'}
+                </td>
               </tr>
-            </thead>
-            <tbody>
-              {figures.lignes.map((ligne) => (
-                <tr key={ligne.cle}>
-                  <td>{ligne.titre}</td>
-                  <td>{ligne.categorie}</td>
-                  <td>{formatNombre(ligne.lignes.length)}</td>
-                  <td className={ligne.erreur ? 'analyseRouge' : undefined}>
-                    {ligne.erreur
-                      ? 'Format à vérifier'
-                      : ligne.lignes.length > 0
-                        ? 'Données disponibles'
-                        : 'Aucune donnée'}
-                  </td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
+            ))}
+          </tbody>
+        </Tableau>
         {figures.enErreur.length > 0 && (
           <p role="alert" className="analyseLigneEtat analyseErreur">
             Attention : {figures.enErreur.join(', ')} — format de stockage non reconnu. Ces sources sont exclues des

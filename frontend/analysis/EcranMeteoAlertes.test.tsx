@@ -165,7 +165,7 @@ describe('weather screen', () => {
   it('choosing a place offline stores it whole and warns that the forecast is another place’s', async () => {
     stockage = installerStockageDeTest({ [CACHE]: cacheStocke(NIAMEY, 39) });
     const urls = services((url) => (url.pathname === '/v1/search' ? json({ results: [AGADEZ] }) : horsLigne()));
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranMeteoAlertes />);
     await boutonActualiser();
     await user.type(screen.getByRole('searchbox', { name: 'Rechercher une ville' }), 'Agadez{Enter}');
@@ -211,7 +211,7 @@ describe('weather screen', () => {
     },
   ])('a search with $cas says "$message"', async ({ saisie, reponse, message }) => {
     const urls = services((url) => (url.pathname === '/v1/search' && reponse ? reponse() : horsLigne()));
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranMeteoAlertes />);
     await boutonActualiser();
     await user.type(screen.getByRole('searchbox', { name: 'Rechercher une ville' }), saisie);

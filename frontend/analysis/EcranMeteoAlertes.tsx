@@ -1,6 +1,8 @@
 import { useEffect, useState, type FormEvent } from 'react';
 import { champ, texte } from '../data/champs';
 import { dateHeure } from '../data/affichage';
+import { Chiffre } from '../kit/Chiffre';
+import { Tableau } from '../kit/TableauRegistre';
 import type { CacheMeteo, VilleMeteo } from '../data/typesMeteo';
 import { demanderPrevision, demanderVilles } from './meteo.client';
 import {
@@ -179,10 +181,11 @@ function Prevision({ meteo }: { meteo: Record<string, unknown> }) {
     <>
       <div className="compactStats">
         {TUILES.map((tuile) => (
-          <article key={tuile.label}>
-            <span>{tuile.label}</span>
-            <strong>{formatMesure(champ(actuel, tuile.champ), tuile.suffixe)}</strong>
-          </article>
+          <Chiffre
+            key={tuile.label}
+            label={tuile.label}
+            valeur={formatMesure(champ(actuel, tuile.champ), tuile.suffixe)}
+          />
         ))}
       </div>
       <section className="panel">
@@ -194,30 +197,21 @@ function Prevision({ meteo }: { meteo: Record<string, unknown> }) {
       </section>
       <section className="panel">
         <h2>Prévisions sur 7 jours</h2>
-        <div className="tableWrap analyseTableau">
-          <table>
-            <thead>
-              <tr>
-                {COLONNES_JOURS.map((colonne) => (
-                  <th key={colonne}>{colonne}</th>
-                ))}
+        <Tableau classe="analyseTableau" colonnes={COLONNES_JOURS}>
+          <tbody>
+            {jours.map((date, index) => (
+              <tr key={index}>
+                <td>{formatDateFr(date)}</td>
+                <td>{libelleCodeMeteo(jour('weather_code', index))}</td>
+                <td>{formatMesure(jour('temperature_2m_min', index), ' °C')}</td>
+                <td>{formatMesure(jour('temperature_2m_max', index), ' °C')}</td>
+                <td>{formatMesure(jour('precipitation_sum', index), ' mm')}</td>
+                <td>{formatMesure(jour('precipitation_probability_max', index), ' %')}</td>
+                <td>{formatMesure(jour('wind_speed_10m_max', index), ' km/h')}</td>
               </tr>
-            </thead>
-            <tbody>
-              {jours.map((date, index) => (
-                <tr key={index}>
-                  <td>{formatDateFr(date)}</td>
-                  <td>{libelleCodeMeteo(jour('weather_code', index))}</td>
-                  <td>{formatMesure(jour('temperature_2m_min', index), ' °C')}</td>
-                  <td>{formatMesure(jour('temperature_2m_max', index), ' °C')}</td>
-                  <td>{formatMesure(jour('precipitation_sum', index), ' mm')}</td>
-                  <td>{formatMesure(jour('precipitation_probability_max', index), ' %')}</td>
-                  <td>{formatMesure(jour('wind_speed_10m_max', index), ' km/h')}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
+            ))}
+          </tbody>
+        </Tableau>
       </section>
       <section className="panel">
         <h2>Alertes agricoles indicatives</h2>

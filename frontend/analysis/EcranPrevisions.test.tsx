@@ -35,7 +35,7 @@ describe('forecasts screen', () => {
       ]),
     });
     const avant = stockage.instantane();
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranPrevisions />);
 
     expect(corps()).toEqual([['Mil', 'kg', '150', '120', '150', '180']]);
@@ -66,7 +66,7 @@ describe('forecasts screen', () => {
       'tivoro-stocks-v1': 'pas du JSON',
       'tivoro-recoltes-v1': JSON.stringify([{ culture: 'Mil', quantite: 10, unite: 'litres' }]),
     });
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranPrevisions />);
     expect(screen.getByRole('alert').textContent).toBe('Données illisibles pour : stocks. Ces sources sont ignorées.');
     const carte = (nom: string) => screen.getByRole('article', { name: nom }).querySelector('strong')?.textContent;

@@ -11,6 +11,8 @@ import {
   type Scenarios,
 } from './previsions.rules';
 import { lireSource } from './sources';
+import { Chiffre } from '../kit/Chiffre';
+import { Tableau } from '../kit/TableauRegistre';
 
 const ONGLETS = [
   { id: 'recoltes', libelle: '🌾 Récoltes', source: 'Récoltes' },
@@ -91,44 +93,27 @@ export function EcranPrevisions() {
 
       <div className="stats">
         {ONGLETS.map((o) => (
-          <article key={o.id} aria-label={`${o.source} enregistrés`}>
-            <span>{o.source} enregistrés</span>
-            <strong>{donnees.sources[o.id].lignes.length}</strong>
-          </article>
+          <Chiffre key={o.id} label={`${o.source} enregistrés`} valeur={donnees.sources[o.id].lignes.length} />
         ))}
       </div>
 
       <section className="panel">
         <h2>Hypothèses des scénarios</h2>
         <div className="previsionsCurseurs">
-          <label>
-            <span>
-              🔻 Pessimiste : baisse de <strong>{baisse} %</strong>
-            </span>
-            <input
-              type="range"
-              aria-label="Baisse pessimiste"
-              min={0}
-              max={80}
-              step={5}
-              value={baisse}
-              onChange={(event) => setBaisse(Number(event.target.value))}
-            />
-          </label>
-          <label>
-            <span>
-              🔺 Optimiste : hausse de <strong>{hausse} %</strong>
-            </span>
-            <input
-              type="range"
-              aria-label="Hausse optimiste"
-              min={0}
-              max={100}
-              step={5}
-              value={hausse}
-              onChange={(event) => setHausse(Number(event.target.value))}
-            />
-          </label>
+          <Curseur
+            nom="Baisse pessimiste"
+            libelle="🔻 Pessimiste : baisse de "
+            max={80}
+            valeur={baisse}
+            changer={setBaisse}
+          />
+          <Curseur
+            nom="Hausse optimiste"
+            libelle="🔺 Optimiste : hausse de "
+            max={100}
+            valeur={hausse}
+            changer={setHausse}
+          />
         </div>
         <p className="analyseNote">
           Central = données observées (0 %). Les variations s'appliquent aux quantités, pas aux prix. Pour la
@@ -153,55 +138,46 @@ export function EcranPrevisions() {
       <section className="panel">
         <h2>{TITRES[onglet].titre}</h2>
         <p className="analyseNote">{TITRES[onglet].ligne}</p>
-        <div className="analyseTableau previsionsTableau">
-          <table>
-            <thead>
-              <tr>
-                {colonnes.map((colonne) => (
-                  <th key={colonne}>{colonne}</th>
+        <Tableau classe="analyseTableau previsionsTableau" colonnes={colonnes}>
+          <tbody>
+            {onglet === 'transformation'
+              ? donnees.transformation.map((groupe) => (
+                  <tr key={`${groupe.nom}\u0000${groupe.unite}`}>
+                    <td>
+                      <strong>{groupe.nom}</strong>
+                      <br />
+                      <small>
+                        Entrée : {formatPrevision(groupe.entree)} {groupe.unite}
+                      </small>
+                    </td>
+                    <td>{groupe.unite}</td>
+                    <td>{formatPrevision((groupe.sortie / groupe.entree) * 100)} %</td>
+                    <CellulesScenarios valeurs={scenariosTransformation(groupe, hypotheses)} />
+                  </tr>
+                ))
+              : donnees[onglet].map((groupe) => (
+                  <tr key={`${groupe.nom}\u0000${groupe.unite}`}>
+                    <td>
+                      <strong>{groupe.nom}</strong>
+                      {onglet === 'stocks' && groupe.seuil > 0 && (
+                        <>
+                          <br />
+                          <small>
+                            Seuil : {formatPrevision(groupe.seuil)} {groupe.unite}
+                          </small>
+                        </>
+                      )}
+                    </td>
+                    <td>{groupe.unite}</td>
+                    <td>{formatPrevision(groupe.quantite)}</td>
+                    <CellulesScenarios
+                      valeurs={scenarios(groupe.quantite, hypotheses)}
+                      seuil={onglet === 'stocks' ? groupe.seuil : 0}
+                    />
+                  </tr>
                 ))}
-              </tr>
-            </thead>
-            <tbody>
-              {onglet === 'transformation'
-                ? donnees.transformation.map((groupe) => (
-                    <tr key={`${groupe.nom}\u0000${groupe.unite}`}>
-                      <td>
-                        <strong>{groupe.nom}</strong>
-                        <br />
-                        <small>
-                          Entrée : {formatPrevision(groupe.entree)} {groupe.unite}
-                        </small>
-                      </td>
-                      <td>{groupe.unite}</td>
-                      <td>{formatPrevision((groupe.sortie / groupe.entree) * 100)} %</td>
-                      <CellulesScenarios valeurs={scenariosTransformation(groupe, hypotheses)} />
-                    </tr>
-                  ))
-                : donnees[onglet].map((groupe) => (
-                    <tr key={`${groupe.nom}\u0000${groupe.unite}`}>
-                      <td>
-                        <strong>{groupe.nom}</strong>
-                        {onglet === 'stocks' && groupe.seuil > 0 && (
-                          <>
-                            <br />
-                            <small>
-                              Seuil : {formatPrevision(groupe.seuil)} {groupe.unite}
-                            </small>
-                          </>
-                        )}
-                      </td>
-                      <td>{groupe.unite}</td>
-                      <td>{formatPrevision(groupe.quantite)}</td>
-                      <CellulesScenarios
-                        valeurs={scenarios(groupe.quantite, hypotheses)}
-                        seuil={onglet === 'stocks' ? groupe.seuil : 0}
-                      />
-                    </tr>
-                  ))}
-            </tbody>
-          </table>
-        </div>
+          </tbody>
+        </Tableau>
         {vide && (
           <p>
             Aucune donnée exploitable pour cette simulation. Vérifiez les quantités et leurs unités dans le module
@@ -214,6 +190,35 @@ export function EcranPrevisions() {
         </p>
       </section>
     </div>
+  );
+}
+
+interface PropsCurseur {
+  nom: string;
+  libelle: string;
+  max: number;
+  valeur: number;
+  changer: (valeur: number) => void;
+}
+
+/** A whole percentage from 0 to `max` in steps of 5, its value shown in bold after its label. */
+function Curseur({ nom, libelle, max, valeur, changer }: PropsCurseur) {
+  return (
+    <label>
+      <span>
+        {libelle}
+        <strong>{valeur} %</strong>
+      </span>
+      <input
+        type="range"
+        aria-label={nom}
+        min={0}
+        max={max}
+        step={5}
+        value={valeur}
+        onChange={(event) => changer(Number(event.target.value))}
+      />
+    </label>
   );
 }
 

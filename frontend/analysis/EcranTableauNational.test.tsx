@@ -40,7 +40,7 @@ describe('national dashboard', () => {
   it('computes its figures from the stored registers and changes nothing stored, whatever is used', async () => {
     const stockage = installerStockageDeTest(STOCKE);
     const avant = stockage.instantane();
-    const user = userEvent.setup();
+    const user = userEvent.setup({ delay: null });
     render(<EcranTableauNational />);
 
     expect(['Producteurs', 'Exploitations', 'Superficie déclarée', 'Récoltes', 'Stocks en alerte'].map(tuile)).toEqual([

@@ -19,6 +19,8 @@ import {
   type IdFiliere,
 } from './national.rules';
 import { lireSource } from './sources';
+import { Chiffre } from '../kit/Chiffre';
+import { Tableau } from '../kit/TableauRegistre';
 
 // An unreadable register counts as empty here, without a message: this screen only gives an overview.
 function lireNational(): DonneesNational {
@@ -94,62 +96,34 @@ export function EcranTableauNational() {
               <option value="NE">🇳🇪 Niger</option>
             </select>
           </label>
-          <label>
-            Région
-            <select
-              value={filtres.region}
-              onChange={(event) => setFiltres({ ...filtres, region: event.target.value, departement: '', commune: '' })}
-            >
-              <option value="">Toutes les régions</option>
-              {regionsNiger.regions.map((region) => (
-                <option key={region.id} value={region.nom}>
-                  {region.nom}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label>
-            Département
-            <select
-              value={filtres.departement}
-              onChange={(event) => setFiltres({ ...filtres, departement: event.target.value, commune: '' })}
-            >
-              <option value="">Tous les départements</option>
-              {options.departements.map((nom) => (
-                <option key={nom} value={nom}>
-                  {nom}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label>
-            Commune
-            <select
-              value={filtres.commune}
-              onChange={(event) => setFiltres({ ...filtres, commune: event.target.value })}
-            >
-              <option value="">Toutes les communes</option>
-              {options.communes.map((nom) => (
-                <option key={nom} value={nom}>
-                  {nom}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label>
-            Culture
-            <select
-              value={filtres.culture}
-              onChange={(event) => setFiltres({ ...filtres, culture: event.target.value })}
-            >
-              <option value="">Toutes les cultures</option>
-              {donnees.cultures.map((nom) => (
-                <option key={nom} value={nom}>
-                  {nom}
-                </option>
-              ))}
-            </select>
-          </label>
+          <ChoixNom
+            label="Région"
+            tous="Toutes les régions"
+            noms={regionsNiger.regions.map((region) => region.nom)}
+            valeur={filtres.region}
+            choisir={(region) => setFiltres({ ...filtres, region, departement: '', commune: '' })}
+          />
+          <ChoixNom
+            label="Département"
+            tous="Tous les départements"
+            noms={options.departements}
+            valeur={filtres.departement}
+            choisir={(departement) => setFiltres({ ...filtres, departement, commune: '' })}
+          />
+          <ChoixNom
+            label="Commune"
+            tous="Toutes les communes"
+            noms={options.communes}
+            valeur={filtres.commune}
+            choisir={(commune) => setFiltres({ ...filtres, commune })}
+          />
+          <ChoixNom
+            label="Culture"
+            tous="Toutes les cultures"
+            noms={donnees.cultures}
+            valeur={filtres.culture}
+            choisir={(culture) => setFiltres({ ...filtres, culture })}
+          />
         </div>
         <p className="analyseNote">
           Les départements et communes ne constituent pas encore un référentiel national exhaustif. Les noms issus des
@@ -196,6 +170,31 @@ export function EcranTableauNational() {
   );
 }
 
+interface PropsChoix {
+  label: string;
+  /** The first option, for "all". */
+  tous: string;
+  noms: readonly string[];
+  valeur: string;
+  choisir: (nom: string) => void;
+}
+
+function ChoixNom({ label, tous, noms, valeur, choisir }: PropsChoix) {
+  return (
+    <label>
+      {label}
+      <select value={valeur} onChange={(event) => choisir(event.target.value)}>
+        <option value="">{tous}</option>
+        {noms.map((nom) => (
+          <option key={nom} value={nom}>
+            {nom}
+          </option>
+        ))}
+      </select>
+    </label>
+  );
+}
+
 function Agriculture({ donnees, vue }: { donnees: DonneesNational; vue: ReturnType<typeof calculerAgriculture> }) {
   const plusGrand = Math.max(1, ...donnees.regions.map((r) => r.producteurs));
   const tuiles = [
@@ -219,12 +218,7 @@ function Agriculture({ donnees, vue }: { donnees: DonneesNational; vue: ReturnTy
     <>
       <div className="analyseTuiles">
         {tuiles.map((tuile) => (
-          <article key={tuile.label} aria-label={tuile.label}>
-            <span>{tuile.label}</span>
-            <strong>{tuile.valeur}</strong>
-            <small>{tuile.note}</small>
-            <i aria-hidden="true">{tuile.icone}</i>
-          </article>
+          <Chiffre key={tuile.label} {...tuile} />
         ))}
       </div>
 
@@ -266,33 +260,27 @@ function Agriculture({ donnees, vue }: { donnees: DonneesNational; vue: ReturnTy
           <p className="analyseNote">
             Un territoire sans donnée enregistrée n'est pas assimilé à une production nulle.
           </p>
-          <div className="analyseTableau">
-            <table>
-              <thead>
-                <tr>
-                  {['Région', 'Producteurs', 'Exploitations', 'Récoltes', 'Couverture'].map((colonne) => (
-                    <th key={colonne}>{colonne}</th>
-                  ))}
-                </tr>
-              </thead>
-              <tbody>
-                {donnees.regions.map((region) => {
-                  const renseigne = region.producteurs + region.exploitations + region.recoltes > 0;
-                  return (
-                    <tr key={region.nom}>
-                      <td>{region.nom}</td>
-                      <td>{formatNational(region.producteurs)}</td>
-                      <td>{formatNational(region.exploitations)}</td>
-                      <td>{formatNational(region.recoltes)}</td>
-                      <td className={renseigne ? 'analyseVert' : 'analyseAmbre'}>
-                        {renseigne ? 'Données locales' : 'Non renseigné'}
-                      </td>
-                    </tr>
-                  );
-                })}
-              </tbody>
-            </table>
-          </div>
+          <Tableau
+            classe="analyseTableau"
+            colonnes={['Région', 'Producteurs', 'Exploitations', 'Récoltes', 'Couverture']}
+          >
+            <tbody>
+              {donnees.regions.map((region) => {
+                const renseigne = region.producteurs + region.exploitations + region.recoltes > 0;
+                return (
+                  <tr key={region.nom}>
+                    <td>{region.nom}</td>
+                    <td>{formatNational(region.producteurs)}</td>
+                    <td>{formatNational(region.exploitations)}</td>
+                    <td>{formatNational(region.recoltes)}</td>
+                    <td className={renseigne ? 'analyseVert' : 'analyseAmbre'}>
+                      {renseigne ? 'Données locales' : 'Non renseigné'}
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </Tableau>
         </section>
       </div>
 

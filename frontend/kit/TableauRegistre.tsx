@@ -12,23 +12,40 @@ interface Props {
   children: ReactNode;
 }
 
+/** A table with one heading a column, in a box that scrolls sideways in a narrow window. */
+export function Tableau({
+  classe,
+  colonnes,
+  children,
+}: {
+  classe: string;
+  colonnes: readonly string[];
+  children: ReactNode;
+}) {
+  return (
+    <div className={classe}>
+      <table>
+        <thead>
+          <tr>
+            {colonnes.map((colonne) => (
+              <th key={colonne}>{colonne}</th>
+            ))}
+          </tr>
+        </thead>
+        {children}
+      </table>
+    </div>
+  );
+}
+
 /** The panel of a register screen: its table with one heading a column, or its empty state. */
 export function TableauRegistre({ classe, classeTableau, colonnes, vide, children }: Props) {
   return (
     <div className={`panel ${classe}`}>
       {vide || (
-        <div className={classeTableau ? `tableWrap ${classeTableau}` : 'tableWrap'}>
-          <table>
-            <thead>
-              <tr>
-                {colonnes.map((colonne) => (
-                  <th key={colonne}>{colonne}</th>
-                ))}
-              </tr>
-            </thead>
-            {children}
-          </table>
-        </div>
+        <Tableau classe={classeTableau ? `tableWrap ${classeTableau}` : 'tableWrap'} colonnes={colonnes}>
+          {children}
+        </Tableau>
       )}
     </div>
   );
