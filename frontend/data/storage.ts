@@ -1,6 +1,8 @@
 // The one wrapper around local storage. Every register reader and writer of the front end goes
 // through here, so the reading rules exist once and tests can inject storage failures.
 
+import { estEnregistrement } from './vue';
+
 export type Result<T> = { ok: true; value: T } | { ok: false; error: string };
 
 /** What a lenient read gives: the list, and whether the stored text could not be read. */
@@ -86,10 +88,6 @@ function analyser(texte: string | null): Analyse {
   } catch {
     return { etat: 'illisible' };
   }
-}
-
-export function estEnregistrement(element: unknown): element is object {
-  return typeof element === 'object' && element !== null && !Array.isArray(element);
 }
 
 export interface OptionsLecture {
