@@ -1,4 +1,4 @@
-import { Fragment, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { EcranConseillerIntelligent } from '../analysis/EcranConseillerIntelligent';
 import { EcranDecision } from '../analysis/EcranDecision';
 import { EcranMeteoAlertes } from '../analysis/EcranMeteoAlertes';
@@ -26,6 +26,7 @@ import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreLu, RacineComplete, RegistresEcrits } from '../kit/racine';
 import { TableauDeBord } from '../dashboard/TableauDeBord';
 import { BulleToast, useToast } from '../kit/useToast';
+import { LimiteErreur } from '../kit/LimiteErreur';
 import type { Structure } from '../data/types';
 
 const DUREE_SPLASH_MS = 900;
@@ -299,14 +300,16 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
             </div>
           )}
           {/* A key per module: a separate screen starts afresh, from storage, each time it is shown. */}
-          <Fragment key={moduleActif}>{ecranActif()}</Fragment>
+          <LimiteErreur key={moduleActif} module={moduleParId(moduleActif)?.label ?? moduleActif}>
+            {ecranActif()}
+          </LimiteErreur>
         </main>
       </div>
       {dialogueStructureOuvert && <DialogueStructure racine={racine} fermer={fermerStructure} />}
-      {producteurs.dialogues()}
-      {exploitations.dialogues()}
-      {stocks.dialogues()}
-      {recoltes.dialogues()}
+      <LimiteErreur module="Producteurs">{producteurs.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Exploitations">{exploitations.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Stocks">{stocks.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Récoltes">{recoltes.dialogues()}</LimiteErreur>
       <BulleToast toast={toast} />
     </>
   );
