@@ -16,6 +16,7 @@ import type {
   Utilisateur,
 } from './types';
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
+import type { CacheMeteo, VilleMeteo } from './typesMeteo';
 import type {
   ControleQualite,
   Employe,
@@ -28,7 +29,8 @@ import type {
 } from './typesOperations';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations';
+export type Proprietaire =
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis';
 
 interface Entree {
   cle: string;
@@ -80,6 +82,9 @@ export const REGISTRES = {
   presences: { cle: 'tivoro-rh-presences-phase19-test-v1', proprietaire: 'operations' },
   equipements: { cle: 'tivoro-equipements-phase18-v1', proprietaire: 'operations' },
   maintenances: { cle: 'tivoro-equipements-maintenance-phase18-v1', proprietaire: 'operations' },
+
+  meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
+  meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
 } as const satisfies Record<string, Entree>;
 
 export type NomRegistre = keyof typeof REGISTRES;
@@ -112,6 +117,8 @@ export interface Contenus {
   presences: Presence[];
   equipements: Equipement[];
   maintenances: Maintenance[];
+  meteoVille: VilleMeteo;
+  meteoCache: CacheMeteo;
 }
 
 type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };
