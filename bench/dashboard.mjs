@@ -12,9 +12,8 @@ import { createServer as createNetServer } from 'node:net';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
-import { installationALaTaille, taille } from './installation.mjs';
+import { TAILLE_INSTALLATION, installationALaTaille, taille } from './installation.mjs';
 
-const CIBLE_OCTETS = 4_500_000;
 const CHARGEMENTS = 5;
 const RENDUS = 30;
 
@@ -76,7 +75,7 @@ async function MESURER_RENDUS(fois) {
 const mediane = (valeurs) => [...valeurs].sort((x, y) => x - y)[Math.floor(valeurs.length / 2)];
 const ms = (v) => (typeof v === 'number' && Number.isFinite(v) ? `${v.toFixed(1)} ms` : 'n/a');
 
-const entrees = installationALaTaille(CIBLE_OCTETS);
+const entrees = installationALaTaille(TAILLE_INSTALLATION);
 const site = await servir();
 const navigateur = await lancerChromium();
 try {

@@ -1,5 +1,8 @@
-// The large installation of the benchmarks: the six registers that the root view keeps, made from
-// a fixed seed, and its size as the web view counts it.
+// The large installation of the benchmarks: producers, farms, harvests, stock articles, movements
+// and finance entries, made from a fixed seed and scaled to a size by the web view's count.
+
+/** The size of the large installation, in bytes by the web view's count (its quota is 5 MiB). */
+export const TAILLE_INSTALLATION = 4_500_000;
 
 // The web view counts one byte per character when every character of a value is at most
 // U+00FF, two bytes per character for the whole value otherwise; keys count the same way.
