@@ -28,7 +28,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const carte = (titre: string) => screen.getByRole('article', { name: titre });
+// The counters are articles too: a card is looked for among the cards.
+const carte = (titre: string) =>
+  within(document.querySelector('.reportGrid') as HTMLElement).getByRole('article', { name: titre });
 
 describe('the reports screen', () => {
   it('shows its heading, the four counters, six cards in order and the closing hint', () => {

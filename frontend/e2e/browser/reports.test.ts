@@ -121,7 +121,8 @@ describe('the reports screen in a plain browser', () => {
     const alertes: string[] = [];
     page.on('dialog', (dialogue) => {
       alertes.push(dialogue.message());
-      void dialogue.accept();
+      // The page may close while a last alert is being accepted.
+      dialogue.accept().catch(() => {});
     });
     let telechargements = 0;
     page.on('download', () => (telechargements += 1));
@@ -129,14 +130,15 @@ describe('the reports screen in a plain browser', () => {
     const boutons = [
       page.getByRole('button', { name: 'Exporter le rapport général' }),
       ...['Rapport général', 'Producteurs', 'Exploitations', 'Récoltes', 'Stocks', 'Finances'].flatMap((titre) => {
-        const carte = page.getByRole('article', { name: titre });
+        const carte = page.locator('.reportGrid').getByRole('article', { name: titre });
         return [carte.getByRole('button', { name: 'PDF' }), carte.getByRole('button', { name: 'CSV' })];
       }),
     ];
     expect(boutons).toHaveLength(13);
     for (const [n, bouton] of boutons.entries()) {
       await bouton.click();
-      await expect.poll(() => alertes.length).toBe(n + 1);
+      // A PDF is built in the page before its call fails: a busy machine may take a while.
+      await expect.poll(() => alertes.length, { timeout: 60_000 }).toBe(n + 1);
     }
 
     const pdf = "Impossible d'exporter le PDF : Application desktop requise";
