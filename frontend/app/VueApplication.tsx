@@ -2,6 +2,7 @@ import { Fragment, useCallback, useEffect, useLayoutEffect, useMemo, useRef, use
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
+import { EcranCarteSig } from '../map/EcranCarteSig';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
@@ -179,6 +180,8 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
         return stocks.ecran();
       case 'intrants':
         return stocks.ecranIntrants();
+      case 'carte':
+        return <EcranCarteSig />;
       case 'utilisateurs':
         return <EcranUtilisateurs />;
       case 'parametres':

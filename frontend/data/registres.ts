@@ -3,6 +3,7 @@
 // owner, except where `partage` says who else writes it and how.
 import type {
   ArticleStock,
+  ContourParcelle,
   CultureEnregistree,
   EntreeStockRecolte,
   Exploitation,
@@ -18,7 +19,7 @@ import type {
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales';
+export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'map';
 
 interface Entree {
   cle: string;
@@ -61,6 +62,8 @@ export const REGISTRES = {
   encaissements: { cle: 'tivoro-commercialisation-encaissements-v1', proprietaire: 'sales' },
   journalEncaissement: { cle: 'tivoro-encaissement-journal-16f1', proprietaire: 'sales' },
   fiscalite: { cle: 'tivoro-commercialisation-fiscalite-v1', proprietaire: 'sales' },
+
+  contours: { cle: 'tivoro-sig-parcel-contours-v1', proprietaire: 'map' },
 } as const satisfies Record<string, Entree>;
 
 export type NomRegistre = keyof typeof REGISTRES;
@@ -85,6 +88,7 @@ export interface Contenus {
   encaissements: Encaissement[];
   journalEncaissement: JournalEncaissement;
   fiscalite: ParametresFiscaux;
+  contours: ContourParcelle[];
 }
 
 type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };
