@@ -47,7 +47,7 @@ function ouvrir(entrees: Record<string, unknown> = {}) {
   return render(<EcranCarteSig />);
 }
 const carte = () => screen.getByRole('img', { name: 'Carte géographique hors ligne avec parcelles' });
-const marqueurs = () => [...carte().querySelectorAll('[role="button"]')];
+const marqueurs = () => [...carte().querySelectorAll<SVGGElement>('[role="button"]')];
 const cercle = (marqueur: Element) => marqueur.querySelector('circle')!;
 const importerContour = (contenu: string) =>
   userEvent.upload(screen.getByLabelText('Importer le contour de Gidan Ieda (GeoJSON)'), fichier(contenu));
@@ -137,7 +137,7 @@ describe('parcels on the map', () => {
     }
     const est = marqueurs()[2];
     expect(cercle(est).getAttribute('cx')).toBe('876');
-    expect(est.querySelector('text').getAttribute('x')).toBe('890');
+    expect(est.querySelector('text')!.getAttribute('x')).toBe('890');
   });
 });
 
