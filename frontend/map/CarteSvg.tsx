@@ -8,17 +8,9 @@ import {
   type PointerEvent,
   type SetStateAction,
 } from 'react';
-import { CoucheGeoJson } from './CoucheGeoJson';
+import { FondCarte, type PackDessine } from './FondCarte';
 import { pairesAnneau, type ContourLu } from './contours.rules';
-import {
-  nomsAdmin,
-  nomsLocalites,
-  placeMarqueur,
-  type EntitesParFamille,
-  type EtiquetteAdmin,
-  type Interrupteurs,
-  type PackVisible,
-} from './couches.rules';
+import { nomsAdmin, nomsLocalites, placeMarqueur, type EtiquetteAdmin, type Interrupteurs } from './couches.rules';
 import {
   cadre,
   decalageGlisse,
@@ -34,11 +26,6 @@ import {
   type Localite,
   type PointParcelle,
 } from './vue.rules';
-
-/** A visible pack with its features sorted into the three layers it is drawn in. */
-export interface PackDessine extends PackVisible {
-  familles: EntitesParFamille;
-}
 
 interface Props {
   base: Cadrage;
@@ -147,13 +134,9 @@ export function CarteSvg(props: Props) {
     action();
   }
 
-  const limites = (pack: PackVisible) => i.afficherLimites && (pack.level !== 2 || i.afficherDepartements);
-  const couche = (features: readonly unknown[], style: 'base' | 'admin' = 'base') => (
-    <CoucheGeoJson features={features} style={style} {...c} />
-  );
-
   return (
     <div className="sigCadre">
+      <FondCarte packs={packs} interrupteurs={i} cadre={c} />
       <svg
         ref={svg}
         viewBox={`0 0 ${LARGEUR_VUE} ${HAUTEUR_VUE}`}
@@ -171,16 +154,6 @@ export function CarteSvg(props: Props) {
             <rect x={12} y={12} width={876} height={406} />
           </clipPath>
         </defs>
-
-        <g clipPath={CLIP}>
-          {packs.map((pack, rang) => (
-            <g key={pack.id}>
-              {limites(pack) && couche(pack.familles.polygones, rang === 0 ? 'base' : 'admin')}
-              {i.afficherRoutes && couche(pack.familles.lignes)}
-              {i.afficherVillages && couche(pack.familles.points)}
-            </g>
-          ))}
-        </g>
 
         {props.afficherContours && (
           <g clipPath={CLIP} role="group" aria-label="Contours GPS des parcelles">

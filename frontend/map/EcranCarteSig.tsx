@@ -1,6 +1,7 @@
 import { useCallback, useMemo, useState, type ChangeEvent } from 'react';
 import { Chiffre } from '../kit/Chiffre';
-import { CarteSvg, type PackDessine } from './CarteSvg';
+import { CarteSvg } from './CarteSvg';
+import type { PackDessine } from './FondCarte';
 import {
   avecContour,
   lireContourParcelle,
@@ -14,6 +15,7 @@ import { entitesParFamille, etiquettesAdmin, niveauPack, TOUS_ALLUMES, type Inte
 import { CLE_PRINCIPAL, entitesDuFond, nomDuFond } from './fonds.store';
 import { PanneauContours } from './PanneauContours';
 import { PanneauCouches } from './PanneauCouches';
+import { TableParcellesCarte } from './TableParcellesCarte';
 import { messageDe, useFondsCartographiques } from './useFondsCartographiques';
 import {
   cadrage,
@@ -51,7 +53,6 @@ export function EcranCarteSig() {
   const [interrupteurs, setInterrupteurs] = useState<Interrupteurs>(TOUS_ALLUMES);
 
   const points = useMemo(() => pointsDesParcelles(parcelles), [parcelles]);
-  const pointDe = useMemo(() => new Map(points.map((point) => [point.parcelle, point])), [points]);
   const compteurs = compteursCarte(parcelles, points);
 
   const { features, name, activeId, overlays } = fonds;
@@ -102,13 +103,16 @@ export function EcranCarteSig() {
     setRecherche(localite.name);
   }
 
-  function choisirParcelle(id: string) {
-    setFocusContour(null);
-    setParcelleChoisie(id);
-    setPointFocus(null);
-    setModeVue('parcelles');
-    reinitialiserVue();
-  }
+  const choisirParcelle = useCallback(
+    (id: string) => {
+      setFocusContour(null);
+      setParcelleChoisie(id);
+      setPointFocus(null);
+      setModeVue('parcelles');
+      reinitialiserVue();
+    },
+    [reinitialiserVue],
+  );
 
   function actualiserParcelles() {
     setParcelles(lireParcellesCarte());
@@ -369,54 +373,7 @@ export function EcranCarteSig() {
         )}
       </div>
 
-      <div className="panel producerTablePanel exploitationTablePanel">
-        <h2 className="sigTableTitre">Parcelles et coordonnées</h2>
-        <div className="tableWrap">
-          <table>
-            <thead>
-              <tr>
-                <th>Code</th>
-                <th>Parcelle</th>
-                <th>Superficie</th>
-                <th>Latitude</th>
-                <th>Longitude</th>
-                <th>État GPS</th>
-              </tr>
-            </thead>
-            <tbody>
-              {parcelles.length === 0 ? (
-                <tr>
-                  <td colSpan={6}>Aucune parcelle enregistrée.</td>
-                </tr>
-              ) : (
-                parcelles.map((parcelle, rang) => {
-                  const point = pointDe.get(parcelle);
-                  return (
-                    <tr key={rang}>
-                      <td>
-                        <strong>{tel(parcelle.code)}</strong>
-                      </td>
-                      <td>{parcelle.nom}</td>
-                      <td>{`${tel(parcelle.superficie)} ha`}</td>
-                      <td>{point ? String(point.lat) : '—'}</td>
-                      <td>{point ? String(point.lon) : '—'}</td>
-                      <td>
-                        {point ? (
-                          <button type="button" className="secondary" onClick={() => choisirParcelle(parcelle.id)}>
-                            Voir le point
-                          </button>
-                        ) : (
-                          'À renseigner dans Parcelles'
-                        )}
-                      </td>
-                    </tr>
-                  );
-                })
-              )}
-            </tbody>
-          </table>
-        </div>
-      </div>
+      <TableParcellesCarte parcelles={parcelles} points={points} choisirParcelle={choisirParcelle} />
     </section>
   );
 }
