@@ -17,7 +17,6 @@ import {
   HAUTEUR_VUE,
   LARGEUR_VUE,
   projeter,
-  tel,
   zoomerDe,
   zoomMolette,
   type Cadrage,
@@ -26,6 +25,7 @@ import {
   type Localite,
   type PointParcelle,
 } from './vue.rules';
+import { enTexte } from '../data/vue';
 
 interface Props {
   base: Cadrage;
@@ -265,7 +265,7 @@ export function CarteSvg(props: Props) {
                   strokeWidth={3}
                 />
                 <text x={x + 14} y={y - 13} fontSize={13} fontWeight="bold" fill="#163b29">
-                  {tel(parcelle.code)}
+                  {enTexte(parcelle.code)}
                 </text>
               </g>
             );

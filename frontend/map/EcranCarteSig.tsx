@@ -25,13 +25,13 @@ import {
   localitesDesPacks,
   pointsDesParcelles,
   rechercherLocalites,
-  tel,
   VUE_INITIALE,
   type EtatVue,
   type FocusContour,
   type Localite,
   type ModeVue,
 } from './vue.rules';
+import { enTexte } from '../data/vue';
 
 const CONTOURS_ILLISIBLES =
   'Registre des contours illisible : modification refusée pour protéger les données enregistrées. Réparez-le ou restaurez une sauvegarde.';
@@ -366,8 +366,8 @@ export function EcranCarteSig() {
 
         {choisie && (
           <div className="sigInfo">
-            <strong>{`${tel(choisie.parcelle.code)} · ${choisie.parcelle.nom}`}</strong>
-            <p>{`${tel(choisie.parcelle.superficie)} ha · ${tel(choisie.parcelle.statut)} · ${lieuParcelle(choisie.parcelle)}`}</p>
+            <strong>{`${enTexte(choisie.parcelle.code)} · ${choisie.parcelle.nom}`}</strong>
+            <p>{`${enTexte(choisie.parcelle.superficie)} ha · ${enTexte(choisie.parcelle.statut)} · ${lieuParcelle(choisie.parcelle)}`}</p>
             <p>{`GPS : ${choisie.lat}, ${choisie.lon}`}</p>
           </div>
         )}

@@ -1,6 +1,6 @@
 import type { ChangeEvent } from 'react';
 import { formatSuperficieHa, pairesAnneau, superficiePolygoneHa, type ContourLu } from './contours.rules';
-import { tel } from './vue.rules';
+import { enTexte } from '../data/vue';
 
 interface Props {
   contours: readonly ContourLu[];
@@ -53,7 +53,7 @@ export function PanneauContours({
       </div>
       {contours.map((contour, rang) => (
         <p key={rang}>
-          {`${tel(contour.name)} · ${contour.code} · superficie calculée du polygone : ${formatSuperficieHa(
+          {`${enTexte(contour.name)} · ${contour.code} · superficie calculée du polygone : ${formatSuperficieHa(
             superficiePolygoneHa(pairesAnneau(contour.ring)),
           )} ha (indicative). `}
           <button type="button" className="secondary" onClick={() => retirer(contour)}>

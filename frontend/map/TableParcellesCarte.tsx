@@ -1,6 +1,7 @@
 import { memo, useMemo } from 'react';
 import type { Parcelle } from '../data/types';
-import { tel, type PointParcelle } from './vue.rules';
+import type { PointParcelle } from './vue.rules';
+import { enTexte } from '../data/vue';
 
 interface Props {
   parcelles: readonly Parcelle[];
@@ -37,10 +38,10 @@ export const TableParcellesCarte = memo(function TableParcellesCarte({ parcelles
                 return (
                   <tr key={rang}>
                     <td>
-                      <strong>{tel(parcelle.code)}</strong>
+                      <strong>{enTexte(parcelle.code)}</strong>
                     </td>
                     <td>{parcelle.nom}</td>
-                    <td>{`${tel(parcelle.superficie)} ha`}</td>
+                    <td>{`${enTexte(parcelle.superficie)} ha`}</td>
                     <td>{point ? String(point.lat) : '—'}</td>
                     <td>{point ? String(point.lon) : '—'}</td>
                     <td>

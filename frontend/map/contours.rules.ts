@@ -3,6 +3,7 @@
 import { champ } from '../data/champs';
 import type { Result } from '../data/storage';
 import type { ContourParcelle } from '../data/types';
+import { estEnregistrement } from '../data/vue';
 import { estPositionUtilisable, type Position } from './geojson.rules';
 
 export const CODE_CORRIGE = 'PAR-0002';
@@ -13,13 +14,7 @@ const RAYON_TERRE_M = 6_378_137;
 export type ContourLu = Omit<ContourParcelle, 'ring' | 'name'> & { name: unknown; ring: unknown[] };
 
 export function estContour(element: unknown): element is ContourLu {
-  return (
-    typeof element === 'object' &&
-    element !== null &&
-    !Array.isArray(element) &&
-    typeof champ(element, 'code') === 'string' &&
-    Array.isArray(champ(element, 'ring'))
-  );
+  return estEnregistrement(element) && typeof element.code === 'string' && Array.isArray(element.ring);
 }
 
 /**

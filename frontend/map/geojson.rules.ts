@@ -2,6 +2,7 @@
 // imported document keeps. Pure functions of parsed values, which may hold anything.
 import { champ } from '../data/champs';
 import type { Result } from '../data/storage';
+import { estEnregistrement } from '../data/vue';
 
 /** A [longitude, latitude] pair in decimal degrees. */
 export type Position = [number, number];
@@ -80,12 +81,8 @@ export function bornesEntites(listes: readonly (readonly unknown[])[]): Bornes |
   return bornes;
 }
 
-function estObjet(valeur: unknown): valeur is Record<string, unknown> {
-  return typeof valeur === 'object' && valeur !== null && !Array.isArray(valeur);
-}
-
 function estRetenue(candidate: unknown): candidate is EntiteGeoJson {
-  if (!estObjet(candidate) || candidate.type !== 'Feature') return false;
+  if (!estEnregistrement(candidate) || candidate.type !== 'Feature') return false;
   const geometrie = candidate.geometry;
   if (geometrie === undefined || geometrie === null) return false;
   const type = champ(geometrie, 'type');

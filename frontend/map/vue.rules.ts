@@ -3,6 +3,7 @@
 import { champ } from '../data/champs';
 import { enNombre, formatNombre } from '../data/nombres';
 import type { Parcelle } from '../data/types';
+import { enTexte } from '../data/vue';
 import type { Bornes, Position } from './geojson.rules';
 
 export const LARGEUR_VUE = 900;
@@ -289,16 +290,8 @@ export function rechercherLocalites(localites: readonly Localite[], recherche: s
   return resultats;
 }
 
-/** A stored value as the screen shows it: texts as they are, numbers in their shortest form. */
-export function tel(valeur: unknown): string {
-  if (typeof valeur === 'string') return valeur;
-  if (typeof valeur === 'number' || typeof valeur === 'boolean') return String(valeur);
-  if (valeur === null || valeur === undefined) return '';
-  return JSON.stringify(valeur) ?? '';
-}
-
 /** Village, commune and region that are not empty, or "Localisation non précisée". */
 export function lieuParcelle(parcelle: Parcelle): string {
-  const lieux = [parcelle.village, parcelle.commune, parcelle.region].map(tel).filter((l) => l !== '');
+  const lieux = [parcelle.village, parcelle.commune, parcelle.region].map(enTexte).filter((l) => l !== '');
   return lieux.length > 0 ? lieux.join(', ') : 'Localisation non précisée';
 }
