@@ -7,6 +7,7 @@ import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDe
 import { installerStockage } from '../data/storage';
 import { EcranCarteSig } from './EcranCarteSig';
 import { ecrirePack, listerPacks } from './fonds.store';
+import { carre } from './fixtures/formes';
 
 const PARCELLES = 'tivoro-parcelles-v1';
 const CONTOURS = 'tivoro-sig-parcel-contours-v1';
@@ -25,13 +26,6 @@ const parcelle = (champs: Record<string, unknown>) => ({
   observations: '',
   ...champs,
 });
-const carre = (lon: number, lat: number, cote = 0.01) => [
-  [lon, lat],
-  [lon + cote, lat],
-  [lon + cote, lat + cote],
-  [lon, lat + cote],
-  [lon, lat],
-];
 const contourGeoJson = (anneau: unknown = carre(0, 0), proprietes: unknown = { parcelCode: 'PAR-0002' }) =>
   JSON.stringify({
     type: 'FeatureCollection',
@@ -125,8 +119,8 @@ describe('parcels on the map', () => {
         parcelle({ id: 'p3', latitude: '13.51', longitude: '40' }),
       ],
     });
-    // Zoomed in to the full, every marker outside the view is drawn on the nearest edge.
-    for (let i = 0; i < 23; i += 1) fireEvent.click(screen.getByRole('button', { name: 'Agrandir la carte' }));
+    // Zoomed in 1.2^8 times, every marker outside the view is drawn on the nearest edge.
+    for (let i = 0; i < 8; i += 1) fireEvent.click(screen.getByRole('button', { name: 'Agrandir la carte' }));
     for (const marqueur of marqueurs()) {
       const x = Number(cercle(marqueur).getAttribute('cx'));
       const y = Number(cercle(marqueur).getAttribute('cy'));

@@ -7,15 +7,7 @@ import {
   sansContour,
   superficiePolygoneHa,
 } from './contours.rules';
-
-type Anneau = unknown[];
-const carre = (lon: number, lat: number, cote = 0.01): Anneau => [
-  [lon, lat],
-  [lon + cote, lat],
-  [lon + cote, lat + cote],
-  [lon, lat + cote],
-  [lon, lat],
-];
+import { carre } from './fixtures/formes';
 
 function document({
   anneau = carre(0, 0) as unknown,

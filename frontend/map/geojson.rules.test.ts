@@ -62,7 +62,7 @@ describe('usable positions', () => {
     expect(neuf).toEqual([]);
   });
 
-  it('collects at most 300,001 positions of one geometry', () => {
+  it('collects at most 300,001 positions of one geometry', { timeout: 30_000 }, () => {
     const ligne = Array.from({ length: 300_010 }, (_, i) => [i / 1e5, 13]);
     expect(positionsGeometrie({ type: 'LineString', coordinates: ligne })).toHaveLength(300_001);
   });

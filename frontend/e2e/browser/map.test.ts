@@ -4,6 +4,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { NOM_PACK_REGIONS, regionsNiger } from '../../map/fixtures/niger';
 import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { carre } from '../../map/fixtures/formes';
 
 let site: Site;
 beforeAll(async () => {
@@ -38,13 +39,6 @@ const point = (coordinates: unknown, name = 'lieu') => ({
   properties: { name },
 });
 const collection = (features: unknown[]) => ({ type: 'FeatureCollection', features });
-const carre = (lon: number, lat: number, cote = 0.01) => [
-  [lon, lat],
-  [lon + cote, lat],
-  [lon + cote, lat + cote],
-  [lon, lat + cote],
-  [lon, lat],
-];
 const polygone = (nom: string, anneau: number[][]) => ({
   type: 'Feature',
   geometry: { type: 'Polygon', coordinates: [anneau] },
