@@ -1,4 +1,5 @@
 import { useCallback, useMemo, useState, type ChangeEvent } from 'react';
+import { enTexte } from '../data/vue';
 import { Chiffre } from '../kit/Chiffre';
 import { CarteSvg } from './CarteSvg';
 import type { PackDessine } from './FondCarte';
@@ -31,7 +32,6 @@ import {
   type Localite,
   type ModeVue,
 } from './vue.rules';
-import { enTexte } from '../data/vue';
 
 const CONTOURS_ILLISIBLES =
   'Registre des contours illisible : modification refusée pour protéger les données enregistrées. Réparez-le ou restaurez une sauvegarde.';

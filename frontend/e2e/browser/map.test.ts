@@ -1,5 +1,8 @@
 // The offline map as a user works it, in headless Chromium against the built page: base-map packs
 // in the browser database, the contour of PAR-0002, and the pointer and the wheel on the map.
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { NOM_PACK_REGIONS, regionsNiger } from '../../map/fixtures/niger';
@@ -7,11 +10,14 @@ import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harne
 import { carre } from '../../map/fixtures/formes';
 
 let site: Site;
+let dossier: string;
 beforeAll(async () => {
   site = await serveDist();
+  dossier = mkdtempSync(join(tmpdir(), 'quorel-carte-'));
 });
 afterAll(async () => {
   await site.close();
+  rmSync(dossier, { recursive: true, force: true });
 });
 
 async function avecCarte(stockage: Record<string, unknown>, essai: (page: Page) => Promise<void>) {
@@ -45,11 +51,11 @@ const polygone = (nom: string, anneau: number[][]) => ({
   properties: { shapeName: nom },
 });
 
+/** Chooses a file of that name in the file control, from disk as the picker gives it. */
 function choisirFichier(page: Page, libelle: string, nom: string, contenu: unknown) {
-  const texte = typeof contenu === 'string' ? contenu : JSON.stringify(contenu);
-  return page
-    .getByLabel(libelle)
-    .setInputFiles({ name: nom, mimeType: 'application/json', buffer: Buffer.from(texte) });
+  const chemin = join(mkdtempSync(join(dossier, 'f-')), nom);
+  writeFileSync(chemin, typeof contenu === 'string' ? contenu : JSON.stringify(contenu));
+  return page.getByLabel(libelle).setInputFiles(chemin);
 }
 const importerPack = (page: Page, nom: string, contenu: unknown) =>
   choisirFichier(page, 'Ajouter un pack GeoJSON local', nom, contenu);
