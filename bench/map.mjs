@@ -166,7 +166,7 @@ try {
   await page
     .getByRole('combobox', { name: 'Choisir un pack cartographique' })
     .selectOption({ label: 'fond-detaille.geojson' });
-  await page.locator('.sigStatutPack', { hasText: '30000 objets' }).waitFor();
+  await page.locator('.sigStatutPack', { hasText: '30000 objets' }).waitFor({ timeout: 120_000 });
   await carte.scrollIntoViewIfNeeded();
   await page.evaluate(OBSERVER_IMAGES, 'wheel');
   await page.mouse.move(cx, cy);
