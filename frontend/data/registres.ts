@@ -17,6 +17,7 @@ import type {
   Utilisateur,
 } from './types';
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
+import type { CacheMeteo, VilleMeteo } from './typesMeteo';
 import type {
   ControleQualite,
   Employe,
@@ -29,7 +30,8 @@ import type {
 } from './typesOperations';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'map';
+export type Proprietaire =
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'map';
 
 interface Entree {
   cle: string;
@@ -82,6 +84,8 @@ export const REGISTRES = {
   equipements: { cle: 'tivoro-equipements-phase18-v1', proprietaire: 'operations' },
   maintenances: { cle: 'tivoro-equipements-maintenance-phase18-v1', proprietaire: 'operations' },
 
+  meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
+  meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
   contours: { cle: 'tivoro-sig-parcel-contours-v1', proprietaire: 'map' },
 } as const satisfies Record<string, Entree>;
 
@@ -115,6 +119,8 @@ export interface Contenus {
   presences: Presence[];
   equipements: Equipement[];
   maintenances: Maintenance[];
+  meteoVille: VilleMeteo;
+  meteoCache: CacheMeteo;
   contours: ContourParcelle[];
 }
 
