@@ -7,6 +7,7 @@ import { EcranTableauNational } from '../analysis/EcranTableauNational';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
+import { EcranCarteSig } from '../map/EcranCarteSig';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
@@ -216,6 +217,8 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return stocks.ecranIntrants();
       case 'rapports':
         return <EcranRapports {...racine} />;
+      case 'carte':
+        return <EcranCarteSig />;
       case 'utilisateurs':
         return <EcranUtilisateurs />;
       case 'formations':
