@@ -15,10 +15,27 @@ interface Props {
 }
 
 // The base map is drawn about a reference centre that moves in steps of eight half-ranges, in its
-// own layer under the map: a pan slides that layer, already painted, instead of redrawing a pack
-// of thousands of features on every pointer move. Zoom and framing redraw it.
+// own compositing layer under the map: a pan slides that layer, already painted, instead of
+// redrawing a pack of thousands of features on every pointer move. Zoom and framing redraw it.
 const PAS_REFERENCE = 8;
 const arrondi = (valeur: number, pas: number) => Math.round(valeur / pas) * pas;
+
+// The layer's box holds every shape a pan can bring into view: the reference centre lies at most
+// four half-ranges (two view widths or heights) from the view's centre, so the box spans two views
+// on each side of the view. Shapes outside the box are cut; a box that drew them beyond its edges
+// would be split from its layer, and every frame of a drag would then rebuild all of its shapes.
+const MARGE_VUES = 2;
+const VUES = 2 * MARGE_VUES + 1;
+const BOITE = `${-MARGE_VUES * LARGEUR_VUE} ${-MARGE_VUES * HAUTEUR_VUE} ${VUES * LARGEUR_VUE} ${VUES * HAUTEUR_VUE}`;
+// Its place within the clip box, which is the drawing area: x 12 to 888 and y 12 to 418 of the view.
+const [CLIP_X, CLIP_Y, CLIP_LARGEUR, CLIP_HAUTEUR] = [12, 12, 876, 406];
+const pourcent = (valeur: number, total: number) => `${(valeur / total) * 100}%`;
+const PLACE = {
+  left: pourcent(-CLIP_X - MARGE_VUES * LARGEUR_VUE, CLIP_LARGEUR),
+  top: pourcent(-CLIP_Y - MARGE_VUES * HAUTEUR_VUE, CLIP_HAUTEUR),
+  width: pourcent(VUES * LARGEUR_VUE, CLIP_LARGEUR),
+  height: pourcent(VUES * HAUTEUR_VUE, CLIP_HAUTEUR),
+};
 
 const Dessin = memo(function Dessin({
   packs,
@@ -54,9 +71,12 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     <div className="sigFondCadre">
       <div
         className="sigFond"
-        style={{ transform: `translate(${(dx / LARGEUR_VUE) * 100}%, ${(dy / HAUTEUR_VUE) * 100}%)` }}
+        style={{
+          ...PLACE,
+          transform: `translate(${pourcent(dx, VUES * LARGEUR_VUE)}, ${pourcent(dy, VUES * HAUTEUR_VUE)})`,
+        }}
       >
-        <svg viewBox={`0 0 ${LARGEUR_VUE} ${HAUTEUR_VUE}`} overflow="visible">
+        <svg viewBox={BOITE}>
           <Dessin packs={packs} interrupteurs={interrupteurs} reference={reference} />
         </svg>
       </div>

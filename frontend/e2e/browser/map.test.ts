@@ -292,6 +292,60 @@ describe('pointer and wheel on the map', () => {
     });
   });
 
+  it('keeps the base map under the markers as the map zooms and pans, far from its reference centre', async () => {
+    // Two parcels and a pack of three points: one at each parcel and one north of the view's
+    // centre. The view's centre (2.583° E) lies 3.84 half-ranges east of the base map's reference
+    // centre (1.745° E), so what shows is drawn more than one view width east of that centre.
+    const lieux: [string, string][] = [
+      ['13.145', '2.573'],
+      ['13.155', '2.593'],
+    ];
+    const parcelles = lieux.map(([lat, lon], i) => parcelle(`p${i + 1}`, `PAR-000${i + 1}`, lat, lon));
+    const points = [...lieux.map(([lat, lon]) => point([+lon, +lat])), point([2.583, 13.2])];
+    await avecCarte({ 'tivoro-parcelles-v1': parcelles }, async (page) => {
+      await importerPack(page, 'points.geojson', collection(points));
+      await statutPack(page, '3 objets cartographiques chargés · points.geojson');
+      const carte = page.getByRole('img', { name: 'Carte géographique hors ligne avec parcelles' });
+      await carte.scrollIntoViewIfNeeded();
+      const fond = () =>
+        page.evaluate(() =>
+          [...document.querySelectorAll('.sigFond circle')].map((cercle) => {
+            const b = cercle.getBoundingClientRect();
+            return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+          }),
+        );
+      // The points lie under the markers, and the third one is painted: the few pixels around it
+      // differ once the base map is hidden.
+      const verifier = async () => {
+        const [places, marques] = [await fond(), await marqueurs(page)];
+        for (const [i, { x, y }] of marques.entries()) {
+          expect(places[i].x).toBeCloseTo(x, 0);
+          expect(places[i].y).toBeCloseTo(y, 0);
+        }
+        const clip = { x: places[2].x - 4, y: places[2].y - 4, width: 8, height: 8 };
+        const avec = await page.screenshot({ clip });
+        await page.evaluate(() => (document.querySelector<HTMLElement>('.sigFond')!.style.visibility = 'hidden'));
+        const sans = await page.screenshot({ clip });
+        await page.evaluate(() => (document.querySelector<HTMLElement>('.sigFond')!.style.visibility = ''));
+        expect(avec.equals(sans)).toBe(false);
+      };
+      await verifier();
+
+      const [premier] = await marqueurs(page);
+      await page.mouse.move(premier.x, premier.y + 60);
+      await page.mouse.down();
+      await page.mouse.move(premier.x - 37, premier.y + 81, { steps: 5 });
+      await page.mouse.up();
+      await expect.poll(async () => (await marqueurs(page))[0].x - premier.x).toBeCloseTo(-37, 0);
+      await verifier();
+
+      const avantMolette = await marqueurs(page);
+      await page.mouse.wheel(0, -100);
+      await expect.poll(async () => Math.abs((await marqueurs(page))[1].x - avantMolette[1].x)).toBeGreaterThan(1);
+      await verifier();
+    });
+  });
+
   it('zooms about the pointer without scrolling the page, pans by the dragged pixels, and selects on a click', async () => {
     const parcelles = [parcelle('p1', 'PAR-0001', '13.51', '2.11'), parcelle('p2', 'PAR-0002', '13.52', '2.13')];
     await avecCarte({ 'tivoro-parcelles-v1': parcelles }, async (page) => {
