@@ -99,6 +99,37 @@ describe('root view frame', () => {
   });
 });
 
+describe('sales and finances as parts of the root view', () => {
+  it('refuses a client over an unreadable register, and a payment shows at once in Finances', () => {
+    const stockage = installerStockageDeTest({
+      'tivoro-commercialisation-clients-v1': 'pas du JSON',
+      'tivoro-commercialisation-ventes-v1': JSON.stringify([
+        { id: 'v1', code: 'VTE-0001', client: 'Alpha', total: 25000, createdAt: '2026-03-02T09:00:00.000Z' },
+      ]),
+    });
+    render(<VueApplication />);
+    expect(screen.getByRole('alert').textContent).toContain('Registre illisible : Clients.');
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Commercialisation/ }));
+    fireEvent.click(screen.getByRole('button', { name: '+ Nouveau client' }));
+    const client = screen.getByRole('dialog', { name: 'Nouveau client' });
+    fireEvent.change(within(client).getByLabelText('Nom / raison sociale'), { target: { value: 'Alpha' } });
+    fireEvent.submit(within(client).getByRole('button', { name: 'Enregistrer le client' }));
+    expect(document.querySelector('.toast')?.textContent).toBe(
+      'Registre des clients illisible : enregistrement refusé pour protéger les données enregistrées.',
+    );
+    expect(stockage.donnees.get('tivoro-commercialisation-clients-v1')).toBe('pas du JSON');
+    fireEvent.click(within(client).getByRole('button', { name: 'Annuler' }));
+
+    fireEvent.click(screen.getByRole('button', { name: '+ Encaisser' }));
+    fireEvent.submit(screen.getByRole('button', { name: 'Confirmer l’encaissement réel' }));
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Finances/ }));
+    const recettes = screen.getByText('entrées enregistrées').parentElement;
+    expect(recettes?.querySelector('strong')?.textContent?.replace(/\s/g, ' ')).toBe('25 000 FCFA');
+    const ligne = screen.getByRole('row', { name: /FIN-0001/ });
+    expect(within(ligne).getByRole('button', { name: 'Modifier' })).toHaveProperty('disabled', true);
+  });
+});
+
 describe('dashboard', () => {
   it('invites to add a producer when there is none', () => {
     installerStockageDeTest();

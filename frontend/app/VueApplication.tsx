@@ -5,6 +5,8 @@ import { EcranCultures } from '../registers/EcranCultures';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
+import { useEcranCommercialisation } from '../sales/useEcranCommercialisation';
+import { useEcranFinances } from '../sales/useEcranFinances';
 import { BandeauMiseAJour } from '../update/BandeauMiseAJour';
 import { catalogueModules, estModuleConnu, moduleParId, type Module } from './catalogue';
 import { chargerDemarrage, type Registres } from './demarrage';
@@ -149,6 +151,8 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
   const exploitations = useEcranExploitations(racine);
   const recoltes = useEcranRecoltes(racine);
   const stocks = useEcranStocks(racine);
+  const commercialisation = useEcranCommercialisation(racine);
+  const finances = useEcranFinances(racine);
 
   function ecranActif(): ReactNode {
     switch (moduleActif) {
@@ -179,6 +183,10 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
         return stocks.ecran();
       case 'intrants':
         return stocks.ecranIntrants();
+      case 'commercialisation':
+        return commercialisation.ecran();
+      case 'finances':
+        return finances.ecran();
       case 'utilisateurs':
         return <EcranUtilisateurs />;
       case 'parametres':
@@ -268,6 +276,8 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
       {dialogueStructureOuvert && <DialogueStructure racine={racine} fermer={fermerStructure} />}
       {producteurs.dialogues()}
       {exploitations.dialogues()}
+      {commercialisation.dialogues()}
+      {finances.dialogues()}
       {stocks.dialogues()}
       {recoltes.dialogues()}
       <BulleToast toast={toast} />

@@ -1,4 +1,5 @@
-// How the harvest and stock screens write numbers and dates for the user.
+// How the screens write numbers, amounts and dates for the user.
+import { enTexte } from './champs';
 import { formatNombre } from './nombres';
 
 export function nombre(valeur: unknown): string {
@@ -14,4 +15,9 @@ export function jour(dateIso: string): string {
 export function dateHeure(horodatage: string): string {
   const date = new Date(horodatage);
   return Number.isNaN(date.getTime()) ? String(horodatage ?? '') : date.toLocaleString('fr-FR');
+}
+
+/** A stored amount in francs: a number in the French format, anything else as it was stored. */
+export function fcfa(valeur: unknown): string {
+  return `${typeof valeur === 'number' ? formatNombre(valeur) : enTexte(valeur)} FCFA`;
 }

@@ -1,7 +1,8 @@
-// The shared figures derived from the registers in memory at every render; never stored.
+// The shared figures derived from the registers in memory at every render; never stored. A stored
+// element that is not a record counts for nothing.
 import { enNombre, formatNombre } from './nombres';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte } from './types';
-import { texte } from './champs';
+import { estEnregistrement, texte } from './champs';
 
 export interface Indicateurs {
   producteursActifs: number;
@@ -43,7 +44,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let nombreFemmes = 0;
   let nombreJeunes = 0;
   const regions = new Set<string>();
-  for (const p of sources.producteurs) {
+  for (const p of sources.producteurs.filter(estEnregistrement)) {
     if (p.statut === 'Actif') producteursActifs += 1;
     if (p.sexe === 'Femme') nombreFemmes += 1;
     if (p.categorieAge === 'Jeune') nombreJeunes += 1;
@@ -54,7 +55,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let exploitationsActives = 0;
   let superficieTotale = 0;
   let exploitationsRattachees = 0;
-  for (const e of sources.exploitations) {
+  for (const e of sources.exploitations.filter(estEnregistrement)) {
     if (e.statut === 'Active') exploitationsActives += 1;
     superficieTotale += enNombre(e.superficie);
     if (e.producteurId != null && e.producteurId !== '') exploitationsRattachees += 1;
@@ -69,7 +70,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let quantiteCampagne = 0;
   let quantiteCampagnePrecedente = 0;
   const cultures = new Set<string>();
-  for (const r of sources.recoltes) {
+  for (const r of sources.recoltes.filter(estEnregistrement)) {
     const quantite = enNombre(r.quantite);
     quantiteRecoltee += quantite;
     valeurEstimee += quantite * enNombre(r.prixVente);
@@ -89,7 +90,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let quantiteUnites = 0;
   let alertesStock = 0;
   const produits = new Set<string>();
-  for (const a of sources.articlesStock) {
+  for (const a of sources.articlesStock.filter(estEnregistrement)) {
     const quantite = Number(a.quantite);
     const finie = Number.isFinite(quantite);
     if (finie && a.unite === 'kg') stockTotalKg += quantite;
@@ -107,7 +108,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
 
   let totalRecettes = 0;
   let totalDepenses = 0;
-  for (const o of sources.operationsFinancieres) {
+  for (const o of sources.operationsFinancieres.filter(estEnregistrement)) {
     if (o.type === 'Recette') totalRecettes += enNombre(o.montant);
     else if (o.type === 'Dépense') totalDepenses += enNombre(o.montant);
   }

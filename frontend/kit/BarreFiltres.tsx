@@ -1,4 +1,6 @@
 interface FiltreStatut {
+  /** The choice's accessible name; "Statut" by default. */
+  libelle?: string;
   valeur: string;
   /** The first option shows every record: "Réinitialiser" comes back to it. */
   options: readonly string[];
@@ -41,7 +43,11 @@ export function BarreFiltres({
         onChange={(event) => chercher(event.target.value)}
       />
       {statut && (
-        <select aria-label="Statut" value={statut.valeur} onChange={(event) => statut.changer(event.target.value)}>
+        <select
+          aria-label={statut.libelle ?? 'Statut'}
+          value={statut.valeur}
+          onChange={(event) => statut.changer(event.target.value)}
+        >
           {statut.options.map((option) => (
             <option key={option}>{option}</option>
           ))}

@@ -7,7 +7,7 @@ import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
-import type { NomRegistreEcrit, Racine, RegistresEcrits } from './racine';
+import type { NomRegistreEcrit, NomRegistreLu, RacineComplete, RegistresDirects, RegistresEcrits } from './racine';
 import { ecrireRegistre, lireRegistre } from '../data/storage';
 import { structureParDefaut } from '../data/defauts';
 import type { EntreeStockRecolte } from '../data/types';
@@ -22,8 +22,24 @@ const CLE_DE: Record<NomRegistreEcrit, string> = {
 };
 const ORDRE = Object.keys(CLE_DE) as NomRegistreEcrit[];
 
-function charger() {
-  const illisibles = new Set<NomRegistreEcrit | 'entreesStock'>();
+/** The sales and finance registers as the sales module's loaders give them. */
+export interface DirectsDeTest {
+  registres: Omit<RegistresDirects, 'entreesStock'>;
+  illisibles: readonly NomRegistreLu[];
+}
+
+const sansDirects = (): DirectsDeTest => ({
+  registres: {
+    clients: [],
+    ventes: [],
+    encaissements: [],
+    parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
+  },
+  illisibles: [],
+});
+
+function charger(directs: () => DirectsDeTest) {
+  const illisibles = new Set<NomRegistreLu>();
   const registres = {} as RegistresEcrits;
   for (const nom of ORDRE) {
     const lu = lireRegistre(CLE_DE[nom]);
@@ -32,22 +48,24 @@ function charger() {
   }
   const entrees = lireRegistre<EntreeStockRecolte>(CLES.entreesStock);
   if (entrees.illisible) illisibles.add('entreesStock');
-  return { registres, entreesStock: entrees.liste, illisibles };
+  const autres = directs();
+  for (const nom of autres.illisibles) illisibles.add(nom);
+  return { registres: { ...registres, entreesStock: entrees.liste, ...autres.registres }, illisibles };
 }
 
 interface Props {
-  rendre(racine: Racine): ReactNode;
+  rendre(racine: RacineComplete): ReactNode;
+  /** Loads the sales and finance screens' registers; none by default. */
+  directs?: () => DirectsDeTest;
 }
 
-export function RacineDeTest({ rendre }: Props) {
-  const [depart] = useState(charger);
-  const [registres, setRegistres] = useState<RegistresEcrits>(depart.registres);
-  const [entreesStock, setEntreesStock] = useState(depart.entreesStock);
+export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
+  const [depart] = useState(() => charger(directs));
+  const [registres, setRegistres] = useState<RegistresEcrits & RegistresDirects>(depart.registres);
   const toast = useToast();
 
-  const racine: Racine = {
+  const racine: RacineComplete = {
     ...registres,
-    entreesStock,
     structure: { ...structureParDefaut },
     indicateurs: calculerIndicateurs(registres, new Date()),
     remplacer(changements) {
@@ -67,9 +85,8 @@ export function RacineDeTest({ rendre }: Props) {
       setRegistres((courant) => ({ ...courant, ...changements }));
       return true;
     },
-    adopter({ entreesStock: entrees, ...changements }) {
+    adopter(changements) {
       setRegistres((courant) => ({ ...courant, ...changements }));
-      if (entrees) setEntreesStock(entrees);
     },
     estIllisible: (nom) => depart.illisibles.has(nom),
     setStructure: () => {},

@@ -1,6 +1,6 @@
 // The organisation's tax settings, one object under its key.
 import { CLES } from '../data/registres';
-import { lireTexte } from '../data/storage';
+import { ecrireTexte, lireTexte, type Result } from '../data/storage';
 import type { ParametresFiscaux, Taxe } from '../data/typesCommerciaux';
 
 /** The settings when none are stored: no tax is ever pre-filled. */
@@ -42,4 +42,9 @@ export function chargerParametresFiscaux(): ParametresFiscaux {
     identifiantFiscal: typeof identifiantFiscal === 'string' ? identifiantFiscal : '',
     taxes: Array.isArray(taxes) ? taxes.filter(estTaxe) : [],
   };
+}
+
+/** The whole settings, written as one object; a refused write leaves the stored text as it was. */
+export function ecrireParametresFiscaux(parametres: ParametresFiscaux): Result<void> {
+  return ecrireTexte(CLES.fiscalite, JSON.stringify(parametres));
 }

@@ -1,0 +1,99 @@
+// Rules of the finance journal: plain functions, no React, storage or clock.
+import { champ, estEnregistrement, texte } from '../data/champs';
+import { codeSuivant } from '../data/codes';
+import { enNombre } from '../data/nombres';
+import type { OperationFinanciere } from '../data/types';
+import type { Encaissement } from '../data/typesCommerciaux';
+
+export const TYPES_OPERATION = ['Recette', 'Dépense'] as const;
+export const FILTRES_TYPE = ['Toutes', ...TYPES_OPERATION] as const;
+export const CATEGORIES_OPERATION = [
+  'Vente',
+  'Intrants',
+  'Transport',
+  'Main-d’œuvre',
+  'Matériel',
+  'Services',
+  'Autre',
+] as const;
+
+/** The entry dialog's values: every field of an entry except its identity. */
+export type FormulaireOperation = Omit<OperationFinanciere, 'id' | 'code' | 'createdAt'>;
+
+/** An entry that a payment points to: it can be neither edited nor deleted. */
+export function estProtegee(operation: unknown, encaissements: readonly Encaissement[]): boolean {
+  const id = champ(operation, 'id');
+  return encaissements.some((paiement) => paiement.financeId === id);
+}
+
+/**
+ * The entries of the type chosen whose text holds the trimmed query: code, type, day, wording,
+ * category, mode and remarks, in that order and joined by spaces; the amount is not searched.
+ */
+export function filtrerOperations(
+  operations: readonly OperationFinanciere[],
+  recherche: string,
+  type: string,
+): OperationFinanciere[] {
+  const cherche = recherche.trim().toLocaleLowerCase('fr');
+  return operations.filter((operation) => {
+    if (!estEnregistrement(operation)) return false;
+    if (type !== 'Toutes' && operation.type !== type) return false;
+    if (cherche === '') return true;
+    return [
+      operation.code,
+      operation.type,
+      operation.dateOperation,
+      operation.libelle,
+      operation.categorie,
+      operation.modePaiement,
+      operation.observations,
+    ]
+      .map(texte)
+      .filter((valeur) => valeur !== '')
+      .join(' ')
+      .toLocaleLowerCase('fr')
+      .includes(cherche);
+  });
+}
+
+/** The form of an entry opened for editing: its fields without id, code and creation time. */
+export function formulaireDepuis(operation: OperationFinanciere): FormulaireOperation {
+  const { id: _id, code: _code, createdAt: _createdAt, ...champs } = operation;
+  return champs;
+}
+
+/** A new entry put first, numbered after the highest "FIN-" number of the journal. */
+export function creerOperation(
+  formulaire: FormulaireOperation,
+  operations: readonly OperationFinanciere[],
+  id: string,
+  maintenant: Date,
+): OperationFinanciere[] {
+  const operation: OperationFinanciere = {
+    id,
+    code: codeSuivant('FIN', operations),
+    createdAt: maintenant.toISOString(),
+    ...formulaire,
+    montant: enNombre(formulaire.montant),
+  };
+  return [operation, ...operations];
+}
+
+/** The edited entry in its place, keeping its id, code, creation time and every other stored field. */
+export function modifierOperation(
+  formulaire: FormulaireOperation,
+  id: string,
+  operations: readonly OperationFinanciere[],
+): OperationFinanciere[] {
+  return operations.map((operation) =>
+    estEnregistrement(operation) && operation.id === id
+      ? { ...operation, ...formulaire, montant: enNombre(formulaire.montant) }
+      : operation,
+  );
+}
+
+/** Every element but the entry with that id, the others left as stored. */
+export function sansOperation(operations: readonly OperationFinanciere[], id: string): OperationFinanciere[] {
+  return operations.filter((operation) => champ(operation, 'id') !== id);
+}
