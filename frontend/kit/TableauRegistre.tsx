@@ -6,6 +6,8 @@ interface Props {
   /** Extra classes after "tableWrap". */
   classeTableau?: string;
   colonnes: readonly string[];
+  /** Drawn at the top of the panel, above the table or its empty state. */
+  entete?: ReactNode;
   /** Drawn in the panel instead of the table, when no row is left to draw. */
   vide?: ReactElement | false;
   /** The table's body. */
@@ -13,9 +15,10 @@ interface Props {
 }
 
 /** The panel of a register screen: its table with one heading a column, or its empty state. */
-export function TableauRegistre({ classe, classeTableau, colonnes, vide, children }: Props) {
+export function TableauRegistre({ classe, classeTableau, colonnes, entete, vide, children }: Props) {
   return (
     <div className={`panel ${classe}`}>
+      {entete}
       {vide || (
         <div className={classeTableau ? `tableWrap ${classeTableau}` : 'tableWrap'}>
           <table>

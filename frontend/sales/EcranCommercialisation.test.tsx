@@ -88,7 +88,7 @@ function ouvrir(registres: Record<string, unknown> = {}) {
     ),
   );
   render(<RacineDeTest directs={directs} rendre={(racine) => <Vue racine={racine} />} />);
-  return userEvent.setup();
+  return userEvent.setup({ delay: null });
 }
 const stocke = (cle: string): unknown => JSON.parse(stockage.donnees.get(cle) ?? 'null');
 const toast = () => screen.queryByRole('status')?.textContent ?? '';

@@ -18,6 +18,7 @@ import {
   totalDe,
   type EtatPaiement,
 } from './encaissements.rules';
+import { articlesVendables } from './ventes.rules';
 
 export interface ActionsCommercialisation {
   ouvrirFiscalite(): void;
@@ -46,9 +47,6 @@ export function EcranCommercialisation({ racine, rechercheClients, chercherClien
     const total = totalDe(vente);
     return Number.isFinite(total) ? somme + total : somme;
   }, 0);
-  const disponibles = racine.articlesStock.filter(
-    (article) => estEnregistrement(article) && Number(article.quantite) > 0,
-  );
 
   return (
     <section className="producersPage exploitationsPage commercialPage">
@@ -79,7 +77,7 @@ export function EcranCommercialisation({ racine, rechercheClients, chercherClien
         />
         <Chiffre
           label="Articles disponibles"
-          valeur={String(disponibles.length)}
+          valeur={String(articlesVendables(racine.articlesStock).length)}
           note="références avec stock positif"
         />
       </section>
@@ -144,95 +142,85 @@ export function EcranCommercialisation({ racine, rechercheClients, chercherClien
         </tbody>
       </TableauRegistre>
 
-      <section className="panel commercialPanel">
-        <div className="panelTitle">
-          <h2>{`Registre des clients (${clients.length})`}</h2>
-        </div>
-        <input
-          type="search"
-          className="clientSearchInput"
-          aria-label="Rechercher un client"
-          placeholder="Rechercher un client par nom, code, téléphone ou adresse…"
-          value={rechercheClients}
-          onChange={(event) => chercherClients(event.target.value)}
-        />
-        {clients.length === 0 ? (
-          <p>
-            Aucune fiche client. Les clients des ventes précédentes restent visibles dans l'historique des ventes et ne
-            sont pas modifiés.
-          </p>
-        ) : (
-          <div className="tableWrap">
-            <table>
-              <thead>
-                <tr>
-                  {['Code', 'Client', 'Téléphone', 'Adresse', 'Ventes associées au nom', 'Observations'].map(
-                    (titre) => (
-                      <th key={titre}>{titre}</th>
-                    ),
-                  )}
-                </tr>
-              </thead>
-              <tbody>
-                {clientsTrouves.map((client, rang) => (
-                  <tr key={rang}>
-                    <td>
-                      <strong>{enTexte(client.code)}</strong>
-                    </td>
-                    <td>{enTexte(client.nom)}</td>
-                    <td>{ouTiret(client.telephone)}</td>
-                    <td>{ouTiret(client.adresse)}</td>
-                    <td>{ventesAuNom(ventes, client.nom)}</td>
-                    <td>{ouTiret(client.observations)}</td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
-          </div>
-        )}
-      </section>
+      <TableauRegistre
+        classe="commercialPanel"
+        colonnes={['Code', 'Client', 'Téléphone', 'Adresse', 'Ventes associées au nom', 'Observations']}
+        entete={
+          <>
+            <div className="panelTitle">
+              <h2>{`Registre des clients (${clients.length})`}</h2>
+            </div>
+            <input
+              type="search"
+              className="clientSearchInput"
+              aria-label="Rechercher un client"
+              placeholder="Rechercher un client par nom, code, téléphone ou adresse…"
+              value={rechercheClients}
+              onChange={(event) => chercherClients(event.target.value)}
+            />
+          </>
+        }
+        vide={
+          clients.length === 0 && (
+            <p>
+              Aucune fiche client. Les clients des ventes précédentes restent visibles dans l'historique des ventes et
+              ne sont pas modifiés.
+            </p>
+          )
+        }
+      >
+        <tbody>
+          {clientsTrouves.map((client, rang) => (
+            <tr key={rang}>
+              <td>
+                <strong>{enTexte(client.code)}</strong>
+              </td>
+              <td>{enTexte(client.nom)}</td>
+              <td>{ouTiret(client.telephone)}</td>
+              <td>{ouTiret(client.adresse)}</td>
+              <td>{ventesAuNom(ventes, client.nom)}</td>
+              <td>{ouTiret(client.observations)}</td>
+            </tr>
+          ))}
+        </tbody>
+      </TableauRegistre>
 
-      <section className="panel commercialPanel">
-        <div className="panelTitle">
-          <h2>{`Reçus des encaissements confirmés (${encaissements.length})`}</h2>
-        </div>
-        {encaissements.length === 0 ? (
-          <p>
-            Aucun paiement confirmé. Les modes de paiement déclarés sur les anciennes ventes ne constituent pas une
-            preuve d’encaissement.
-          </p>
-        ) : (
-          <div className="tableWrap">
-            <table>
-              <thead>
-                <tr>
-                  {['Reçu', 'Facture', 'Date', 'Montant', 'Mode', 'Action'].map((titre) => (
-                    <th key={titre}>{titre}</th>
-                  ))}
-                </tr>
-              </thead>
-              <tbody>
-                {encaissements.map((paiement, rang) => (
-                  <tr key={rang}>
-                    <td>
-                      <strong>{enTexte(paiement.code)}</strong>
-                    </td>
-                    <td>{enTexte(paiement.venteCode)}</td>
-                    <td>{enTexte(paiement.date)}</td>
-                    <td>{fcfa(paiement.montant)}</td>
-                    <td>{enTexte(paiement.mode)}</td>
-                    <td>
-                      <button type="button" className="secondary" onClick={() => actions.imprimerRecu(paiement)}>
-                        Imprimer reçu
-                      </button>
-                    </td>
-                  </tr>
-                ))}
-              </tbody>
-            </table>
+      <TableauRegistre
+        classe="commercialPanel"
+        colonnes={['Reçu', 'Facture', 'Date', 'Montant', 'Mode', 'Action']}
+        entete={
+          <div className="panelTitle">
+            <h2>{`Reçus des encaissements confirmés (${encaissements.length})`}</h2>
           </div>
-        )}
-      </section>
+        }
+        vide={
+          encaissements.length === 0 && (
+            <p>
+              Aucun paiement confirmé. Les modes de paiement déclarés sur les anciennes ventes ne constituent pas une
+              preuve d’encaissement.
+            </p>
+          )
+        }
+      >
+        <tbody>
+          {encaissements.map((paiement, rang) => (
+            <tr key={rang}>
+              <td>
+                <strong>{enTexte(paiement.code)}</strong>
+              </td>
+              <td>{enTexte(paiement.venteCode)}</td>
+              <td>{enTexte(paiement.date)}</td>
+              <td>{fcfa(paiement.montant)}</td>
+              <td>{enTexte(paiement.mode)}</td>
+              <td>
+                <button type="button" className="secondary" onClick={() => actions.imprimerRecu(paiement)}>
+                  Imprimer reçu
+                </button>
+              </td>
+            </tr>
+          ))}
+        </tbody>
+      </TableauRegistre>
 
       <p className="closingNote">
         Chaque vente déduit le stock une seule fois. Un versement confirmé crée une recette liée dans Finances, sans

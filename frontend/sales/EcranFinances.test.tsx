@@ -68,7 +68,7 @@ function ouvrir(cles: Record<string, string> = {}) {
       rendre={(racine) => <Vue racine={racine} />}
     />,
   );
-  return userEvent.setup();
+  return userEvent.setup({ delay: null });
 }
 const journal = (...operations: unknown[]) => ({
   [FINANCES]: JSON.stringify(operations),

@@ -6,6 +6,7 @@ import { enTexte } from '../data/champs';
 import type { Vente } from '../data/typesCommerciaux';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
+import { Options } from '../kit/Options';
 import type { RacineComplete } from '../kit/racine';
 import {
   MODES_ENCAISSEMENT,
@@ -89,11 +90,7 @@ export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaiss
           <label>
             Mode de paiement
             <select value={saisie.mode} onChange={(event) => changer({ mode: event.target.value })}>
-              {MODES_ENCAISSEMENT.map((mode) => (
-                <option key={mode} value={mode}>
-                  {mode}
-                </option>
-              ))}
+              <Options valeurs={MODES_ENCAISSEMENT} />
             </select>
           </label>
           <p className="formWarning full">

@@ -3,6 +3,7 @@ import { useState, type ReactNode } from 'react';
 import type { ParametresFiscaux } from '../data/typesCommerciaux';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
+import { Options } from '../kit/Options';
 import type { RacineComplete } from '../kit/racine';
 import { PAYS, nouvelleTaxe } from './fiscalite.rules';
 import { ecrireParametresFiscaux } from './fiscalite.store';
@@ -54,11 +55,7 @@ export function useDialogueFiscalite(racine: RacineComplete, retirerCochee: (id:
               value={parametres.pays}
               onChange={(event) => enregistrerParametresFiscaux({ ...parametres, pays: event.target.value })}
             >
-              {pays.map((nom) => (
-                <option key={nom} value={nom}>
-                  {nom}
-                </option>
-              ))}
+              <Options valeurs={pays} />
             </select>
           </label>
           <label>

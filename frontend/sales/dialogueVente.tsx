@@ -1,10 +1,11 @@
 // The sale dialog and its save: the stock balance, its movement and the sale are written as one
 // change, then adopted by the root view.
 import { useState, type FormEvent, type ReactNode } from 'react';
-import { champ, texte } from '../data/champs';
+import { champ, enTexte, texte } from '../data/champs';
 import { fcfa } from '../data/affichage';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
+import { Options } from '../kit/Options';
 import type { NomRegistreLu, RacineComplete } from '../kit/racine';
 import { ecrireVente } from './commercialisation.store';
 import { calculerFiscalite } from './fiscalite.rules';
@@ -38,7 +39,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
   const { taxesSelectionnees, setTaxesSelectionnees } = cochees;
 
   function ouvrir() {
-    setSaisie((courante) => ({ ...courante, articleId: articlesVendables(racine.articlesStock)[0]?.id ?? '' }));
+    setSaisie((courante) => ({ ...courante, articleId: texte(articlesVendables(racine.articlesStock)[0]?.id) }));
     setTaxesSelectionnees([]);
     setOuvert(true);
   }
@@ -112,7 +113,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
               <option value="">Choisir un article</option>
               {vendables.map((article, rang) => (
                 <option key={rang} value={texte(article.id)}>
-                  {`${texte(article.code)} · ${texte(article.produit)} · ${String(article.quantite)} ${texte(article.unite)} disponibles`}
+                  {`${enTexte(article.code)} · ${enTexte(article.produit)} · ${enTexte(article.quantite)} ${enTexte(article.unite)} disponibles`}
                 </option>
               ))}
             </select>
@@ -140,11 +141,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
           <label className="full">
             Mode de paiement prévu (aucun encaissement automatique)
             <select value={saisie.paiement} onChange={(event) => changer({ paiement: event.target.value })}>
-              {MODES_PAIEMENT_PREVUS.map((mode) => (
-                <option key={mode} value={mode}>
-                  {mode}
-                </option>
-              ))}
+              <Options valeurs={MODES_PAIEMENT_PREVUS} />
             </select>
           </label>
           <label>

@@ -7,6 +7,7 @@ import type { OperationFinanciere } from '../data/types';
 import { ChampNombre } from '../kit/ChampNombre';
 import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
 import { Dialogue } from '../kit/Dialogue';
+import { Options } from '../kit/Options';
 import type { EcranRacine, RacineComplete } from '../kit/racine';
 import { EcranFinances } from './EcranFinances';
 import { MODES_ENCAISSEMENT } from './encaissements.rules';
@@ -90,11 +91,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
           <label>
             Type
             <select value={formulaire.type} onChange={(event) => changer({ type: event.target.value })}>
-              {TYPES_OPERATION.map((type) => (
-                <option key={type} value={type}>
-                  {type}
-                </option>
-              ))}
+              <Options valeurs={TYPES_OPERATION} />
             </select>
           </label>
           <label>
@@ -119,11 +116,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
           <label>
             Catégorie
             <select value={formulaire.categorie} onChange={(event) => changer({ categorie: event.target.value })}>
-              {CATEGORIES_OPERATION.map((categorie) => (
-                <option key={categorie} value={categorie}>
-                  {categorie}
-                </option>
-              ))}
+              <Options valeurs={CATEGORIES_OPERATION} />
             </select>
           </label>
           <label>
@@ -139,11 +132,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
           <label>
             Mode de paiement
             <select value={formulaire.modePaiement} onChange={(event) => changer({ modePaiement: event.target.value })}>
-              {MODES_ENCAISSEMENT.map((mode) => (
-                <option key={mode} value={mode}>
-                  {mode}
-                </option>
-              ))}
+              <Options valeurs={MODES_ENCAISSEMENT} />
             </select>
           </label>
           <label className="full">
