@@ -1,5 +1,5 @@
 // How the screens write numbers, amounts and dates for the user.
-import { enTexte } from './champs';
+import { enTexte } from './vue';
 import { formatNombre } from './nombres';
 
 export function nombre(valeur: unknown): string {

@@ -10,14 +10,3 @@ export function champ(objet: unknown, nom: string): unknown {
 export function texte(valeur: unknown): string {
   return typeof valeur === 'string' ? valeur : '';
 }
-
-/** A stored value as the text to show: a number or a boolean as written, nothing for the rest. */
-export function enTexte(valeur: unknown): string {
-  if (typeof valeur === 'string') return valeur;
-  return typeof valeur === 'number' || typeof valeur === 'boolean' ? String(valeur) : '';
-}
-
-/** A plain object: the only element of a register that is a record. */
-export function estEnregistrement(valeur: unknown): valeur is Record<string, unknown> {
-  return typeof valeur === 'object' && valeur !== null && !Array.isArray(valeur);
-}

@@ -104,20 +104,17 @@ describe('calculerIndicateurs over a small installation', () => {
       producteur({ region: 'dosso' }),
       producteur({ region: '' }),
       { ...producteur({}), region: undefined as unknown as string },
-      ...([null, 7] as unknown as Producteur[]),
     ],
     exploitations: [
       exploitation({ superficie: 2.5, producteurId: 'supprime' }),
       exploitation({ superficie: '1.5' as unknown as number, statut: 'Inactive' }),
       exploitation({ superficie: 'n/a' as unknown as number }),
-      ...([null, 7] as unknown as Exploitation[]),
     ],
     recoltes: [
       recolte({ quantite: 2, unite: 'tonnes', prixVente: 1000, dateRecolte: '2026-02-01', culture: 'Mil' }),
       recolte({ quantite: 100, unite: 'kg', prixVente: 250, dateRecolte: '2025-10-01', culture: 'mil' }),
       recolte({ quantite: 5, unite: 'sacs', dateRecolte: '2024-10-01', culture: '' }),
       { ...recolte({ quantite: 'x' as unknown as number }), dateRecolte: undefined as unknown as string },
-      ...([null, 7] as unknown as Recolte[]),
     ],
     articlesStock: [
       article({ quantite: 2, unite: 'tonnes', produit: 'Mil' }),
@@ -125,14 +122,12 @@ describe('calculerIndicateurs over a small installation', () => {
       article({ quantite: 3, unite: 'sacs', produit: 'Engrais', seuilAlerte: 0 }),
       article({ quantite: 'abc' as unknown as number, unite: 'kg', produit: 'Sorgho', seuilAlerte: 5 }),
       article({ quantite: 4, unite: 'litres', produit: '', seuilAlerte: 10 }),
-      ...([null, 7] as unknown as ArticleStock[]),
     ],
     operationsFinancieres: [
       operation('Recette', 1500),
       operation('Dépense', 2000),
       operation('Dépense', 'abc'),
       operation('Autre', 99),
-      ...([null, 'Recette'] as unknown as OperationFinanciere[]),
     ],
   };
   const indicateurs = calculerIndicateurs(sources, le15mars2026);

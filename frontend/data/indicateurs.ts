@@ -1,8 +1,7 @@
-// The shared figures derived from the registers in memory at every render; never stored. A stored
-// element that is not a record counts for nothing.
+// The shared figures derived from the registers in memory at every render; never stored.
 import { enNombre, formatNombre } from './nombres';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte } from './types';
-import { estEnregistrement, texte } from './champs';
+import { texte } from './champs';
 
 export interface Indicateurs {
   producteursActifs: number;
@@ -44,7 +43,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let nombreFemmes = 0;
   let nombreJeunes = 0;
   const regions = new Set<string>();
-  for (const p of sources.producteurs.filter(estEnregistrement)) {
+  for (const p of sources.producteurs) {
     if (p.statut === 'Actif') producteursActifs += 1;
     if (p.sexe === 'Femme') nombreFemmes += 1;
     if (p.categorieAge === 'Jeune') nombreJeunes += 1;
@@ -55,7 +54,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let exploitationsActives = 0;
   let superficieTotale = 0;
   let exploitationsRattachees = 0;
-  for (const e of sources.exploitations.filter(estEnregistrement)) {
+  for (const e of sources.exploitations) {
     if (e.statut === 'Active') exploitationsActives += 1;
     superficieTotale += enNombre(e.superficie);
     if (e.producteurId != null && e.producteurId !== '') exploitationsRattachees += 1;
@@ -70,7 +69,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let quantiteCampagne = 0;
   let quantiteCampagnePrecedente = 0;
   const cultures = new Set<string>();
-  for (const r of sources.recoltes.filter(estEnregistrement)) {
+  for (const r of sources.recoltes) {
     const quantite = enNombre(r.quantite);
     quantiteRecoltee += quantite;
     valeurEstimee += quantite * enNombre(r.prixVente);
@@ -90,7 +89,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   let quantiteUnites = 0;
   let alertesStock = 0;
   const produits = new Set<string>();
-  for (const a of sources.articlesStock.filter(estEnregistrement)) {
+  for (const a of sources.articlesStock) {
     const quantite = Number(a.quantite);
     const finie = Number.isFinite(quantite);
     if (finie && a.unite === 'kg') stockTotalKg += quantite;
@@ -108,7 +107,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
 
   let totalRecettes = 0;
   let totalDepenses = 0;
-  for (const o of sources.operationsFinancieres.filter(estEnregistrement)) {
+  for (const o of sources.operationsFinancieres) {
     if (o.type === 'Recette') totalRecettes += enNombre(o.montant);
     else if (o.type === 'Dépense') totalDepenses += enNombre(o.montant);
   }

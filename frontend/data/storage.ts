@@ -1,6 +1,6 @@
 // The one wrapper around local storage. Every register reader and writer of the front end goes
 // through here, so the reading rules exist once and tests can inject storage failures.
-import { estEnregistrement } from './champs';
+import { estEnregistrement } from './vue';
 
 export type Result<T> = { ok: true; value: T } | { ok: false; error: string };
 

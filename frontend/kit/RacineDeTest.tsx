@@ -2,13 +2,14 @@
 // it keeps the registers in state and writes them through the storage module the way the root
 // view promises to (storage first, memory only after every write succeeded, never over a register
 // that was unreadable when it was loaded).
-import { useState, type ReactNode } from 'react';
+import { useRef, useState, type ReactNode } from 'react';
 import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreEcrit, NomRegistreLu, RacineComplete, RegistresDirects, RegistresEcrits } from './racine';
 import { ecrireRegistre, lireRegistre } from '../data/storage';
+import { versStockage, vueRegistre, type HorsRegistre } from '../data/vue';
 import { structureParDefaut } from '../data/defauts';
 import type { EntreeStockRecolte } from '../data/types';
 
@@ -41,16 +42,19 @@ const sansDirects = (): DirectsDeTest => ({
 function charger(directs: () => DirectsDeTest) {
   const illisibles = new Set<NomRegistreLu>();
   const registres = {} as RegistresEcrits;
+  const horsRegistre = {} as Record<NomRegistreEcrit, HorsRegistre[]>;
   for (const nom of ORDRE) {
     const lu = lireRegistre(CLE_DE[nom]);
     if (lu.illisible) illisibles.add(nom);
-    (registres as unknown as Record<string, unknown[]>)[nom] = lu.liste;
+    const vue = vueRegistre(lu.liste);
+    horsRegistre[nom] = vue.horsRegistre;
+    (registres as unknown as Record<string, unknown[]>)[nom] = vue.liste;
   }
   const entrees = lireRegistre<EntreeStockRecolte>(CLES.entreesStock);
   if (entrees.illisible) illisibles.add('entreesStock');
   const autres = directs();
   for (const nom of autres.illisibles) illisibles.add(nom);
-  return { registres: { ...registres, entreesStock: entrees.liste, ...autres.registres }, illisibles };
+  return { registres: { ...registres, entreesStock: entrees.liste, ...autres.registres }, horsRegistre, illisibles };
 }
 
 interface Props {
@@ -62,13 +66,18 @@ interface Props {
 export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
   const [depart] = useState(() => charger(directs));
   const [registres, setRegistres] = useState<RegistresEcrits & RegistresDirects>(depart.registres);
+  const horsRegistre = useRef(depart.horsRegistre);
   const toast = useToast();
 
   const racine: RacineComplete = {
     ...registres,
     structure: { ...structureParDefaut },
     indicateurs: calculerIndicateurs(registres, new Date()),
-    remplacer(changements) {
+    remplacer(changements, consultes = []) {
+      if (consultes.some((nom) => depart.illisibles.has(nom))) {
+        toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
+        return false;
+      }
       for (const nom of ORDRE) {
         const liste = changements[nom];
         if (liste === undefined) continue;
@@ -76,7 +85,7 @@ export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
           toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
           return false;
         }
-        const ecrit = ecrireRegistre(CLE_DE[nom], liste);
+        const ecrit = ecrireRegistre(CLE_DE[nom], versStockage(liste, horsRegistre.current[nom]));
         if (!ecrit.ok) {
           toast.afficherErreur(ecrit.error);
           return false;
@@ -85,8 +94,17 @@ export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
       setRegistres((courant) => ({ ...courant, ...changements }));
       return true;
     },
-    adopter(changements) {
-      setRegistres((courant) => ({ ...courant, ...changements }));
+    // Lists written by a handler arrive as stored, as in the root view.
+    adopter(stockes) {
+      const vues: Partial<RegistresEcrits & RegistresDirects> = { ...stockes };
+      for (const nom of ORDRE) {
+        const liste = stockes[nom];
+        if (liste === undefined) continue;
+        const vue = vueRegistre<never>(liste);
+        horsRegistre.current = { ...horsRegistre.current, [nom]: vue.horsRegistre };
+        Object.assign(vues, { [nom]: vue.liste });
+      }
+      setRegistres((courant) => ({ ...courant, ...vues }));
     },
     estIllisible: (nom) => depart.illisibles.has(nom),
     setStructure: () => {},

@@ -1,6 +1,6 @@
 // The commercial screen: sales with their payment state, the client register, the payments with
 // their receipts. It holds no state: what it shows comes from the root view at each drawing.
-import { enTexte, estEnregistrement } from '../data/champs';
+import { enTexte, estEnregistrement } from '../data/vue';
 import { fcfa, jour } from '../data/affichage';
 import { formatNombre } from '../data/nombres';
 import type { Encaissement, Vente } from '../data/typesCommerciaux';

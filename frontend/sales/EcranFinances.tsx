@@ -1,5 +1,5 @@
 // The finance journal: its figures over every entry, and the entries the search and filter keep.
-import { enTexte, estEnregistrement } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { fcfa, jour } from '../data/affichage';
 import type { OperationFinanciere } from '../data/types';
 import { ActionsLigne } from '../kit/ActionsLigne';
@@ -27,7 +27,7 @@ interface Props {
 export function EcranFinances(props: Props) {
   const { racine, filtrees, protegee } = props;
   const { totalRecettes, totalDepenses, soldeTresorerie } = racine.indicateurs;
-  const nombre = racine.operationsFinancieres.filter(estEnregistrement).length;
+  const nombre = racine.operationsFinancieres.length;
   return (
     <section className="producersPage exploitationsPage">
       <EnTeteModule

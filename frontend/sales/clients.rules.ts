@@ -1,5 +1,6 @@
 // Rules of the client register: plain functions, no React, storage or clock.
-import { champ, estEnregistrement, texte } from '../data/champs';
+import { champ, texte } from '../data/champs';
+import { estEnregistrement } from '../data/vue';
 import { codeClientSuivant } from '../data/codes';
 import type { Client } from '../data/typesCommerciaux';
 

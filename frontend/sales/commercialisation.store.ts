@@ -1,6 +1,15 @@
 // The client and sale registers: lenient readers that never throw, and their writers.
 import { CLES } from '../data/registres';
-import { ecrireRegistre, ecrireRegistres, lireRegistre, type Lecture, type Result } from '../data/storage';
+import { champ } from '../data/champs';
+import {
+  ecrireRegistre,
+  ecrireRegistres,
+  lireRegistre,
+  lireRegistrePourEcriture,
+  type Lecture,
+  type Result,
+} from '../data/storage';
+import type { ArticleStock, MouvementStock } from '../data/types';
 import type { Client, Vente } from '../data/typesCommerciaux';
 import type { VentePreparee } from './ventes.rules';
 
@@ -13,13 +22,36 @@ export const lireVentes = (): Vente[] => lireVentesAvecEtat().liste;
 
 export const ecrireClients = (clients: readonly Client[]): Result<void> => ecrireRegistre(CLES.clients, clients);
 
+// As stored: the elements that are not records ride along; the root view shows only its records.
+export type IssueVente =
+  { ok: true; articles: ArticleStock[]; mouvements: MouvementStock[]; ventes: Vente[] } | { ok: false };
+
 /**
- * The stock balance, its movement and the sale, as one change: when a later write is refused the
- * keys already written get their previous text back, so a failed sale leaves no trace.
+ * The article's new balance, its movement first and the sale first, as one change: when a later
+ * write is refused the keys already written get their previous text back, so a failed sale leaves
+ * no trace. The stock registers are taken as stored, so every element the screens do not show
+ * stays in its place. Gives the three registers as written.
  */
-export const ecrireVente = (vente: VentePreparee): Result<void> =>
-  ecrireRegistres([
-    { cle: CLES.stocks, liste: vente.articles },
-    { cle: CLES.mouvements, liste: vente.mouvements },
-    { cle: CLES.ventes, liste: vente.ventes },
+export function ecrireVente({ vente, mouvement }: VentePreparee, ventes: readonly Vente[]): IssueVente {
+  const stocks = lireRegistrePourEcriture<unknown>(CLES.stocks);
+  const stockes = lireRegistrePourEcriture<unknown>(CLES.mouvements);
+  if (!stocks.ok || !stockes.ok) return { ok: false };
+  const rang = stocks.value.findIndex((article) => champ(article, 'id') === mouvement.stockId);
+  if (rang < 0) return { ok: false };
+  const article = stocks.value[rang] as Record<string, unknown>;
+  const articles = stocks.value.map((element, i) => (i === rang ? { ...article, quantite: mouvement.apres } : element));
+  const mouvements = [mouvement, ...stockes.value];
+  const suivantes = [vente, ...ventes];
+  const ecrit = ecrireRegistres([
+    { cle: CLES.stocks, liste: articles },
+    { cle: CLES.mouvements, liste: mouvements },
+    { cle: CLES.ventes, liste: suivantes },
   ]);
+  if (!ecrit.ok) return { ok: false };
+  return {
+    ok: true,
+    articles: articles as ArticleStock[],
+    mouvements: mouvements as MouvementStock[],
+    ventes: suivantes,
+  };
+}

@@ -2,7 +2,7 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
 import { fcfa } from '../data/affichage';
 import { aujourdhuiUtc } from '../data/defauts';
-import { enTexte } from '../data/champs';
+import { enTexte } from '../data/vue';
 import type { Vente } from '../data/typesCommerciaux';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';

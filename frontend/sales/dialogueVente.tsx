@@ -1,7 +1,8 @@
 // The sale dialog and its save: the stock balance, its movement and the sale are written as one
 // change, then adopted by the root view.
 import { useState, type FormEvent, type ReactNode } from 'react';
-import { champ, enTexte, texte } from '../data/champs';
+import { champ, texte } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { fcfa } from '../data/affichage';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
@@ -50,7 +51,6 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
       saisie,
       {
         articles: racine.articlesStock,
-        mouvements: racine.mouvementsStock,
         ventes: racine.ventes,
         parametres: racine.parametresFiscaux,
         taxesCochees: taxesSelectionnees,
@@ -65,8 +65,9 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
     if (illisible) {
       return racine.afficherErreur(`${illisible[1]} : enregistrement refusé pour protéger les données enregistrées.`);
     }
-    if (!ecrireVente(preparee).ok) return racine.afficherErreur('Enregistrement impossible : aucune vente validée');
-    racine.adopter({ articlesStock: preparee.articles, mouvementsStock: preparee.mouvements, ventes: preparee.ventes });
+    const ecrit = ecrireVente(preparee, racine.ventes);
+    if (!ecrit.ok) return racine.afficherErreur('Enregistrement impossible : aucune vente validée');
+    racine.adopter({ articlesStock: ecrit.articles, mouvementsStock: ecrit.mouvements, ventes: ecrit.ventes });
     setOuvert(false);
     setSaisie((courante) => ({ ...courante, client: '', quantite: 1, prixUnitaire: 0 }));
     setTaxesSelectionnees([]);

@@ -1,14 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement } from '../data/typesCommerciaux';
-import {
-  creerOperation,
-  estProtegee,
-  filtrerOperations,
-  formulaireDepuis,
-  modifierOperation,
-  sansOperation,
-} from './finances.rules';
+import { versStockage, vueRegistre } from '../data/vue';
+import { creerOperation, estProtegee, filtrerOperations, formulaireDepuis, modifierOperation } from './finances.rules';
 
 const operation = (champs: Partial<OperationFinanciere>): OperationFinanciere => ({
   id: 'o',
@@ -23,7 +17,6 @@ const operation = (champs: Partial<OperationFinanciere>): OperationFinanciere =>
   observations: '',
   ...champs,
 });
-const nonEnregistrement = null as unknown as OperationFinanciere;
 
 const journal = [
   operation({
@@ -34,7 +27,6 @@ const journal = [
     categorie: 'Vente',
     montant: 45000,
   }),
-  nonEnregistrement,
   operation({ id: 'b', code: 'FIN-0002', libelle: 'Engrais', modePaiement: 'Mobile Money', observations: 'Sacs NPK' }),
   operation({ id: 'c', code: 'FIN-0001', libelle: 'Transport', categorie: 'Transport', dateOperation: '2026-02-10' }),
 ];
@@ -63,30 +55,29 @@ describe('entries by hand', () => {
     expect(suivantes[0]).toEqual({ ...formulaire, id: 'n', code: 'FIN-0004', createdAt: '2026-03-14T08:00:00.000Z' });
     expect(suivantes.slice(1)).toEqual(journal);
     // Deleting the newest entry gives its number again.
-    expect(creerOperation(formulaire, sansOperation(suivantes, 'n').slice(1), 'm', new Date())[0].code).toBe(
-      'FIN-0003',
-    );
+    expect(creerOperation(formulaire, suivantes.slice(1), 'm', new Date())[0].code).toBe('FIN-0004');
   });
 
-  it('saves an emptied or unreadable amount as 0', () => {
+  it('saves an unreadable amount as 0', () => {
     const vide = { ...formulaire, montant: 'abc' as unknown as number };
     expect(creerOperation(vide, [], 'n', new Date())[0].montant).toBe(0);
   });
 
   it('edits an entry in its place, keeping its id, code, creation time and other stored fields', () => {
-    const stockee = { ...operation({ id: 'b', code: 'FIN-0002' }), piece: 'justificatif-12' };
-    const liste = [journal[0], nonEnregistrement, stockee, journal[3]];
+    const stockes = [journal[0], null, { ...journal[1], piece: 'justificatif-12' }, journal[2]];
+    const vue = vueRegistre<OperationFinanciere>(stockes);
+    const ancienne = vue.liste[1];
     const modifiees = modifierOperation(
-      { ...formulaireDepuis(stockee), libelle: 'Engrais NPK', montant: 900 },
-      'b',
-      liste,
+      { ...formulaireDepuis(ancienne), libelle: 'Engrais NPK', montant: 900 },
+      ancienne,
+      vue.liste,
     );
-    expect(modifiees[2]).toEqual({ ...stockee, libelle: 'Engrais NPK', montant: 900 });
-    expect([modifiees[0], modifiees[1], modifiees[3]]).toEqual([journal[0], null, journal[3]]);
-  });
-
-  it('deletes only the entry with that id, leaving what is not a record in place', () => {
-    expect(sansOperation(journal, 'b')).toEqual([journal[0], null, journal[3]]);
+    expect(versStockage(modifiees, vue.horsRegistre)).toEqual([
+      journal[0],
+      null,
+      { ...journal[1], piece: 'justificatif-12', libelle: 'Engrais NPK', montant: 900 },
+      journal[2],
+    ]);
   });
 });
 
@@ -94,5 +85,4 @@ it('protects the entries a payment points to, not a hand-made one with the same 
   const paiements = [{ financeId: 'a' } as Encaissement];
   expect(estProtegee(journal[0], paiements)).toBe(true);
   expect(estProtegee({ ...journal[0], id: 'main' }, paiements)).toBe(false);
-  expect(estProtegee(nonEnregistrement, paiements)).toBe(false);
 });

@@ -1,5 +1,6 @@
 // Rules of the finance journal: plain functions, no React, storage or clock.
-import { champ, estEnregistrement, texte } from '../data/champs';
+import { texte } from '../data/champs';
+import { remplacerEnregistrement } from '../data/vue';
 import { codeSuivant } from '../data/codes';
 import { enNombre } from '../data/nombres';
 import type { OperationFinanciere } from '../data/types';
@@ -21,9 +22,8 @@ export const CATEGORIES_OPERATION = [
 export type FormulaireOperation = Omit<OperationFinanciere, 'id' | 'code' | 'createdAt'>;
 
 /** An entry that a payment points to: it can be neither edited nor deleted. */
-export function estProtegee(operation: unknown, encaissements: readonly Encaissement[]): boolean {
-  const id = champ(operation, 'id');
-  return encaissements.some((paiement) => paiement.financeId === id);
+export function estProtegee(operation: OperationFinanciere, encaissements: readonly Encaissement[]): boolean {
+  return encaissements.some((paiement) => paiement.financeId === operation.id);
 }
 
 /**
@@ -37,7 +37,6 @@ export function filtrerOperations(
 ): OperationFinanciere[] {
   const cherche = recherche.trim().toLocaleLowerCase('fr');
   return operations.filter((operation) => {
-    if (!estEnregistrement(operation)) return false;
     if (type !== 'Toutes' && operation.type !== type) return false;
     if (cherche === '') return true;
     return [
@@ -80,20 +79,18 @@ export function creerOperation(
   return [operation, ...operations];
 }
 
-/** The edited entry in its place, keeping its id, code, creation time and every other stored field. */
+/**
+ * The edited entry in the place of the one it replaces (found by identity: entries need not carry
+ * an id), keeping its id, code, creation time and every other stored field.
+ */
 export function modifierOperation(
   formulaire: FormulaireOperation,
-  id: string,
+  ancienne: OperationFinanciere,
   operations: readonly OperationFinanciere[],
 ): OperationFinanciere[] {
-  return operations.map((operation) =>
-    estEnregistrement(operation) && operation.id === id
-      ? { ...operation, ...formulaire, montant: enNombre(formulaire.montant) }
-      : operation,
-  );
-}
-
-/** Every element but the entry with that id, the others left as stored. */
-export function sansOperation(operations: readonly OperationFinanciere[], id: string): OperationFinanciere[] {
-  return operations.filter((operation) => champ(operation, 'id') !== id);
+  return remplacerEnregistrement(operations, ancienne, {
+    ...ancienne,
+    ...formulaire,
+    montant: enNombre(formulaire.montant),
+  });
 }

@@ -2,7 +2,7 @@
 // and the deletion confirmation. Changes go through the root view's write-through.
 import { useMemo, useState, type FormEvent } from 'react';
 import { aujourdhuiUtc, operationParDefaut } from '../data/defauts';
-import { enTexte } from '../data/champs';
+import { enTexte } from '../data/vue';
 import type { OperationFinanciere } from '../data/types';
 import { ChampNombre } from '../kit/ChampNombre';
 import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
@@ -19,7 +19,6 @@ import {
   filtrerOperations,
   formulaireDepuis,
   modifierOperation,
-  sansOperation,
   type FormulaireOperation,
 } from './finances.rules';
 
@@ -27,7 +26,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
   const [recherche, setRecherche] = useState('');
   const [filtreType, setFiltreType] = useState('Toutes');
   const [dialogueOuvert, setDialogueOuvert] = useState(false);
-  const [enEdition, setEnEdition] = useState<string | null>(null);
+  const [enEdition, setEnEdition] = useState<OperationFinanciere | null>(null);
   const [formulaire, setFormulaire] = useState<FormulaireOperation>({ ...operationParDefaut });
   const [aSupprimer, setASupprimer] = useState<OperationFinanciere | null>(null);
 
@@ -48,7 +47,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
     if (protegee(operation)) {
       return racine.afficherErreur('Écriture liée à un encaissement : modification interdite');
     }
-    setEnEdition(operation.id);
+    setEnEdition(operation);
     setFormulaire(formulaireDepuis(operation));
     setDialogueOuvert(true);
   }
@@ -59,8 +58,9 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
       enEdition !== null
         ? modifierOperation(formulaire, enEdition, operations)
         : creerOperation(formulaire, operations, crypto.randomUUID(), new Date());
-    // The dialog stays open with its values when storage refused the journal.
-    if (!racine.remplacer({ operationsFinancieres: suivantes })) return;
+    // An edit was allowed against the payments in memory: they must have been readable. The dialog
+    // stays open with its values when the change is refused.
+    if (!racine.remplacer({ operationsFinancieres: suivantes }, enEdition !== null ? ['encaissements'] : [])) return;
     racine.afficherMessage(enEdition !== null ? 'Opération financière modifiée' : 'Opération financière enregistrée');
     setDialogueOuvert(false);
   }
@@ -71,7 +71,9 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
       setASupprimer(null);
       return racine.afficherErreur('Écriture liée à un encaissement : suppression interdite');
     }
-    if (!racine.remplacer({ operationsFinancieres: sansOperation(operations, aSupprimer.id) })) return;
+    const supprimee = aSupprimer;
+    const restantes = operations.filter((operation) => operation !== supprimee);
+    if (!racine.remplacer({ operationsFinancieres: restantes }, ['encaissements'])) return;
     setASupprimer(null);
     racine.afficherMessage('Opération financière supprimée');
   }

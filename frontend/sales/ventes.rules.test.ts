@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ArticleStock, MouvementStock } from '../data/types';
+import type { ArticleStock } from '../data/types';
 import type { ParametresFiscaux, Vente } from '../data/typesCommerciaux';
 import { articlesVendables, preparerVente, type SaisieVente, type VentePreparee } from './ventes.rules';
 
@@ -36,7 +36,6 @@ function vendre(
     saisie(champs),
     {
       articles: registres.articles ?? [article({})],
-      mouvements: [],
       ventes: registres.ventes ?? [],
       parametres: registres.parametres ?? sansTaxe,
       taxesCochees: registres.cochees ?? [],
@@ -51,21 +50,26 @@ function reussie(issue: ReturnType<typeof vendre>): VentePreparee {
   return issue;
 }
 
+/** The article list as the sale leaves it. */
+const apresVente = (articles: ArticleStock[], { mouvement }: VentePreparee) =>
+  articles.map((a) => (a.id === mouvement.stockId ? { ...a, quantite: mouvement.apres } : a));
+
 describe('preparerVente', () => {
-  it('sells the whole balance: the article at 0, one "Sortie" first, the sale first, fields in stored order', () => {
-    const autre = article({ id: 'a2', code: 'STK-0002' });
-    const ancien: MouvementStock = { ...({} as MouvementStock), id: 'm-old' };
+  it('sells the whole balance down to 0 with one "Sortie" and the sale, fields in stored order', () => {
     const issue = reussie(
       preparerVente(
-        saisie({ client: '  Alpha ', quantite: 10, prixUnitaire: 250 }),
-        { articles: [autre, article({})], mouvements: [ancien], ventes: [], parametres: sansTaxe, taxesCochees: [] },
+        saisie({ client: '  Alpha ', articleId: 'a1', quantite: 10, prixUnitaire: 250 }),
+        {
+          articles: [article({ id: 'a2', code: 'STK-0002' }), article({})],
+          ventes: [],
+          parametres: sansTaxe,
+          taxesCochees: [],
+        },
         ids,
         maintenant,
       ),
     );
-    expect(issue.articles).toEqual([autre, { ...article({}), quantite: 0 }]);
-    const mouvement = issue.mouvements[0];
-    expect(Object.entries(mouvement)).toEqual([
+    expect(Object.entries(issue.mouvement)).toEqual([
       ['id', 'm-new'],
       ['stockId', 'a1'],
       ['stockCode', 'STK-0001'],
@@ -77,7 +81,6 @@ describe('preparerVente', () => {
       ['motif', 'Vente VTE-0001 · Alpha'],
       ['createdAt', '2026-03-14T23:30:00.000Z'],
     ]);
-    expect(issue.mouvements[1]).toBe(ancien);
     expect(Object.keys(issue.vente)).toEqual([
       'id',
       'code',
@@ -95,19 +98,20 @@ describe('preparerVente', () => {
       'fiscal',
     ]);
     expect(issue.vente).toMatchObject({ code: 'VTE-0001', date: '2026-03-14', client: 'Alpha', total: 2500 });
-    expect(issue.ventes).toEqual([issue.vente]);
   });
 
   it('sells 0.1 then 0.2 out of 0.3 down to 0, never leaving a balance that cannot be sold', () => {
-    const premiere = reussie(vendre({ quantite: 0.1 }, { articles: [article({ quantite: 0.3 })] }));
-    expect(premiere.articles[0].quantite).toBe(0.2);
-    expect(premiere.mouvements[0]).toMatchObject({ avant: 0.3, apres: 0.2 });
-    const seconde = reussie(vendre({ quantite: 0.2 }, { articles: premiere.articles, ventes: premiere.ventes }));
-    expect(seconde.articles[0].quantite).toBe(0);
+    const depart = [article({ quantite: 0.3 })];
+    const premiere = reussie(vendre({ quantite: 0.1 }, { articles: depart }));
+    expect(premiere.mouvement).toMatchObject({ avant: 0.3, apres: 0.2 });
+    const seconde = reussie(
+      vendre({ quantite: 0.2 }, { articles: apresVente(depart, premiere), ventes: [premiere.vente] }),
+    );
+    expect(seconde.mouvement).toMatchObject({ avant: 0.2, apres: 0 });
     expect(seconde.vente.code).toBe('VTE-0002');
     // A balance left unrounded by an older version is still sold in full as shown.
     const ancienne = reussie(vendre({ quantite: 0.2 }, { articles: [article({ quantite: 0.19999999999999998 })] }));
-    expect(ancienne.articles[0].quantite).toBe(0);
+    expect(ancienne.mouvement.apres).toBe(0);
   });
 
   it.each([

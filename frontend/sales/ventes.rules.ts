@@ -1,5 +1,5 @@
 // Rules of a sale out of stock: plain functions, no React, storage or clock.
-import { champ, estEnregistrement } from '../data/champs';
+import { champ } from '../data/champs';
 import { codeSuivantDernierePartie } from '../data/codes';
 import type { ArticleStock, MouvementStock } from '../data/types';
 import type { ParametresFiscaux, Vente } from '../data/typesCommerciaux';
@@ -28,12 +28,11 @@ export const saisieVenteInitiale: Readonly<SaisieVente> = Object.freeze({
 
 /** The articles the sale dialog offers: those whose quantity, compared as a number, is above 0. */
 export function articlesVendables(articles: readonly ArticleStock[]): ArticleStock[] {
-  return articles.filter((article) => estEnregistrement(article) && Number(article.quantite) > 0);
+  return articles.filter((article) => Number(article.quantite) > 0);
 }
 
 interface Registres {
   articles: readonly ArticleStock[];
-  mouvements: readonly MouvementStock[];
   ventes: readonly Vente[];
   parametres: ParametresFiscaux;
   taxesCochees: readonly string[];
@@ -41,16 +40,13 @@ interface Registres {
 
 export interface VentePreparee {
   vente: Vente;
-  /** The three registers as they are to be written, in that order. */
-  articles: ArticleStock[];
-  mouvements: MouvementStock[];
-  ventes: Vente[];
+  /** The article's "Sortie": its `apres` is the article's new balance. */
+  mouvement: MouvementStock;
 }
 
 /**
- * Checks a sale against the registers in memory and builds what it writes: the article's new
- * balance, its "Sortie" movement first, the sale first. Balances follow the stock rule, so a
- * balance shown to the user can always be sold in full.
+ * Checks a sale against the registers in memory and builds the sale and its movement. Balances
+ * follow the stock rule, so a balance shown to the user can always be sold in full.
  */
 export function preparerVente(
   saisie: SaisieVente,
@@ -115,10 +111,5 @@ export function preparerVente(
     motif: `Vente ${code} · ${client}`,
     createdAt,
   };
-  return {
-    vente,
-    articles: registres.articles.map((candidat) => (candidat === article ? { ...article, quantite: apres } : candidat)),
-    mouvements: [mouvement, ...registres.mouvements],
-    ventes: [vente, ...registres.ventes],
-  };
+  return { vente, mouvement };
 }
