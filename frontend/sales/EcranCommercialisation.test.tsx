@@ -369,6 +369,17 @@ describe('sales', () => {
     expect((dialogue().getByLabelText('TVA — 18 %') as HTMLInputElement).checked).toBe(false);
   });
 
+  it('keeps the stored elements the screens do not show, in their places, through a sale', async () => {
+    const stocks = [null, article({ observations: { note: 'bac 2' } }), 'texte'];
+    const user = ouvrir({ [STOCKS]: stocks, [MOUVEMENTS]: [7] });
+    await preparer(user, '4', '100');
+    await user.click(dialogue().getByRole('button', { name: 'Valider la vente et sortir du stock' }));
+    expect(toast()).toBe('✓ Vente VTE-0001 enregistrée');
+    expect(stocke(STOCKS)).toEqual([null, article({ observations: { note: 'bac 2' }, quantite: 6 }), 'texte']);
+    expect(stocke(MOUVEMENTS)).toMatchObject([{ motif: 'Vente VTE-0001 · Alpha', avant: 10, apres: 6 }, 7]);
+    expect(chiffre('Articles disponibles')).toBe('1');
+  });
+
   it('refuses a quantity above the balance, keeping the dialog and every key', async () => {
     const user = ouvrir({ [STOCKS]: [article()] });
     const avant = stockage.instantane();

@@ -5,7 +5,7 @@ import { installerStockage } from '../data/storage';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import type { RacineComplete } from '../kit/racine';
 import { RacineDeTest } from '../kit/RacineDeTest';
-import { lireEncaissements } from './journalEncaissement';
+import { lireEncaissementsAvecEtat } from './journalEncaissement';
 import { useEcranFinances } from './useEcranFinances';
 
 const FINANCES = 'tivoro-finances-v1';
@@ -56,15 +56,18 @@ function ouvrir(cles: Record<string, string> = {}) {
   stockage = installerStockageDeTest(cles);
   render(
     <RacineDeTest
-      directs={() => ({
-        registres: {
-          clients: [],
-          ventes: [],
-          encaissements: lireEncaissements(),
-          parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
-        },
-        illisibles: [],
-      })}
+      directs={() => {
+        const encaissements = lireEncaissementsAvecEtat();
+        return {
+          registres: {
+            clients: [],
+            ventes: [],
+            encaissements: encaissements.liste,
+            parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
+          },
+          illisibles: encaissements.illisible ? ['encaissements'] : [],
+        };
+      }}
       rendre={(racine) => <Vue racine={racine} />}
     />,
   );
@@ -165,6 +168,29 @@ describe('the finance journal', () => {
     await user.click(within(confirmation).getByRole('button', { name: 'Supprimer définitivement' }));
     expect(toast()).toBe('✓ Opération financière supprimée');
     expect(stocke()).toEqual([recette]);
+  });
+
+  it('refuses to edit or delete while the payments, which protect entries, cannot be read', async () => {
+    const user = ouvrir({
+      [FINANCES]: JSON.stringify([recette]),
+      'tivoro-commercialisation-encaissements-v1': '{"pas":"une liste"}',
+    });
+    const avant = stockage.instantane();
+    const ligne = () => within(screen.getByRole('row', { name: /FIN-0002/ }));
+    await user.click(ligne().getByRole('button', { name: 'Modifier' }));
+    await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    await user.click(dialogue().getByRole('button', { name: 'Annuler' }));
+    await user.click(ligne().getByRole('button', { name: 'Supprimer' }));
+    await user.click(screen.getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    expect(stockage.instantane()).toEqual(avant);
+    await user.click(screen.getByRole('button', { name: 'Annuler' }));
+    // A new entry checks nothing against the payments.
+    await user.click(screen.getByRole('button', { name: '+ Nouvelle opération' }));
+    await user.type(dialogue().getByLabelText('Libellé'), 'Transport');
+    await user.click(dialogue().getByRole('button', { name: 'Créer l’opération' }));
+    expect(toast()).toBe('✓ Opération financière enregistrée');
   });
 
   it.each([
