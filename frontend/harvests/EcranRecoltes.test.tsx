@@ -149,6 +149,15 @@ describe('the harvest dialog', () => {
     expect(stockage.donnees.has('tivoro-recoltes-v1')).toBe(false);
   });
 
+  it('refuses a harvest checked against a farms register that could not be read', async () => {
+    const user = ouvrir({ 'tivoro-exploitations-v1': '[{"id":"e1"' });
+    await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
+    fireEvent.change(dialogue().getByLabelText('Quantité'), { target: { value: '10' } });
+    fireEvent.submit(dialogue().getByRole('button', { name: 'Créer la récolte' }).closest('form') as HTMLFormElement);
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    expect(stockage.donnees.has('tivoro-recoltes-v1')).toBe(false);
+  });
+
   it('shows no success when storage refuses the harvest list, and keeps the dialog', async () => {
     const user = ouvrir();
     stockage.refuser.add('tivoro-recoltes-v1');

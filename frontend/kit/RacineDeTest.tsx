@@ -7,7 +7,14 @@ import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
-import type { NomRegistreEcrit, NomRegistreLu, RacineComplete, RegistresDirects, RegistresEcrits } from './racine';
+import {
+  REFUS_ILLISIBLE,
+  type NomRegistreEcrit,
+  type NomRegistreLu,
+  type RacineComplete,
+  type RegistresDirects,
+  type RegistresEcrits,
+} from './racine';
 import { ecrireRegistre, lireRegistre } from '../data/storage';
 import { versStockage, vueRegistre, type HorsRegistre } from '../data/vue';
 import { structureParDefaut } from '../data/defauts';
@@ -75,14 +82,14 @@ export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
     indicateurs: calculerIndicateurs(registres, new Date()),
     remplacer(changements, consultes = []) {
       if (consultes.some((nom) => depart.illisibles.has(nom))) {
-        toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
+        toast.afficherErreur(REFUS_ILLISIBLE);
         return false;
       }
       for (const nom of ORDRE) {
         const liste = changements[nom];
         if (liste === undefined) continue;
         if (depart.illisibles.has(nom)) {
-          toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
+          toast.afficherErreur(REFUS_ILLISIBLE);
           return false;
         }
         const ecrit = ecrireRegistre(CLE_DE[nom], versStockage(liste, horsRegistre.current[nom]));

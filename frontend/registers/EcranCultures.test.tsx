@@ -140,6 +140,16 @@ describe('EcranCultures: saving', () => {
     ]);
   });
 
+  it('keeps the area as typed: "0.5" reads "0.5", not ".5"', async () => {
+    const user = userEvent.setup({ delay: null });
+    render(<EcranCultures />);
+    await user.click(screen.getAllByRole('button', { name: '+ Nouvelle culture' })[0]);
+    const surface = screen.getByLabelText<HTMLInputElement>('Superficie (ha)');
+    await user.clear(surface);
+    await user.type(surface, '0.5');
+    expect(surface.value).toBe('0.5');
+  });
+
   it('links a crop to an offered parcel and gives the next code', async () => {
     stocker(CLE, [culture({ code: 'CUL-0009' })]);
     const user = userEvent.setup({ delay: null });
