@@ -16,8 +16,7 @@ import {
   lireOperationsFinancieres,
 } from './journalEncaissement';
 
-export const ENREGISTREMENT_INCOMPLET =
-  'Enregistrement incomplet : fermez puis rouvrez TIVORO pour reprise, sans revalider';
+const ENREGISTREMENT_INCOMPLET = 'Enregistrement incomplet : fermez puis rouvrez TIVORO pour reprise, sans revalider';
 
 export type IssueEncaissement =
   | { ok: true; paiement: Encaissement; encaissements: Encaissement[]; operations: OperationFinanciere[] }
@@ -39,7 +38,7 @@ export function enregistrerEncaissement(
   if (journalEncaissementEnAttente()) return refus('Reprise en attente : redémarrez avant un autre paiement');
   const stockes = lireEncaissementsAvecEtat();
   // The payment register is rewritten with every stored entry kept: one that cannot be read at
-  // all is never written over.
+  // all (not JSON, not a list, or storage refusing the read) is never written over.
   if (stockes.illisible || !lireRegistrePourEcriture(CLES.encaissements).ok) {
     return refus(
       'Registre des encaissements illisible : enregistrement refusé pour protéger les données enregistrées.',

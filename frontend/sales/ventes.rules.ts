@@ -1,5 +1,4 @@
 // Rules of a sale out of stock: plain functions, no React, storage or clock.
-import { champ } from '../data/champs';
 import { codeSuivantDernierePartie } from '../data/codes';
 import type { ArticleStock, MouvementStock } from '../data/types';
 import type { ParametresFiscaux, Vente } from '../data/typesCommerciaux';
@@ -54,13 +53,12 @@ export function preparerVente(
   ids: { vente: string; mouvement: string },
   maintenant: Date,
 ): { refus: string } | VentePreparee {
-  const article = registres.articles.find(
-    (candidat) => saisie.articleId !== '' && champ(candidat, 'id') === saisie.articleId,
-  );
+  const article = registres.articles.find((candidat) => saisie.articleId !== '' && candidat.id === saisie.articleId);
   const q = Number(saisie.quantite);
   const p = Number(saisie.prixUnitaire);
   const client = saisie.client.trim();
-  const avant = champ(article, 'quantite');
+  // A balance stored as a text is not a number here, whatever the record's type says.
+  const avant: unknown = article?.quantite;
   if (
     !article ||
     client === '' ||
