@@ -16,9 +16,7 @@ function estTaxe(valeur: unknown): valeur is Taxe {
   return typeof nom === 'string' && typeof taux === 'number' && Number.isFinite(taux) && taux >= 0 && taux <= 100;
 }
 
-function parDefaut(): ParametresFiscaux {
-  return { pays: 'Niger', identifiantFiscal: '', taxes: [] };
-}
+const parDefaut = (): ParametresFiscaux => ({ ...parametresFiscauxParDefaut, taxes: [] });
 
 /**
  * Never fails: unusable stored settings give the defaults field by field, and only the taxes

@@ -1,7 +1,7 @@
 // Invoices and receipts printed from the commercial screen of the real window. The opener
 // (xdg-open) is a stand-in on PATH that records the path it is given, and the temporary folder is
 // one of the test's own, so the written documents can be read back.
-import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp, temporaryHome, type TemporaryHome } from './harness';
@@ -95,7 +95,7 @@ describe('printable documents in the desktop window', () => {
   });
   afterAll(async () => {
     await app?.close();
-    if (home) rmSync(home.path, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    home?.remove();
   });
 
   it('"Imprimer facture" writes the invoice into its folder and opens it, the client escaped', async () => {
