@@ -123,7 +123,7 @@ export function EcranCommercialisation({ racine, rechercheClients, chercherClien
                   </div>
                 </td>
                 <td>
-                  <div className="commercialRowActions">
+                  <div className="rowActions commercialRowActions">
                     <button type="button" className="secondary" onClick={() => actions.imprimerFacture(vente)}>
                       Imprimer facture
                     </button>
@@ -213,9 +213,11 @@ export function EcranCommercialisation({ racine, rechercheClients, chercherClien
               <td>{fcfa(paiement.montant)}</td>
               <td>{enTexte(paiement.mode)}</td>
               <td>
-                <button type="button" className="secondary" onClick={() => actions.imprimerRecu(paiement)}>
-                  Imprimer reçu
-                </button>
+                <div className="rowActions">
+                  <button type="button" className="secondary" onClick={() => actions.imprimerRecu(paiement)}>
+                    Imprimer reçu
+                  </button>
+                </div>
               </td>
             </tr>
           ))}

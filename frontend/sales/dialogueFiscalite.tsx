@@ -64,6 +64,7 @@ export function useDialogueFiscalite(racine: RacineComplete, retirerCochee: (id:
               type="text"
               placeholder="À renseigner si applicable"
               value={parametres.identifiantFiscal}
+              // The identifier being typed lives in memory only; it is stored when the field is left.
               onChange={(event) =>
                 racine.adopter({ parametresFiscaux: { ...parametres, identifiantFiscal: event.target.value } })
               }
@@ -87,7 +88,7 @@ export function useDialogueFiscalite(racine: RacineComplete, retirerCochee: (id:
             Les taux ne sont pas préremplis : vérifiez leur base légale et leur applicabilité avant utilisation. Chaque
             taxe est calculée sur le montant HT, puis arrondie au franc entier.
           </p>
-          <div className="full">
+          <div className="taxAdd full">
             <button type="button" className="secondary" onClick={ajouterTaxe}>
               + Ajouter cette taxe
             </button>
