@@ -1,4 +1,9 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { EcranConseillerIntelligent } from '../analysis/EcranConseillerIntelligent';
+import { EcranDecision } from '../analysis/EcranDecision';
+import { EcranMeteoAlertes } from '../analysis/EcranMeteoAlertes';
+import { EcranPrevisions } from '../analysis/EcranPrevisions';
+import { EcranTableauNational } from '../analysis/EcranTableauNational';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
@@ -17,6 +22,12 @@ import { ECRITURES, ecrireChangements } from './ecritureRacine';
 import { EcranParametres } from '../settings/EcranParametres';
 import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
 import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
+import { EcranEquipements } from '../operations/EcranEquipements';
+import { EcranFormations } from '../operations/EcranFormations';
+import { EcranLogistique } from '../operations/EcranLogistique';
+import { EcranQualiteTracabilite } from '../operations/EcranQualiteTracabilite';
+import { EcranRessourcesHumaines } from '../operations/EcranRessourcesHumaines';
+import { EcranTransformation } from '../operations/EcranTransformation';
 import { EnConstruction } from '../kit/EnConstruction';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
@@ -212,6 +223,28 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return finances.ecran();
       case 'utilisateurs':
         return <EcranUtilisateurs />;
+      case 'formations':
+        return <EcranFormations />;
+      case 'qualite-tracabilite':
+        return <EcranQualiteTracabilite />;
+      case 'logistique':
+        return <EcranLogistique />;
+      case 'transformation':
+        return <EcranTransformation />;
+      case 'ressources-humaines':
+        return <EcranRessourcesHumaines />;
+      case 'equipements':
+        return <EcranEquipements />;
+      case 'meteo-alertes':
+        return <EcranMeteoAlertes />;
+      case 'decision':
+        return <EcranDecision />;
+      case 'conseiller-intelligent':
+        return <EcranConseillerIntelligent />;
+      case 'previsions':
+        return <EcranPrevisions />;
+      case 'national':
+        return <EcranTableauNational />;
       case 'parametres':
         return (
           <EcranParametres

@@ -16,9 +16,21 @@ import type {
   Utilisateur,
 } from './types';
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
+import type { CacheMeteo, VilleMeteo } from './typesMeteo';
+import type {
+  ControleQualite,
+  Employe,
+  Equipement,
+  Livraison,
+  LotTransformation,
+  Maintenance,
+  Presence,
+  SessionFormation,
+} from './typesOperations';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales';
+export type Proprietaire =
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis';
 
 interface Entree {
   cle: string;
@@ -61,6 +73,18 @@ export const REGISTRES = {
   encaissements: { cle: 'tivoro-commercialisation-encaissements-v1', proprietaire: 'sales' },
   journalEncaissement: { cle: 'tivoro-encaissement-journal-16f1', proprietaire: 'sales' },
   fiscalite: { cle: 'tivoro-commercialisation-fiscalite-v1', proprietaire: 'sales' },
+
+  formations: { cle: 'tivoro-formations-v1', proprietaire: 'operations' },
+  qualite: { cle: 'tivoro-qualite-v1', proprietaire: 'operations' },
+  livraisons: { cle: 'tivoro-logistique-v1', proprietaire: 'operations' },
+  lotsTransformation: { cle: 'tivoro-transformation-v1', proprietaire: 'operations' },
+  employes: { cle: 'tivoro-rh-phase19-test-v1', proprietaire: 'operations' },
+  presences: { cle: 'tivoro-rh-presences-phase19-test-v1', proprietaire: 'operations' },
+  equipements: { cle: 'tivoro-equipements-phase18-v1', proprietaire: 'operations' },
+  maintenances: { cle: 'tivoro-equipements-maintenance-phase18-v1', proprietaire: 'operations' },
+
+  meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
+  meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
 } as const satisfies Record<string, Entree>;
 
 export type NomRegistre = keyof typeof REGISTRES;
@@ -85,6 +109,16 @@ export interface Contenus {
   encaissements: Encaissement[];
   journalEncaissement: JournalEncaissement;
   fiscalite: ParametresFiscaux;
+  formations: SessionFormation[];
+  qualite: ControleQualite[];
+  livraisons: Livraison[];
+  lotsTransformation: LotTransformation[];
+  employes: Employe[];
+  presences: Presence[];
+  equipements: Equipement[];
+  maintenances: Maintenance[];
+  meteoVille: VilleMeteo;
+  meteoCache: CacheMeteo;
 }
 
 type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };

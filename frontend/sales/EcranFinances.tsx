@@ -1,6 +1,6 @@
 // The finance journal: its figures over every entry, and the entries the search and filter keep.
 import { enTexte } from '../data/vue';
-import { fcfa, jour } from '../data/affichage';
+import { fcfa, formatDateFr } from '../data/affichage';
 import type { OperationFinanciere } from '../data/types';
 import { ActionsLigne } from '../kit/ActionsLigne';
 import { BarreFiltres } from '../kit/BarreFiltres';
@@ -81,7 +81,7 @@ export function EcranFinances(props: Props) {
                 <td>
                   <span className={recette ? 'status activeStatus' : 'status'}>{enTexte(operation.type)}</span>
                 </td>
-                <td>{jour(enTexte(operation.dateOperation))}</td>
+                <td>{formatDateFr(operation.dateOperation)}</td>
                 <td>
                   <div className="identityCell">
                     <span className="avatar">{recette ? '↗' : '↘'}</span>

@@ -56,7 +56,7 @@ export function filtrerClients(clients: readonly Client[], recherche: string): C
     (client) =>
       estEnregistrement(client) &&
       [client.code, client.nom, client.telephone, client.adresse]
-        .map(texte)
+        .map((valeur) => texte(valeur))
         .join(' ')
         .toLocaleLowerCase('fr')
         .includes(cherche),

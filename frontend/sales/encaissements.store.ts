@@ -47,7 +47,8 @@ export function enregistrerEncaissement(
   const refusSaisie = refusEncaissement(saisie, vente, stockes.liste);
   if (refusSaisie) return refus(refusSaisie);
 
-  const finances = lireRegistrePourEcriture<unknown>(CLES.finances);
+  // Stored elements may be anything; a code is read from those that carry one.
+  const finances = lireRegistrePourEcriture<{ code?: unknown }>(CLES.finances);
   if (!finances.ok) return refus(ENREGISTREMENT_INCOMPLET);
   const codes = { recu: codeRecuSuivant(stockes.liste), finance: codeSuivant('FIN', finances.value) };
   if (finances.value.some((operation) => champ(operation, 'code') === codes.finance)) {

@@ -48,7 +48,7 @@ export function filtrerOperations(
       operation.modePaiement,
       operation.observations,
     ]
-      .map(texte)
+      .map((valeur) => texte(valeur))
       .filter((valeur) => valeur !== '')
       .join(' ')
       .toLocaleLowerCase('fr')
