@@ -3,6 +3,7 @@
 // owner, except where `partage` says who else writes it and how.
 import type {
   ArticleStock,
+  ContourParcelle,
   CultureEnregistree,
   EntreeStockRecolte,
   Exploitation,
@@ -30,7 +31,7 @@ import type {
 
 /** The folders of the modules that own registers. */
 export type Proprietaire =
-  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis';
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'map';
 
 interface Entree {
   cle: string;
@@ -85,6 +86,7 @@ export const REGISTRES = {
 
   meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
   meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
+  contours: { cle: 'tivoro-sig-parcel-contours-v1', proprietaire: 'map' },
 } as const satisfies Record<string, Entree>;
 
 export type NomRegistre = keyof typeof REGISTRES;
@@ -119,6 +121,7 @@ export interface Contenus {
   maintenances: Maintenance[];
   meteoVille: VilleMeteo;
   meteoCache: CacheMeteo;
+  contours: ContourParcelle[];
 }
 
 type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };

@@ -11,6 +11,8 @@ interface Props {
   ajouter?: () => void;
   /** A side label where the add button would stand. */
   etiquette?: string;
+  /** False for a button that adds nothing: its label is shown alone. */
+  plus?: boolean;
   /** Further header buttons, drawn before the add button. */
   actions?: ReactNode;
 }
@@ -24,11 +26,12 @@ export function EnTeteModule({
   ajout,
   ajouter,
   etiquette,
+  plus = true,
   actions,
 }: Props) {
   const boutonAjout = ajouter && (
     <button type="button" onClick={ajouter}>
-      {`+ ${ajout ?? ''}`}
+      {plus ? `+ ${ajout ?? ''}` : ajout}
     </button>
   );
   return (
