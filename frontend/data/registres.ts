@@ -1,6 +1,7 @@
 // Every local-storage entry of the application: its key, the module that owns it and what it
 // holds. Stored data depends on these keys: never change one. A register is written only by its
-// owner, except where `partage` says who else writes it and how.
+// owner, except where `partage` says who else writes it and how. A backup copies every entry of
+// storage but the three of `backup`, whatever its key; a restore replaces them all at once.
 import type {
   ArticleStock,
   CultureEnregistree,
@@ -18,7 +19,7 @@ import type {
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales';
+export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'backup';
 
 interface Entree {
   cle: string;
@@ -61,6 +62,10 @@ export const REGISTRES = {
   encaissements: { cle: 'tivoro-commercialisation-encaissements-v1', proprietaire: 'sales' },
   journalEncaissement: { cle: 'tivoro-encaissement-journal-16f1', proprietaire: 'sales' },
   fiscalite: { cle: 'tivoro-commercialisation-fiscalite-v1', proprietaire: 'sales' },
+
+  sauvegardeDerniere: { cle: 'tivoro-sauvegarde-derniere', proprietaire: 'backup' },
+  sauvegardeDerniereAuto: { cle: 'tivoro-sauvegarde-derniere-auto', proprietaire: 'backup' },
+  sauvegardeAutoActive: { cle: 'tivoro-sauvegarde-auto-active', proprietaire: 'backup' },
 } as const satisfies Record<string, Entree>;
 
 export type NomRegistre = keyof typeof REGISTRES;
@@ -85,6 +90,12 @@ export interface Contenus {
   encaissements: Encaissement[];
   journalEncaissement: JournalEncaissement;
   fiscalite: ParametresFiscaux;
+  /** The creation time (ISO) of the last backup of any kind. */
+  sauvegardeDerniere: string;
+  /** The local day (YYYY-MM-DD) of the last automatic backup. */
+  sauvegardeDerniereAuto: string;
+  /** The automatic backup switch: off only when exactly "non". */
+  sauvegardeAutoActive: string;
 }
 
 type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };
