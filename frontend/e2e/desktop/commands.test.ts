@@ -1,25 +1,12 @@
 // The native commands, called from the page in the real window as the front end calls them.
-// The opener (xdg-open) is a stand-in on PATH that records its arguments and exits with a code
-// kept beside it, so no program of the machine is started.
-import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// The opener is a stand-in on PATH (see ouvreur.ts), so no program of the machine is started.
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp, temporaryHome, type InvokeOutcome, type TemporaryHome } from './harness';
+import { openedPaths, standInOpener } from './ouvreur';
 
 const CONTENU = '{"format":"tivoro-sauvegarde","version":1,"donnees":{}}';
-
-function standInOpener(home: TemporaryHome): Record<string, string> {
-  const bin = join(home.path, 'bin');
-  mkdirSync(bin, { recursive: true });
-  writeFileSync(join(bin, 'exit-code'), '0\n');
-  const script = join(bin, 'xdg-open');
-  writeFileSync(
-    script,
-    `#!/bin/sh\nfor a in "$@"; do printf '%s\\n' "$a"; done >> '${bin}/calls'\nexit $(cat '${bin}/exit-code')\n`,
-  );
-  chmodSync(script, 0o755);
-  return { PATH: `${bin}:${process.env.PATH ?? '/usr/bin:/bin'}` };
-}
 
 // The member order of a result, as the page itself sees it.
 function memberOrder(app: DesktopApp, name: string, args: Record<string, unknown>): Promise<string[]> {
@@ -30,11 +17,6 @@ function memberOrder(app: DesktopApp, name: string, args: Record<string, unknown
     name,
     args,
   );
-}
-
-function openedPaths(home: TemporaryHome): string[] {
-  const calls = join(home.path, 'bin', 'calls');
-  return existsSync(calls) ? readFileSync(calls, 'utf8').split('\n').filter(Boolean) : [];
 }
 
 describe('the native commands from the page', () => {
