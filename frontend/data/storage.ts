@@ -18,6 +18,7 @@ export interface Stockage {
 }
 
 export const ECHEC_ECRITURE = "Sauvegarde locale impossible. Vérifiez l'espace disponible.";
+const ECHEC_LECTURE = 'Lecture du stockage local impossible';
 
 let stockageCourant: Stockage | null = null;
 
@@ -43,7 +44,7 @@ export function lireTexteOuEchec(cle: string): Result<string | null> {
   try {
     return { ok: true, value: stockage().getItem(cle) };
   } catch {
-    return { ok: false, error: 'Lecture du stockage local impossible' };
+    return { ok: false, error: ECHEC_LECTURE };
   }
 }
 
@@ -201,19 +202,17 @@ export function remplacerStockage(
       precedents.push({ cle, texte: lu.value });
     }
   } catch {
-    return { ok: false, error: 'Lecture du stockage local impossible' };
+    return { ok: false, error: ECHEC_LECTURE };
   }
+  const fait =
+    precedents.every(({ cle }) => supprimerCle(cle).ok) &&
+    entrees.every(([cle, texte]) => conserver(cle) || ecrireTexte(cle, texte).ok);
+  if (fait) return { ok: true, value: undefined };
   try {
-    for (const { cle } of precedents) stockage().removeItem(cle);
-    for (const [cle, texte] of entrees) if (!conserver(cle)) stockage().setItem(cle, texte);
-    return { ok: true, value: undefined };
+    for (const cle of remplacees()) supprimerCle(cle);
   } catch {
-    try {
-      for (const cle of remplacees()) supprimerCle(cle);
-    } catch {
-      // Listing the keys failed too: the previous texts are still written back below.
-    }
-    remettre(precedents);
-    return { ok: false, error: ECHEC_ECRITURE };
+    // The keys cannot be listed any more: the previous texts are still written back below.
   }
+  remettre(precedents);
+  return { ok: false, error: ECHEC_ECRITURE };
 }
