@@ -7,9 +7,11 @@ import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
 import { BandeauMiseAJour } from '../update/BandeauMiseAJour';
 import { catalogueModules, estModuleConnu, moduleParId, type Module } from './catalogue';
-import { chargerDemarrage, type Registres } from './demarrage';
+import { chargerDemarrage, type HorsRegistres, type Registres } from './demarrage';
+import { vueRegistre } from '../data/vue';
+import type { EntreeStockRecolte } from '../data/types';
 import { DialogueStructure } from '../settings/DialogueStructure';
-import { ecrireChangements } from './ecritureRacine';
+import { ECRITURES, ecrireChangements } from './ecritureRacine';
 import { EcranParametres, styleTitreParametres } from '../settings/EcranParametres';
 import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
 import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
@@ -48,6 +50,7 @@ export function VueApplication() {
   return (
     <Application
       registresInitiaux={demarrage.registres}
+      horsRegistreInitial={demarrage.horsRegistre}
       illisibles={demarrage.illisibles}
       structureInitiale={demarrage.structure}
     />
@@ -74,15 +77,17 @@ function ArretDemarrage({ message }: { message: string }) {
 
 interface PropsApplication {
   registresInitiaux: Registres;
+  horsRegistreInitial: HorsRegistres;
   illisibles: ReadonlySet<NomRegistreLu>;
   structureInitiale: Structure;
 }
 
-function Application({ registresInitiaux, illisibles, structureInitiale }: PropsApplication) {
+function Application({ registresInitiaux, horsRegistreInitial, illisibles, structureInitiale }: PropsApplication) {
   const [registres, setRegistres] = useState(registresInitiaux);
   // Handlers may call remplacer several times in one event: each call must see the lists that the
   // previous one stored, not those of the last render.
   const courant = useRef(registres);
+  const horsRegistre = useRef(horsRegistreInitial);
   const [structure, setStructure] = useState(structureInitiale);
   const [moduleActif, setModuleActifBrut] = useState('dashboard');
   const [splashVisible, setSplashVisible] = useState(true);
@@ -117,22 +122,39 @@ function Application({ registresInitiaux, illisibles, structureInitiale }: Props
     if (!estModuleConnu(moduleActif)) setModuleActifBrut('dashboard');
   }, [moduleActif]);
 
-  const adopter = useCallback((changements: Partial<Registres>) => {
+  const garder = useCallback((changements: Partial<Registres>) => {
     courant.current = { ...courant.current, ...changements };
     setRegistres(courant.current);
   }, []);
 
+  // Lists a handler wrote itself arrive as stored: the screens get their records.
+  const adopter = useCallback(
+    (stockes: Partial<Registres>) => {
+      const vues: Partial<Registres> = { ...stockes };
+      for (const [nom] of ECRITURES) {
+        const liste = stockes[nom];
+        if (liste === undefined) continue;
+        const vue = vueRegistre<never>(liste);
+        horsRegistre.current = { ...horsRegistre.current, [nom]: vue.horsRegistre };
+        Object.assign(vues, { [nom]: vue.liste });
+      }
+      if (stockes.entreesStock) vues.entreesStock = vueRegistre<EntreeStockRecolte>(stockes.entreesStock).liste;
+      garder(vues);
+    },
+    [garder],
+  );
+
   const remplacer = useCallback(
-    (changements: Partial<RegistresEcrits>): boolean => {
-      const ecrit = ecrireChangements(changements, courant.current, illisibles);
+    (changements: Partial<RegistresEcrits>, consultes: readonly NomRegistreLu[] = []): boolean => {
+      const ecrit = ecrireChangements(changements, courant.current, illisibles, horsRegistre.current, consultes);
       if (!ecrit.ok) {
         afficherErreur(ecrit.error);
         return false;
       }
-      adopter(changements);
+      garder(changements);
       return true;
     },
-    [adopter, afficherErreur, illisibles],
+    [garder, afficherErreur, illisibles],
   );
 
   const ouvrirStructure = useCallback(() => setDialogueStructureOuvert(true), []);

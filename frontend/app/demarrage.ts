@@ -9,7 +9,8 @@ import {
 } from '../data/lecteurs';
 import type { Lecture } from '../data/storage';
 import { lireStructure } from '../data/structure.store';
-import type { Structure } from '../data/types';
+import type { EntreeStockRecolte, Structure } from '../data/types';
+import { vueRegistre, type HorsRegistre } from '../data/vue';
 import { lireEntreesStock, reprendreJournalEntreeStock } from '../harvests/journalStock';
 import { lireClientsAvecEtat, lireVentesAvecEtat } from '../sales/commercialisation.store';
 import { chargerParametresFiscaux } from '../sales/fiscalite.store';
@@ -18,12 +19,21 @@ import {
   lireOperationsFinancieres,
   reprendreJournalEncaissement,
 } from '../sales/journalEncaissement';
-import type { NomRegistreLu, RegistresDirects, RegistresEcrits } from '../kit/racine';
+import type { NomRegistreEcrit, NomRegistreLu, RegistresDirects, RegistresEcrits } from '../kit/racine';
 
 export type Registres = RegistresEcrits & RegistresDirects;
 
+/** For each written-through register, its stored elements that are not records. */
+export type HorsRegistres = Record<NomRegistreEcrit, HorsRegistre[]>;
+
 export type Demarrage =
-  | { ok: true; registres: Registres; illisibles: ReadonlySet<NomRegistreLu>; structure: Structure }
+  | {
+      ok: true;
+      registres: Registres;
+      horsRegistre: HorsRegistres;
+      illisibles: ReadonlySet<NomRegistreLu>;
+      structure: Structure;
+    }
   | { ok: false; message: string };
 
 interface Reprise {
@@ -57,6 +67,13 @@ export function chargerDemarrage(): Demarrage {
     }
     return lecture.liste;
   };
+  const horsRegistre = {} as HorsRegistres;
+  // What the screens see of a written-through register: its records, objects shown as texts.
+  const voir = <T>(nom: NomRegistreEcrit, lecture: Lecture<T>): T[] => {
+    const vue = vueRegistre<T>(garder(nom, lecture));
+    horsRegistre[nom] = vue.horsRegistre;
+    return vue.liste;
+  };
   try {
     for (const { reprendre, enEchec } of REPRISES) {
       try {
@@ -66,17 +83,17 @@ export function chargerDemarrage(): Demarrage {
         for (const nom of enEchec) illisibles.add(nom);
       }
     }
-    const recoltes = garder('recoltes', lireRecoltes());
-    const entreesStock = lireEntreesStock();
-    const articlesStock = garder('articlesStock', lireArticlesStock());
-    const mouvementsStock = garder('mouvementsStock', lireMouvementsStock());
+    const recoltes = voir('recoltes', lireRecoltes());
+    const entreesStock = vueRegistre<EntreeStockRecolte>(lireEntreesStock()).liste;
+    const articlesStock = voir('articlesStock', lireArticlesStock());
+    const mouvementsStock = voir('mouvementsStock', lireMouvementsStock());
     const clients = garder('clients', lireClientsAvecEtat());
     const ventes = garder('ventes', lireVentesAvecEtat());
     const encaissements = garder('encaissements', lireEncaissementsAvecEtat());
     const parametresFiscaux = chargerParametresFiscaux();
-    const operationsFinancieres = garder('operationsFinancieres', lireOperationsFinancieres());
-    const exploitations = garder('exploitations', lireExploitations());
-    const producteurs = garder('producteurs', lireProducteurs());
+    const operationsFinancieres = voir('operationsFinancieres', lireOperationsFinancieres());
+    const exploitations = voir('exploitations', lireExploitations());
+    const producteurs = voir('producteurs', lireProducteurs());
     const structure = lireStructure();
     return {
       ok: true,
@@ -93,6 +110,7 @@ export function chargerDemarrage(): Demarrage {
         encaissements,
         parametresFiscaux,
       },
+      horsRegistre,
       illisibles,
       structure,
     };

@@ -1,5 +1,6 @@
 // The inputs screen: the stock articles of category "Intrant", with the stocks screen's dialogs.
 import type { Racine } from '../kit/racine';
+import { cleDe } from '../data/vue';
 import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
@@ -53,8 +54,8 @@ export function EcranIntrants({ racine, stocks }: Props) {
         }
       >
         <tbody>
-          {intrants.map((article) => (
-            <tr key={article.id}>
+          {intrants.map((article, rang) => (
+            <tr key={cleDe(article, rang)}>
               <td>
                 <strong>{article.code}</strong>
               </td>

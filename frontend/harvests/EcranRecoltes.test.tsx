@@ -144,7 +144,7 @@ describe('the harvest dialog', () => {
     const user = ouvrir();
     await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
     await user.click(dialogue().getByRole('button', { name: 'Créer la récolte' }));
-    expect(toast()).toBe('✓ Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation');
+    expect(toast()).toBe('Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation');
     expect(screen.getByRole('dialog')).toBeTruthy();
     expect(stockage.donnees.has('tivoro-recoltes-v1')).toBe(false);
   });
@@ -191,7 +191,7 @@ describe('the harvest table', () => {
   it('tells the user when the stock register cannot be read, and writes nothing', async () => {
     const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()], 'tivoro-stocks-v1': 'texte abîmé' });
     await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
-    expect(toast()).toBe('✓ Registre des stocks illisible : ne pas poursuivre');
+    expect(toast()).toBe('Registre des stocks illisible : ne pas poursuivre');
     expect(stockage.donnees.get('tivoro-stocks-v1')).toBe('texte abîmé');
     expect(stockage.donnees.has('tivoro-recoltes-journal-stock-v1')).toBe(false);
   });
@@ -200,10 +200,10 @@ describe('the harvest table', () => {
     const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()] });
     stockage.refuser.add('tivoro-stock-movements-v1');
     await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
-    expect(toast()).toBe('✓ Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
+    expect(toast()).toBe('Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
     expect(screen.getByRole('button', { name: '+ Entrer en stock' })).toBeTruthy();
     await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
-    expect(toast()).toBe('✓ Opération précédente en attente : redémarrez TIVORO');
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
   });
 
   it('keeps the entry button of a harvest in bags disabled, with its reason', () => {
@@ -230,7 +230,7 @@ describe('the harvest table', () => {
     });
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
-    expect(toast()).toBe("✓ Parcelle absente, inactive ou incompatible avec l'exploitation");
+    expect(toast()).toBe("Parcelle absente, inactive ou incompatible avec l'exploitation");
     await user.selectOptions(dialogue().getByLabelText('Parcelle liée (facultatif)'), '');
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
     expect(toast()).toBe('✓ Récolte modifiée');

@@ -87,7 +87,7 @@ describe('stock articles', () => {
 
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
     await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
-    expect(toast()).toBe('✓ Suppression refusée : cet article possède un historique');
+    expect(toast()).toBe('Suppression refusée : cet article possède un historique');
     expect(stocke(STOCKS)).toHaveLength(1);
   });
 
@@ -112,7 +112,7 @@ describe('stock articles', () => {
     await user.selectOptions(dialogue().getByLabelText('Unité'), 'tonnes');
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
     expect(toast()).toBe(
-      '✓ Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
+      'Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
     );
     expect(stocke(STOCKS)).toEqual([article()]);
 
@@ -155,7 +155,7 @@ describe('movements', () => {
     async ({ type, quantite, motif, message }) => {
       const user = ouvrir({ [STOCKS]: [article()] });
       await mouvement(user, type, quantite, motif);
-      expect(toast()).toBe(`✓ ${message}`);
+      expect(toast()).toBe(message);
       expect(screen.getByRole('dialog')).toBeTruthy();
       expect(stocke(STOCKS)).toEqual([article()]);
       expect(stockage.donnees.has(MOUVEMENTS)).toBe(false);

@@ -1,5 +1,6 @@
 // The stocks screen: every article, its alert badge, and the whole movement history.
 import type { Racine } from '../kit/racine';
+import { cleDe } from '../data/vue';
 import { ActionsLigne } from '../kit/ActionsLigne';
 import { BarreFiltres } from '../kit/BarreFiltres';
 import { Chiffre } from '../kit/Chiffre';
@@ -77,8 +78,8 @@ export function EcranStocks({ racine, stocks }: Props) {
         }
       >
         <tbody>
-          {filtres.map((article) => (
-            <tr key={article.id}>
+          {filtres.map((article, rang) => (
+            <tr key={cleDe(article, rang)}>
               <td>
                 <strong>{article.code}</strong>
               </td>

@@ -1,6 +1,7 @@
 // The movement history table of the stocks and inputs screens.
 import type { MouvementStock } from '../data/types';
 import { dateHeure } from '../data/affichage';
+import { cleDe } from '../data/vue';
 
 export function TableMouvements({
   mouvements,
@@ -26,10 +27,10 @@ export function TableMouvements({
           </tr>
         </thead>
         <tbody>
-          {mouvements.map((mouvement) => {
+          {mouvements.map((mouvement, rang) => {
             const unite = uniteDe(mouvement.stockId);
             return (
-              <tr key={mouvement.id}>
+              <tr key={cleDe(mouvement, rang)}>
                 <td>{dateHeure(mouvement.createdAt)}</td>
                 <td>{`${mouvement.stockCode} · ${mouvement.produit}`}</td>
                 <td>{mouvement.type}</td>

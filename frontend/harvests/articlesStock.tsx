@@ -7,6 +7,8 @@ import { ChampNombre } from '../kit/ChampNombre';
 import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
 import { Dialogue } from '../kit/Dialogue';
 import type { Racine } from '../kit/racine';
+import { OPERATION_EN_ATTENTE } from './entreeStock.rules';
+import { journalStockEnAttente } from './journalStock';
 import {
   CATEGORIES_STOCK,
   TYPES_MOUVEMENT,
@@ -39,7 +41,7 @@ export interface ArticlesStock {
 export function useArticlesStock(racine: Racine): ArticlesStock {
   const [recherche, setRecherche] = useState('');
   const [dialogueArticleOuvert, setDialogueArticleOuvert] = useState(false);
-  const [articleEnEdition, setArticleEnEdition] = useState<string | null>(null);
+  const [articleEnEdition, setArticleEnEdition] = useState<ArticleStock | null>(null);
   const [formulaire, setFormulaire] = useState<FormulaireArticle>({ ...articleStockParDefaut });
   const [articleASupprimer, setArticleASupprimer] = useState<ArticleStock | null>(null);
   const [articleEnMouvement, setArticleEnMouvement] = useState<ArticleStock | null>(null);
@@ -51,7 +53,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
   const filtres = useMemo(() => filtrerArticles(articlesStock, recherche), [articlesStock, recherche]);
   const uniteDe = (stockId: string) => articlesStock.find((article) => article.id === stockId)?.unite ?? '';
 
-  function ouvrirFormulaire(valeurs: FormulaireArticle, enEdition: string | null) {
+  function ouvrirFormulaire(valeurs: FormulaireArticle, enEdition: ArticleStock | null) {
     setArticleEnEdition(enEdition);
     setFormulaire(valeurs);
     setDialogueArticleOuvert(true);
@@ -63,7 +65,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
 
   function ouvrirModificationArticle(article: ArticleStock) {
     const { id: _id, code: _code, createdAt: _createdAt, ...valeurs } = article;
-    ouvrirFormulaire(valeurs, article.id);
+    ouvrirFormulaire(valeurs, article);
   }
 
   function ouvrirMouvement(article: ArticleStock) {
@@ -76,11 +78,13 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
   function enregistrerArticle(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     const lu = valeursArticle(formulaire);
-    if ('refus' in lu) return racine.afficherMessage(lu.refus);
+    if ('refus' in lu) return racine.afficherErreur(lu.refus);
+    if (journalStockEnAttente()) return racine.afficherErreur(OPERATION_EN_ATTENTE);
     if (articleEnEdition !== null) {
       const modifie = modifierArticle(lu.valeurs, articleEnEdition, articlesStock);
-      if ('refus' in modifie) return racine.afficherMessage(modifie.refus);
-      if (!racine.remplacer({ articlesStock: modifie.articles })) return;
+      if ('refus' in modifie) return racine.afficherErreur(modifie.refus);
+      // The unit may change only while the article has no movement: that check reads them.
+      if (!racine.remplacer({ articlesStock: modifie.articles }, ['mouvementsStock'])) return;
       racine.afficherMessage('Fiche article modifiée');
     } else {
       const cree = creerArticle(
@@ -103,14 +107,15 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
   function enregistrerMouvement(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     if (!articleEnMouvement) return;
+    if (journalStockEnAttente()) return racine.afficherErreur(OPERATION_EN_ATTENTE);
     const issue = enregistrerMouvementSur(
-      articleEnMouvement.id,
+      articleEnMouvement,
       { type: typeMouvement, quantite: quantiteMouvement, motif: motifMouvement },
       articlesStock,
       crypto.randomUUID(),
       new Date(),
     );
-    if ('refus' in issue) return racine.afficherMessage(issue.refus);
+    if ('refus' in issue) return racine.afficherErreur(issue.refus);
     // The balance and its movement go to storage together, or neither does.
     if (!racine.remplacer({ articlesStock: issue.articles, mouvementsStock: [issue.mouvement, ...mouvementsStock] })) {
       return;
@@ -122,12 +127,14 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
   function supprimerArticle() {
     if (!articleASupprimer) return;
     if (aUnHistorique(articleASupprimer, mouvementsStock)) {
-      racine.afficherMessage('Suppression refusée : cet article possède un historique');
+      racine.afficherErreur('Suppression refusée : cet article possède un historique');
       setArticleASupprimer(null);
       return;
     }
-    const id = articleASupprimer.id;
-    if (!racine.remplacer({ articlesStock: articlesStock.filter((article) => article.id !== id) })) return;
+    const supprime = articleASupprimer;
+    // "No movement" proves nothing while the movements register is unreadable.
+    const suivants = articlesStock.filter((article) => article !== supprime);
+    if (!racine.remplacer({ articlesStock: suivants }, ['mouvementsStock'])) return;
     setArticleASupprimer(null);
     racine.afficherMessage('Article supprimé');
   }
@@ -141,14 +148,13 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
   }
 
   function dialogueMouvement(article: ArticleStock) {
-    const courant = articlesStock.find((candidat) => candidat.id === article.id) ?? article;
     const fermer = () => setArticleEnMouvement(null);
     return (
       <Dialogue eyebrow="MODULE STOCKS" titre={`Mouvement : ${article.produit}`} classe="producerModal" fermer={fermer}>
         <p>
           Quantité actuelle :{' '}
           <strong>
-            {String(courant.quantite)} {courant.unite}
+            {String(article.quantite)} {article.unite}
           </strong>
         </p>
         <form className="formGrid producerForm" onSubmit={enregistrerMouvement}>

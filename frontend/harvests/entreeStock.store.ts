@@ -32,6 +32,9 @@ export type IssueEntree =
   | { ok: false; message: string };
 
 const ENTREE_INCOMPLETE = 'Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise';
+// The journal itself could not be stored: nothing at all was written.
+const ENTREE_NON_ENREGISTREE =
+  "Entrée en stock impossible : rien n’a été enregistré. Vérifiez l'espace disponible, puis réessayez.";
 
 function refus(message: string): IssueEntree {
   return { ok: false, message };
@@ -62,7 +65,8 @@ export function entrerRecolteEnStock(recolte: Recolte, contexte: ContexteEntree)
     maintenant: contexte.maintenant(),
   });
   // What is already written stays: the journal left behind lets the replay finish the entry.
-  if (!ecrireAvecJournal(journalEntreeStock, journal).ok) return refus(ENTREE_INCOMPLETE);
+  const ecrit = ecrireAvecJournal(journalEntreeStock, journal);
+  if (!ecrit.ok) return refus(ecrit.etape === 'journal' ? ENTREE_NON_ENREGISTREE : ENTREE_INCOMPLETE);
   return {
     ok: true,
     lot: journal.stock,

@@ -3,7 +3,7 @@
 import { champ } from '../data/champs';
 import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
 import { CLES } from '../data/registres';
-import { lireRegistrePourEcriture } from '../data/storage';
+import { lireRegistrePourEcriture, lireTexte } from '../data/storage';
 import type { EntreeStockRecolte, JournalEntreeStock } from '../data/types';
 
 export const ERREUR_ENTREES_ILLISIBLES = 'Registre des entrées récoltes illisible : ne pas poursuivre';
@@ -84,6 +84,21 @@ export const journalEntreeStock: DefinitionJournal<JournalEntreeStock> = {
 
 /** True while an entry into stock has not completed: no other entry may start. */
 export const journalStockEnAttente = (): boolean => journalEnAttente(journalEntreeStock);
+
+/**
+ * The harvest whose entry into stock waits for its replay, if any: until the next start it may be
+ * neither edited nor deleted, since the replay will add its lot and its posting.
+ */
+export function recolteEnAttente(): string | null {
+  const texte = lireTexte(CLES.journalStock);
+  if (texte === null || texte === '') return null;
+  try {
+    const recolteId = champ(champ(JSON.parse(texte), 'posting'), 'recolteId');
+    return typeof recolteId === 'string' ? recolteId : null;
+  } catch {
+    return null;
+  }
+}
 
 /**
  * Completes an interrupted entry into stock. The journal stays in place on any error, so the next

@@ -9,6 +9,7 @@ import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreEcrit, Racine, RegistresEcrits } from './racine';
 import { ecrireRegistre, lireRegistre } from '../data/storage';
+import { versStockage, vueRegistre, type HorsRegistre } from '../data/vue';
 import { structureParDefaut } from '../data/defauts';
 import type { EntreeStockRecolte } from '../data/types';
 
@@ -23,16 +24,19 @@ const CLE_DE: Record<NomRegistreEcrit, string> = {
 const ORDRE = Object.keys(CLE_DE) as NomRegistreEcrit[];
 
 function charger() {
-  const illisibles = new Set<NomRegistreEcrit | 'entreesStock'>();
+  const illisibles = new Set<string>();
   const registres = {} as RegistresEcrits;
+  const horsRegistre = {} as Record<NomRegistreEcrit, HorsRegistre[]>;
   for (const nom of ORDRE) {
     const lu = lireRegistre(CLE_DE[nom]);
     if (lu.illisible) illisibles.add(nom);
-    (registres as unknown as Record<string, unknown[]>)[nom] = lu.liste;
+    const vue = vueRegistre(lu.liste);
+    horsRegistre[nom] = vue.horsRegistre;
+    (registres as unknown as Record<string, unknown[]>)[nom] = vue.liste;
   }
   const entrees = lireRegistre<EntreeStockRecolte>(CLES.entreesStock);
   if (entrees.illisible) illisibles.add('entreesStock');
-  return { registres, entreesStock: entrees.liste, illisibles };
+  return { registres, horsRegistre, entreesStock: entrees.liste, illisibles };
 }
 
 interface Props {
@@ -50,7 +54,11 @@ export function RacineDeTest({ rendre }: Props) {
     entreesStock,
     structure: { ...structureParDefaut },
     indicateurs: calculerIndicateurs(registres, new Date()),
-    remplacer(changements) {
+    remplacer(changements, consultes = []) {
+      if (consultes.some((nom) => depart.illisibles.has(nom))) {
+        toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
+        return false;
+      }
       for (const nom of ORDRE) {
         const liste = changements[nom];
         if (liste === undefined) continue;
@@ -58,7 +66,7 @@ export function RacineDeTest({ rendre }: Props) {
           toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
           return false;
         }
-        const ecrit = ecrireRegistre(CLE_DE[nom], liste);
+        const ecrit = ecrireRegistre(CLE_DE[nom], versStockage(liste, depart.horsRegistre[nom]));
         if (!ecrit.ok) {
           toast.afficherErreur(ecrit.error);
           return false;

@@ -44,11 +44,16 @@ export interface Racine extends RegistresEcrits {
   /**
    * Replaces written-through registers: the new lists are written to storage first, in the
    * root view's order; only when every write succeeded are the lists in memory replaced and true
-   * returned. On a refusal (a register unreadable at start-up, or storage refusing the write)
-   * the user is told in French, nothing in memory changes and false is returned.
+   * returned. Records the screen did not change, and stored elements that are not records, are
+   * written back as they were stored. On a refusal (a register unreadable at start-up, written or
+   * named in `consultes` because the change was checked against it, or storage refusing the
+   * write) the user is told in French, nothing in memory changes and false is returned.
    */
-  remplacer(changements: Partial<RegistresEcrits>): boolean;
-  /** Replaces lists in memory that the caller has already written to storage itself. */
+  remplacer(changements: Partial<RegistresEcrits>, consultes?: readonly NomRegistreLu[]): boolean;
+  /**
+   * Replaces lists in memory that the caller has already written to storage itself, given as they
+   * are stored: the root view keeps what the screens see of them.
+   */
   adopter(changements: Partial<RegistresEcrits> & { entreesStock?: EntreeStockRecolte[] }): void;
   /** True when the register's stored text could not be read at start-up: never write over it. */
   estIllisible(registre: NomRegistreEcrit | 'entreesStock'): boolean;
