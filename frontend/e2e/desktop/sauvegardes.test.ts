@@ -70,7 +70,8 @@ const message = (debut: string) =>
   `const m = document.querySelector('.messageSauvegarde');
    return m && m.textContent.startsWith(${JSON.stringify(debut)}) ? m.textContent : null;`;
 
-/** Waits until the backup folder holds a file matching `motif`, and gives its name. */
+/** Waits until the backup folder holds a file matching `motif`, and gives its name (the host writes
+ *  a backup under its name + ".tmp" first, then renames it). */
 async function attendreFichier(home: TemporaryHome, motif: RegExp, timeoutMs = 15_000): Promise<string> {
   const debut = Date.now();
   while (Date.now() - debut < timeoutMs) {
@@ -96,7 +97,7 @@ describe('backups in the desktop window', () => {
     expect(fichiers(home)).toEqual([]);
 
     await redemarrerAvec(lance, { 'tivoro-producteurs-v1': PRODUCTEURS });
-    const auto = await attendreFichier(home, /^sauvegarde-auto-/);
+    const auto = await attendreFichier(home, /^sauvegarde-auto-\d{4}-\d\d-\d\d\.json$/);
     expect(auto).toBe(`sauvegarde-auto-${aujourdhui()}.json`);
     expect(lireSauvegarde(home, auto).donnees).toEqual({ 'tivoro-producteurs-v1': PRODUCTEURS });
     await lance.waitFor(`return localStorage.getItem('tivoro-sauvegarde-derniere-auto') === '${aujourdhui()}';`);
