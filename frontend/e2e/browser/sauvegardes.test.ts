@@ -176,7 +176,8 @@ describe('restoring in a plain browser', () => {
 
   it('puts every previous entry back when the backup does not fit in storage', async () => {
     const page = await ouvrirParametres({ ...AVANT, ...TENUE });
-    const donnees = { 'tivoro-a-nouveau': '[1]', 'tivoro-z-enorme': 'x'.repeat(12_000_000) };
+    // Alone larger than the 5,242,880 characters that Chromium keeps for one origin.
+    const donnees = { 'tivoro-a-nouveau': '[1]', 'tivoro-z-enorme': 'x'.repeat(6_000_000) };
     await page.getByLabel('Fichier de sauvegarde').setInputFiles(fichierDeSauvegarde(donnees));
     await page.getByText('Restaurer cette sauvegarde ?').waitFor();
     const copie = page.waitForEvent('download');
