@@ -2,8 +2,8 @@
 // count), the time from page load to the dashboard's first render, and the time of one render of
 // the dashboard, in headless Chromium against the built front end and in the real window.
 //
-//   xvfb-run -a node bench/dashboard.mjs   ($QUOREL_DIST, else dist/; $QUOREL_EXE, else
-//                                          build/src/app/tivoro-quorel, for the real window)
+//   xvfb-run -a node bench/dashboard.mjs   ($QUOREL_DIST, else dist/; $QUOREL_TEST_EXE, else
+//                                          build/src/app/tivoro-quorel-test, for the real window)
 //
 // Prints figures only; it passes or fails nothing.
 import { spawn } from 'node:child_process';
@@ -285,7 +285,9 @@ try {
 
 // --- The real window, driven through WebKitWebDriver, when the executable and a display exist.
 
-const executable = resolve(process.env.QUOREL_EXE ?? join(racineDepot, 'build/src/app/tivoro-quorel'));
+// Only the test executable accepts WebDriver control; it is the release program with its test
+// configuration.
+const executable = resolve(process.env.QUOREL_TEST_EXE ?? join(racineDepot, 'build/src/app/tivoro-quorel-test'));
 const IDENTIFIANT = 'com.tivoro.zemal.quorel';
 
 async function webdriver(methode, url, corps) {
@@ -360,7 +362,7 @@ async function fenetre(maison) {
 }
 
 async function mesurerFenetre() {
-  if (!existsSync(executable)) return `skipped: no executable at ${executable} (set QUOREL_EXE)`;
+  if (!existsSync(executable)) return `skipped: no executable at ${executable} (set QUOREL_TEST_EXE)`;
   if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) return 'skipped: no display (run under xvfb-run -a)';
   const dossier = mkdtempSync(join(tmpdir(), 'quorel-bench-'));
   const maison = {

@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 exe=$(realpath "${1:-build/src/app/tivoro-quorel}")
+# Only the test executable accepts WebDriver control: the times and memory are measured on it (the
+# release program with its test configuration), the sizes on the release executable.
+driven=$(realpath "${QUOREL_TEST_EXE:-$exe-test}")
 runs=${2:-5}
 out=bench/out
 mkdir -p "$out"
@@ -16,7 +19,7 @@ fi
 cc -O2 -o "$out/startup-floor" bench/startup_floor.c $(pkg-config --cflags --libs webkit2gtk-4.1 gtk+-3.0)
 strip -o "$out/tivoro-quorel.stripped" "$exe"
 
-app=$(node bench/measure_startup.mjs "$exe" "$runs")
+app=$(node bench/measure_startup.mjs "$driven" "$runs")
 floor=$(node bench/measure_startup.mjs "$(realpath "$out/startup-floor")" "$runs")
 
 node --input-type=module - "$app" "$floor" "$(stat -c %s "$exe")" "$(stat -c %s "$out/tivoro-quorel.stripped")" "$(stat -c %s "$out/startup-floor")" <<'JS'

@@ -1,4 +1,4 @@
-import { Fragment, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
@@ -15,6 +15,12 @@ import { ECRITURES, ecrireChangements } from './ecritureRacine';
 import { EcranParametres, styleTitreParametres } from '../settings/EcranParametres';
 import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
 import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
+import { EcranEquipements } from '../operations/EcranEquipements';
+import { EcranFormations } from '../operations/EcranFormations';
+import { EcranLogistique } from '../operations/EcranLogistique';
+import { EcranQualiteTracabilite } from '../operations/EcranQualiteTracabilite';
+import { EcranRessourcesHumaines } from '../operations/EcranRessourcesHumaines';
+import { EcranTransformation } from '../operations/EcranTransformation';
 import { EnConstruction } from '../kit/EnConstruction';
 import { PanneauSauvegardes } from '../backup/PanneauSauvegardes';
 import { creerSauvegarde, sauvegardeAutomatiqueDuJour } from '../backup/sauvegarde.store';
@@ -23,6 +29,7 @@ import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreLu, RacineComplete, RegistresEcrits } from '../kit/racine';
 import { TableauDeBord } from '../dashboard/TableauDeBord';
 import { BulleToast, useToast } from '../kit/useToast';
+import { LimiteErreur } from '../kit/LimiteErreur';
 import type { Structure } from '../data/types';
 
 const DUREE_SPLASH_MS = 900;
@@ -217,6 +224,18 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return stocks.ecranIntrants();
       case 'utilisateurs':
         return <EcranUtilisateurs />;
+      case 'formations':
+        return <EcranFormations />;
+      case 'qualite-tracabilite':
+        return <EcranQualiteTracabilite />;
+      case 'logistique':
+        return <EcranLogistique />;
+      case 'transformation':
+        return <EcranTransformation />;
+      case 'ressources-humaines':
+        return <EcranRessourcesHumaines />;
+      case 'equipements':
+        return <EcranEquipements />;
       case 'parametres':
         return (
           <EcranParametres
@@ -298,14 +317,16 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
             </div>
           )}
           {/* A key per module: a separate screen starts afresh, from storage, each time it is shown. */}
-          <Fragment key={moduleActif}>{ecranActif()}</Fragment>
+          <LimiteErreur key={moduleActif} module={moduleParId(moduleActif)?.label ?? moduleActif}>
+            {ecranActif()}
+          </LimiteErreur>
         </main>
       </div>
       {dialogueStructureOuvert && <DialogueStructure racine={racine} fermer={fermerStructure} />}
-      {producteurs.dialogues()}
-      {exploitations.dialogues()}
-      {stocks.dialogues()}
-      {recoltes.dialogues()}
+      <LimiteErreur module="Producteurs">{producteurs.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Exploitations">{exploitations.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Stocks">{stocks.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Récoltes">{recoltes.dialogues()}</LimiteErreur>
       <BulleToast toast={toast} />
     </>
   );

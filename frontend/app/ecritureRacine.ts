@@ -1,11 +1,9 @@
 // The root view's write-through: changed registers go to storage, in a fixed order, before the
 // lists in memory are replaced.
 import { CLES } from '../data/registres';
-import type { NomRegistreEcrit, RegistresEcrits } from '../kit/racine';
+import { REFUS_ILLISIBLE, type NomRegistreEcrit, type RegistresEcrits } from '../kit/racine';
 import { ecrireRegistres, type Result } from '../data/storage';
 import { versStockage, type HorsRegistre } from '../data/vue';
-
-export const REFUS_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
 
 /** The written-through registers and their keys, in the order they are written. */
 export const ECRITURES: readonly (readonly [NomRegistreEcrit, string])[] = [

@@ -107,6 +107,35 @@ describe('producers screen', () => {
     expect(stockes[1].id).toBe('p1');
   });
 
+  it('edits and deletes one producer without an id, leaving the others and odd elements as stored', async () => {
+    const sansId = (prenom: string) => {
+      const { id: _id, ...reste } = producteur({ prenom });
+      return reste;
+    };
+    const etrange = { ...sansId('Objet'), nom: { texte: 'Moussa' } };
+    const { memoire, user } = demarrer({ [CLE]: [sansId('Awa'), null, sansId('Idé'), etrange] });
+    await ouvrirModule(user, 'Producteurs');
+    expect(lignes()).toHaveLength(3);
+    expect(within(lignes()[2]).getByText('Objet {"texte":"Moussa"}')).toBeTruthy();
+    await user.click(within(lignes()[1]).getByRole('button', { name: 'Modifier' }));
+    const dialogue = screen.getByRole('dialog', { name: 'Modifier le producteur' });
+    await user.selectOptions(within(dialogue).getByLabelText('Statut'), 'Inactif');
+    await user.click(within(dialogue).getByRole('button', { name: 'Enregistrer les modifications' }));
+    expect(JSON.parse(memoire.donnees.get(CLE) ?? '[]')).toEqual([
+      sansId('Awa'),
+      null,
+      { ...sansId('Idé'), statut: 'Inactif' },
+      etrange,
+    ]);
+    await user.click(within(lignes()[0]).getByRole('button', { name: 'Supprimer' }));
+    await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(JSON.parse(memoire.donnees.get(CLE) ?? '[]')).toEqual([
+      null,
+      { ...sansId('Idé'), statut: 'Inactif' },
+      etrange,
+    ]);
+  });
+
   it('keeps search and filter across a module change, and resets them', async () => {
     const { user } = demarrer({
       [CLE]: [producteur({ id: 'p2', code: 'PRO-0002', statut: 'Inactif', nom: 'Sani' }), producteur({})],

@@ -167,7 +167,7 @@ describe('restoring from the panel', () => {
     await choisir(await fichierValide({ produit: { id: 'agriculture', nom: { a: 1 }, version: 3 }, creeLe: 'hier' }));
     const boite = screen.getByText('Restaurer cette sauvegarde ?').parentElement as HTMLElement;
     expect([...boite.querySelectorAll('li')].map((li) => li.textContent)).toEqual([
-      'Logiciel : [object Object] (version 3)',
+      'Logiciel : {"a":1} (version 3)',
       'Créée le : hier',
       'Contenu : 1 enregistrement(s) dans 2 registre(s)',
       "Contrôle d'intégrité : ✓ fichier complet et non modifié",

@@ -1,8 +1,9 @@
 import { useRef, useState, type ChangeEvent, type CSSProperties } from 'react';
 import { champ } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { formatNombre } from '../data/nombres';
 import { restaurerSauvegarde, verifierSauvegarde, type SauvegardeVerifiee } from './restauration';
-import { dateHeureLongue, enregistrementsEnFrancais, enTexte, sauvegardeAncienne } from './sauvegarde.rules';
+import { dateHeureLongue, enregistrementsEnFrancais, sauvegardeAncienne } from './sauvegarde.rules';
 import {
   activerSauvegardeAuto,
   creerSauvegarde,

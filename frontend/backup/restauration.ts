@@ -1,11 +1,11 @@
 // Restoring a backup picked by the user: six checks that touch nothing, then, once the user has
 // confirmed, a safety copy of the current data and the replacement of every entry at once.
 import { champ } from '../data/champs';
+import { enTexte } from '../data/vue';
 import { remplacerStockage } from '../data/storage';
 import {
   compterEnregistrements,
   empreinteDonnees,
-  enTexte,
   estCleCopiee,
   FORMAT_SAUVEGARDE,
   produitCourant,

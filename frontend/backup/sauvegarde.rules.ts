@@ -5,6 +5,7 @@
 import { CLES } from '../data/registres';
 import { formatNombre } from '../data/nombres';
 import { versionApplication } from '../data/version';
+import { enTexte } from '../data/vue';
 
 export const FORMAT_SAUVEGARDE = 'tivoro-sauvegarde';
 
@@ -82,11 +83,6 @@ export function horodatageSauvegarde(jourSeul = false, maintenant = new Date()):
 export function nomFichierTelecharge(motif: Motif, horodatage: string): string {
   const prefixe = motif === 'avant-restauration' ? 'avant-restauration' : 'sauvegarde';
   return `${prefixe}-${produitCourant.id}-${horodatage}.json`;
-}
-
-/** Any value of a file or of storage as text: absent is empty, anything else as the platform writes it. */
-export function enTexte(valeur: unknown): string {
-  return valeur === undefined || valeur === null ? '' : String(valeur);
 }
 
 const formatLong = new Intl.DateTimeFormat('fr-FR', { dateStyle: 'long', timeStyle: 'short' });

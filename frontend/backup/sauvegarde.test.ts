@@ -108,7 +108,7 @@ describe('time stamps and dates', () => {
     { valeur: '2026-03-14T08:15:02.123Z', attendu: /^14 mars 2026 à \d\d:\d\d$/ },
     { valeur: 'hier soir', attendu: /^hier soir$/ },
     { valeur: 20260314, attendu: /^20260314$/ },
-    { valeur: { jour: 14 }, attendu: /^\[object Object\]$/ },
+    { valeur: { jour: 14 }, attendu: /^\{"jour":14\}$/ },
     { valeur: null, attendu: /^$/ },
   ])('shows $valeur as text that reads as a date where it can', ({ valeur, attendu }) => {
     expect(dateHeureLongue(valeur)).toMatch(attendu);

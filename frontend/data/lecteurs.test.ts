@@ -1,5 +1,17 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { lireArticlesStock, lireExploitations, lireMouvementsStock, lireProducteurs, lireRecoltes } from './lecteurs';
+import {
+  lireArticlesStock,
+  lireControlesQualite,
+  lireEmployes,
+  lireEquipements,
+  lireExploitations,
+  lireFormations,
+  lireLivraisons,
+  lireLotsTransformation,
+  lireMouvementsStock,
+  lireProducteurs,
+  lireRecoltes,
+} from './lecteurs';
 import { lireRegistreAvecId, lireRegistreStrict, installerStockage } from './storage';
 import { installerStockageDeTest } from './stockageDeTest';
 
@@ -11,6 +23,12 @@ const LOADERS = [
   { nom: 'lireRecoltes', cle: 'tivoro-recoltes-v1', lire: lireRecoltes },
   { nom: 'lireArticlesStock', cle: 'tivoro-stocks-v1', lire: lireArticlesStock },
   { nom: 'lireMouvementsStock', cle: 'tivoro-stock-movements-v1', lire: lireMouvementsStock },
+  { nom: 'lireFormations', cle: 'tivoro-formations-v1', lire: lireFormations },
+  { nom: 'lireControlesQualite', cle: 'tivoro-qualite-v1', lire: lireControlesQualite },
+  { nom: 'lireLivraisons', cle: 'tivoro-logistique-v1', lire: lireLivraisons },
+  { nom: 'lireLotsTransformation', cle: 'tivoro-transformation-v1', lire: lireLotsTransformation },
+  { nom: 'lireEmployes', cle: 'tivoro-rh-phase19-test-v1', lire: lireEmployes },
+  { nom: 'lireEquipements', cle: 'tivoro-equipements-phase18-v1', lire: lireEquipements },
 ];
 
 const TEXTES = [

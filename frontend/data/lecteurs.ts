@@ -3,6 +3,7 @@
 // that needs the stored state just before a write simply calls it again.
 import { CLES } from './registres';
 import { lireRegistre, lireRegistreAvecId, lireRegistreStrict, lireTexte, type Lecture, type Result } from './storage';
+import { vueRegistre, type HorsRegistre } from './vue';
 import type {
   ArticleStock,
   CultureEnregistree,
@@ -12,6 +13,14 @@ import type {
   Producteur,
   Recolte,
 } from './types';
+import type {
+  ControleQualite,
+  Employe,
+  Equipement,
+  Livraison,
+  LotTransformation,
+  SessionFormation,
+} from './typesOperations';
 
 export const lireProducteurs = (): Lecture<Producteur> => lireRegistre<Producteur>(CLES.producteurs);
 export const lireExploitations = (): Lecture<Exploitation> => lireRegistre<Exploitation>(CLES.exploitations);
@@ -20,30 +29,21 @@ export const lireArticlesStock = (): Lecture<ArticleStock> => lireRegistre<Artic
 export const lireMouvementsStock = (): Lecture<MouvementStock> => lireRegistre<MouvementStock>(CLES.mouvements);
 
 export interface RegistreParcelles {
-  /** The parcels that can be shown and linked to: objects with a text id and name. */
+  /** The parcels that can be shown and linked to: records with a text id and name. */
   parcelles: Parcelle[];
-  /** Every other stored element, to be written back untouched. */
-  autres: unknown[];
+  /** Every other stored element, to be written back untouched in its place. */
+  horsRegistre: HorsRegistre[];
   /** The stored text is not a JSON array: it must never be written over. */
   illisible: boolean;
-}
-
-function estParcelle(element: unknown): element is Parcelle {
-  if (typeof element !== 'object' || element === null || Array.isArray(element)) return false;
-  const { id, nom } = element as { id?: unknown; nom?: unknown };
-  return typeof id === 'string' && typeof nom === 'string';
 }
 
 /** The one reader of the parcels register. */
 export function lireParcelles(): RegistreParcelles {
   const lecture = lireRegistre<unknown>(CLES.parcelles);
-  const parcelles: Parcelle[] = [];
-  const autres: unknown[] = [];
-  for (const element of lecture.liste) {
-    if (estParcelle(element)) parcelles.push(element);
-    else autres.push(element);
-  }
-  return { parcelles, autres, illisible: lecture.illisible };
+  const vue = vueRegistre<Parcelle>(lecture.liste, {
+    montrable: (parcelle) => typeof parcelle.id === 'string' && typeof parcelle.nom === 'string',
+  });
+  return { parcelles: vue.liste, horsRegistre: vue.horsRegistre, illisible: lecture.illisible };
 }
 
 /** The recorded crops that can be linked to: objects with a text id, in stored order. */
@@ -62,3 +62,14 @@ export function lireCulturesPourLiens(): Result<Partial<CultureEnregistree>[]> {
 /** The harvests as a link check counts them: unreadable when any element is not a record. */
 export const lireRecoltesPourLiens = (): Result<Partial<Recolte>[]> =>
   lireRegistreStrict<Partial<Recolte>>(CLES.recoltes);
+
+// The operations registers, for the analysis screens: lenient reads, elements as stored (the
+// operations screens show only the records that pass their checks; a reader that counts applies
+// its own rule).
+export const lireFormations = (): Lecture<SessionFormation> => lireRegistre<SessionFormation>(CLES.formations);
+export const lireControlesQualite = (): Lecture<ControleQualite> => lireRegistre<ControleQualite>(CLES.qualite);
+export const lireLivraisons = (): Lecture<Livraison> => lireRegistre<Livraison>(CLES.livraisons);
+export const lireLotsTransformation = (): Lecture<LotTransformation> =>
+  lireRegistre<LotTransformation>(CLES.lotsTransformation);
+export const lireEmployes = (): Lecture<Employe> => lireRegistre<Employe>(CLES.employes);
+export const lireEquipements = (): Lecture<Equipement> => lireRegistre<Equipement>(CLES.equipements);

@@ -17,9 +17,19 @@ import type {
   Utilisateur,
 } from './types';
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
+import type {
+  ControleQualite,
+  Employe,
+  Equipement,
+  Livraison,
+  LotTransformation,
+  Maintenance,
+  Presence,
+  SessionFormation,
+} from './typesOperations';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'backup';
+export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'backup';
 
 interface Entree {
   cle: string;
@@ -63,6 +73,15 @@ export const REGISTRES = {
   journalEncaissement: { cle: 'tivoro-encaissement-journal-16f1', proprietaire: 'sales' },
   fiscalite: { cle: 'tivoro-commercialisation-fiscalite-v1', proprietaire: 'sales' },
 
+  formations: { cle: 'tivoro-formations-v1', proprietaire: 'operations' },
+  qualite: { cle: 'tivoro-qualite-v1', proprietaire: 'operations' },
+  livraisons: { cle: 'tivoro-logistique-v1', proprietaire: 'operations' },
+  lotsTransformation: { cle: 'tivoro-transformation-v1', proprietaire: 'operations' },
+  employes: { cle: 'tivoro-rh-phase19-test-v1', proprietaire: 'operations' },
+  presences: { cle: 'tivoro-rh-presences-phase19-test-v1', proprietaire: 'operations' },
+  equipements: { cle: 'tivoro-equipements-phase18-v1', proprietaire: 'operations' },
+  maintenances: { cle: 'tivoro-equipements-maintenance-phase18-v1', proprietaire: 'operations' },
+
   sauvegardeDerniere: { cle: 'tivoro-sauvegarde-derniere', proprietaire: 'backup' },
   sauvegardeDerniereAuto: { cle: 'tivoro-sauvegarde-derniere-auto', proprietaire: 'backup' },
   sauvegardeAutoActive: { cle: 'tivoro-sauvegarde-auto-active', proprietaire: 'backup' },
@@ -90,6 +109,14 @@ export interface Contenus {
   encaissements: Encaissement[];
   journalEncaissement: JournalEncaissement;
   fiscalite: ParametresFiscaux;
+  formations: SessionFormation[];
+  qualite: ControleQualite[];
+  livraisons: Livraison[];
+  lotsTransformation: LotTransformation[];
+  employes: Employe[];
+  presences: Presence[];
+  equipements: Equipement[];
+  maintenances: Maintenance[];
   /** The creation time (ISO) of the last backup of any kind. */
   sauvegardeDerniere: string;
   /** The local day (YYYY-MM-DD) of the last automatic backup. */

@@ -1,6 +1,8 @@
 // The one wrapper around local storage. Every register reader and writer of the front end goes
 // through here, so the reading rules exist once and tests can inject storage failures.
 
+import { estEnregistrement } from './vue';
+
 export type Result<T> = { ok: true; value: T } | { ok: false; error: string };
 
 /** What a lenient read gives: the list, and whether the stored text could not be read. */
@@ -97,10 +99,6 @@ export function lireRegistre<T>(cle: string): Lecture<T> {
   const analyse = analyser(lireTexte(cle));
   if (analyse.etat === 'liste') return { liste: analyse.valeur as T[], illisible: false };
   return { liste: [], illisible: analyse.etat === 'illisible' };
-}
-
-function estEnregistrement(element: unknown): boolean {
-  return typeof element === 'object' && element !== null && !Array.isArray(element);
 }
 
 /**

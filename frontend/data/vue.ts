@@ -19,6 +19,9 @@ export interface Vue<T> {
 
 // A display copy → the record as stored, so an unchanged record is written back byte for byte.
 const originaux = new WeakMap<object, object>();
+// A record shown → its place in the stored list it was read from; an edited record takes the place
+// of the one it replaces. Elements set aside go back between the same records as before.
+const rangs = new WeakMap<object, number>();
 
 export function estEnregistrement(element: unknown): element is Record<string, unknown> {
   return typeof element === 'object' && element !== null && !Array.isArray(element);
@@ -32,16 +35,23 @@ export function enTexte(valeur: unknown): string {
   return String(valeur);
 }
 
+export interface OptionsVue {
+  /** Fields that hold objects by design, kept as they are. */
+  objets?: readonly string[];
+  /** Whether a record can be shown at all; the others are kept aside like non-records. */
+  montrable?(enregistrement: Record<string, unknown>): boolean;
+}
+
 /**
  * The records of a stored list. A field holding an object or an array, except those named in
  * `objets`, reads as its JSON text, so that a screen can show it; a record without such a field
  * is given as it is.
  */
-export function vueRegistre<T>(stockes: readonly unknown[], objets: readonly string[] = []): Vue<T> {
+export function vueRegistre<T>(stockes: readonly unknown[], { objets = [], montrable }: OptionsVue = {}): Vue<T> {
   const liste: T[] = [];
   const horsRegistre: HorsRegistre[] = [];
   stockes.forEach((element, rang) => {
-    if (!estEnregistrement(element)) {
+    if (!estEnregistrement(element) || (montrable && !montrable(element))) {
       horsRegistre.push({ rang, element });
       return;
     }
@@ -49,6 +59,7 @@ export function vueRegistre<T>(stockes: readonly unknown[], objets: readonly str
       (champ) => typeof element[champ] === 'object' && element[champ] !== null && !objets.includes(champ),
     );
     if (aConvertir.length === 0) {
+      rangs.set(element, rang);
       // A record of a register is shown as T; fields of other types are read defensively.
       liste.push(element as T);
       return;
@@ -56,22 +67,44 @@ export function vueRegistre<T>(stockes: readonly unknown[], objets: readonly str
     const copie: Record<string, unknown> = { ...element };
     for (const champ of aConvertir) copie[champ] = enTexte(element[champ]);
     originaux.set(copie, element);
+    rangs.set(copie, rang);
     liste.push(copie as T);
   });
   return { liste, horsRegistre };
 }
 
-/** The list to store: unchanged records as they were read, the other elements back in place. */
+/** Gives a record built from the stored element at `rang` (a normalised copy) that element's place. */
+export function noterPlace(enregistrement: object, rang: number): void {
+  rangs.set(enregistrement, rang);
+}
+
+const rangDe = (element: unknown) => (typeof element === 'object' && element !== null ? rangs.get(element) : undefined);
+
+/**
+ * The list to store: unchanged records as they were read, and each element set aside back after
+ * the records that came before it when it was read. New records have no place yet and stay where
+ * the list puts them.
+ */
 export function versStockage(liste: readonly unknown[], horsRegistre: readonly HorsRegistre[]): unknown[] {
-  const stockes: unknown[] = liste.map((element) =>
-    typeof element === 'object' && element !== null ? (originaux.get(element) ?? element) : element,
-  );
-  for (const { rang, element } of horsRegistre) stockes.splice(Math.min(rang, stockes.length), 0, element);
+  const aRemettre = [...horsRegistre].sort((a, b) => a.rang - b.rang);
+  const stockes: unknown[] = [];
+  let suivant = 0;
+  for (const element of liste) {
+    const rang = rangDe(element);
+    while (rang !== undefined && suivant < aRemettre.length && aRemettre[suivant].rang < rang) {
+      stockes.push(aRemettre[suivant].element);
+      suivant += 1;
+    }
+    stockes.push(typeof element === 'object' && element !== null ? (originaux.get(element) ?? element) : element);
+  }
+  for (; suivant < aRemettre.length; suivant += 1) stockes.push(aRemettre[suivant].element);
   return stockes;
 }
 
-/** The position of a record in a list, by identity: records need not carry an id. */
+/** Replaces a record found by identity (records need not carry an id); the new one keeps its place. */
 export function remplacerEnregistrement<T>(liste: readonly T[], ancien: T, nouveau: T): T[] {
+  const rang = rangDe(ancien);
+  if (rang !== undefined && typeof nouveau === 'object' && nouveau !== null) rangs.set(nouveau, rang);
   return liste.map((element) => (element === ancien ? nouveau : element));
 }
 

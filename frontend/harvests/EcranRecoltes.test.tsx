@@ -149,6 +149,15 @@ describe('the harvest dialog', () => {
     expect(stockage.donnees.has('tivoro-recoltes-v1')).toBe(false);
   });
 
+  it('refuses a harvest checked against a farms register that could not be read', async () => {
+    const user = ouvrir({ 'tivoro-exploitations-v1': '[{"id":"e1"' });
+    await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
+    fireEvent.change(dialogue().getByLabelText('Quantité'), { target: { value: '10' } });
+    fireEvent.submit(dialogue().getByRole('button', { name: 'Créer la récolte' }).closest('form') as HTMLFormElement);
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    expect(stockage.donnees.has('tivoro-recoltes-v1')).toBe(false);
+  });
+
   it('shows no success when storage refuses the harvest list, and keeps the dialog', async () => {
     const user = ouvrir();
     stockage.refuser.add('tivoro-recoltes-v1');
@@ -204,6 +213,32 @@ describe('the harvest table', () => {
     expect(screen.getByRole('button', { name: '+ Entrer en stock' })).toBeTruthy();
     await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
     expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+  });
+
+  it('keeps the harvest of a pending entry locked until the restart that completes it', async () => {
+    const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()] });
+    stockage.refuser.add('tivoro-recoltes-entrees-stock-v1');
+    await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
+    expect(toast()).toBe('Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
+    await user.click(screen.getByRole('button', { name: 'Modifier' }));
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await user.click(screen.getByRole('button', { name: 'Supprimer' }));
+    await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    expect(JSON.parse(stockage.donnees.get('tivoro-recoltes-v1') ?? 'null')).toEqual([recolte()]);
+  });
+
+  it('says nothing was recorded when the journal itself cannot be stored, and lets the user try again', async () => {
+    const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()] });
+    stockage.refuser.add('tivoro-recoltes-journal-stock-v1');
+    await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
+    expect(toast()).toBe(
+      "Entrée en stock impossible : rien n’a été enregistré. Vérifiez l'espace disponible, puis réessayez.",
+    );
+    stockage.refuser.clear();
+    await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
+    expect(toast()).toBe('✓ Entrée en stock STK-0001 enregistrée');
   });
 
   it('keeps the entry button of a harvest in bags disabled, with its reason', () => {

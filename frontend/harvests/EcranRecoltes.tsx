@@ -10,6 +10,7 @@ import { EtatVide } from '../kit/EtatVide';
 import { TableauRegistre } from '../kit/TableauRegistre';
 import { lireCultures, lireParcelles } from '../data/lecteurs';
 import { cleDe } from '../data/vue';
+import { REFUS_ILLISIBLE } from '../kit/racine';
 import type { EcranRacine, Racine } from '../kit/racine';
 import type { CultureEnregistree, Parcelle, Recolte } from '../data/types';
 import { aujourdhuiUtc } from '../data/defauts';
@@ -92,6 +93,11 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
 
   function enregistrer(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
+    // The producer and farm of a harvest are checked against those registers: unreadable, they prove nothing.
+    if (racine.estIllisible('exploitations') || racine.estIllisible('producteurs')) {
+      racine.afficherErreur(REFUS_ILLISIBLE);
+      return;
+    }
     const refus = refusRecolte(formulaire, enEdition?.id ?? null, {
       exploitations,
       lireParcelles: lireParcellesLiables,

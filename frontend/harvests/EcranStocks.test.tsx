@@ -124,6 +124,47 @@ describe('stock articles', () => {
     expect(stocke(STOCKS)).toEqual([article({ produit: 'Mil local' })]);
   });
 
+  it('refuses a deletion checked against a movements register that could not be read', async () => {
+    const user = ouvrir({ [STOCKS]: [article({ quantite: 25 })], [MOUVEMENTS]: 'pas du JSON' });
+    await user.click(screen.getByRole('button', { name: 'Supprimer' }));
+    await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    expect(stocke(STOCKS)).toEqual([article({ quantite: 25 })]);
+    expect(stockage.donnees.get(MOUVEMENTS)).toBe('pas du JSON');
+  });
+
+  it('edits and deletes one record among several that have no id, keeping the others as stored', async () => {
+    const sansId = (produit: string) => {
+      const { id: _id, ...reste } = article({ produit, quantite: 0 });
+      return reste;
+    };
+    const user = ouvrir({ [STOCKS]: [sansId('Mil'), null, sansId('Riz'), sansId('Sorgho')] });
+    const ligne = (produit: string) => screen.getByText(produit).closest('tr') as HTMLElement;
+    await user.click(within(ligne('Riz')).getByRole('button', { name: 'Modifier' }));
+    await user.clear(dialogue().getByLabelText('Produit'));
+    await user.type(dialogue().getByLabelText('Produit'), 'Riz paddy');
+    await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
+    expect(stocke(STOCKS)).toEqual([sansId('Mil'), null, sansId('Riz paddy'), sansId('Sorgho')]);
+    await user.click(within(ligne('Sorgho')).getByRole('button', { name: 'Supprimer' }));
+    await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(stocke(STOCKS)).toEqual([sansId('Mil'), null, sansId('Riz paddy')]);
+  });
+
+  it('refuses new articles and movements while an entry into stock waits for its replay', async () => {
+    const user = ouvrir({
+      [STOCKS]: [article()],
+      'tivoro-recoltes-journal-stock-v1': '{"posting":{"recolteId":"r1"}}',
+    });
+    await user.click(screen.getByRole('button', { name: '+ Nouveau stock' }));
+    await user.click(dialogue().getByRole('button', { name: 'Créer le stock' }));
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    await user.click(dialogue().getByRole('button', { name: 'Annuler' }));
+    await mouvement(user, 'Entrée', '5');
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    expect(stocke(STOCKS)).toEqual([article()]);
+    expect(stockage.donnees.has(MOUVEMENTS)).toBe(false);
+  });
+
   it('refuses to change a register that was unreadable when loaded, and says so', async () => {
     const user = ouvrir({ [STOCKS]: '{"abîmé": true}' });
     await user.click(screen.getByRole('button', { name: '+ Nouveau stock' }));

@@ -1,10 +1,20 @@
-/** One figure card of a register screen: caption, value, note. */
-export function Chiffre({ label, valeur, note }: { label: string; valeur: string | number; note: string }) {
+/** One figure card of a register screen: caption, value, note; `ton` adds a class for its tint. */
+export function Chiffre({
+  label,
+  valeur,
+  note,
+  ton,
+}: {
+  label: string;
+  valeur: string | number;
+  note?: string;
+  ton?: string;
+}) {
   return (
-    <article>
+    <article className={ton}>
       <span>{label}</span>
       <strong>{valeur}</strong>
-      <small>{note}</small>
+      {note !== undefined && <small>{note}</small>}
     </article>
   );
 }

@@ -7,7 +7,7 @@ import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
-import type { NomRegistreEcrit, Racine, RegistresEcrits } from './racine';
+import { REFUS_ILLISIBLE, type NomRegistreEcrit, type Racine, type RegistresEcrits } from './racine';
 import { ecrireRegistre, lireRegistre } from '../data/storage';
 import { versStockage, vueRegistre, type HorsRegistre } from '../data/vue';
 import { structureParDefaut } from '../data/defauts';
@@ -56,14 +56,14 @@ export function RacineDeTest({ rendre }: Props) {
     indicateurs: calculerIndicateurs(registres, new Date()),
     remplacer(changements, consultes = []) {
       if (consultes.some((nom) => depart.illisibles.has(nom))) {
-        toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
+        toast.afficherErreur(REFUS_ILLISIBLE);
         return false;
       }
       for (const nom of ORDRE) {
         const liste = changements[nom];
         if (liste === undefined) continue;
         if (depart.illisibles.has(nom)) {
-          toast.afficherErreur('Registre illisible : modification refusée pour protéger les données enregistrées.');
+          toast.afficherErreur(REFUS_ILLISIBLE);
           return false;
         }
         const ecrit = ecrireRegistre(CLE_DE[nom], versStockage(liste, depart.horsRegistre[nom]));

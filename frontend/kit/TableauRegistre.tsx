@@ -5,31 +5,59 @@ interface Props {
   classe: string;
   /** Extra classes after "tableWrap". */
   classeTableau?: string;
+  /** The block's heading, drawn in the panel above the table or its empty state. */
+  entete?: ReactNode;
   colonnes: readonly string[];
-  /** Drawn in the panel instead of the table, when no row is left to draw. */
+  /** Drawn when no row is left to draw. */
   vide?: ReactElement | false;
+  /**
+   * Where `vide` goes: instead of the table (the default), under the table's headings, or as the
+   * table's one row across every column.
+   */
+  placeVide?: 'tableau' | 'sous' | 'ligne';
   /** The table's body. */
   children: ReactNode;
 }
 
 /** The panel of a register screen: its table with one heading a column, or its empty state. */
-export function TableauRegistre({ classe, classeTableau, colonnes, vide, children }: Props) {
+export function TableauRegistre({
+  classe,
+  classeTableau,
+  entete,
+  colonnes,
+  vide,
+  placeVide = 'tableau',
+  children,
+}: Props) {
+  const table = (
+    <div className={classeTableau ? `tableWrap ${classeTableau}` : 'tableWrap'}>
+      <table>
+        <thead>
+          <tr>
+            {colonnes.map((colonne) => (
+              <th key={colonne}>{colonne}</th>
+            ))}
+          </tr>
+        </thead>
+        {vide && placeVide === 'ligne' ? (
+          <tbody>
+            <tr>
+              <td className="emptyRow" colSpan={colonnes.length}>
+                {vide}
+              </td>
+            </tr>
+          </tbody>
+        ) : (
+          children
+        )}
+      </table>
+    </div>
+  );
   return (
     <div className={`panel ${classe}`}>
-      {vide || (
-        <div className={classeTableau ? `tableWrap ${classeTableau}` : 'tableWrap'}>
-          <table>
-            <thead>
-              <tr>
-                {colonnes.map((colonne) => (
-                  <th key={colonne}>{colonne}</th>
-                ))}
-              </tr>
-            </thead>
-            {children}
-          </table>
-        </div>
-      )}
+      {entete}
+      {vide && placeVide === 'tableau' ? vide : table}
+      {vide && placeVide === 'sous' && vide}
     </div>
   );
 }

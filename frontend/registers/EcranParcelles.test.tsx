@@ -143,7 +143,7 @@ describe('EcranParcelles: saving', () => {
     expect(localStorage.getItem('tivoro-parcelles-v1')).toBe(avant);
   });
 
-  it('carries stored elements it cannot show through a save', async () => {
+  it('carries stored elements it cannot show through a save, in their places, and counts their codes', async () => {
     stocker('tivoro-parcelles-v1', [
       parcelle({ id: 'a', code: 'PAR-0001' }),
       { id: 'sans-nom', code: 'PAR-0004' },
@@ -155,7 +155,7 @@ describe('EcranParcelles: saving', () => {
     await creer(user, { Nom: 'Neuve', 'Superficie (ha)': '1' });
     const liste = stockees();
     expect(liste.map((p: { code?: string } | null) => p?.code ?? null)).toEqual([
-      'PAR-0002',
+      'PAR-0005',
       'PAR-0001',
       'PAR-0004',
       null,

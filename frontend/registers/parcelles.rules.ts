@@ -1,6 +1,6 @@
 // Rules of the parcels register: codes, form checks, search and counters. No storage, no clock.
 import type { Exploitation, Parcelle } from '../data/types';
-import { texte } from '../data/champs';
+import { champ, texte } from '../data/champs';
 
 /** What the parcel form holds; the area stays the typed text until the record is built. */
 export interface SaisieParcelle {
@@ -35,10 +35,10 @@ export interface Liaisons {
 }
 
 /** "PAR-" and one more than the highest final run of digits among the codes, at least four digits. */
-export function codeParcelleSuivant(parcelles: readonly { code?: unknown }[]): string {
+export function codeParcelleSuivant(parcelles: readonly unknown[]): string {
   let max = 0;
   for (const parcelle of parcelles) {
-    const fin = /(\d+)$/.exec(texte(parcelle.code));
+    const fin = /(\d+)$/.exec(texte(champ(parcelle, 'code')));
     const n = fin ? Number(fin[1]) : 0;
     if (Number.isFinite(n) && n > max) max = n;
   }
@@ -116,7 +116,8 @@ function champsSaisis(saisie: SaisieParcelle) {
 
 export function nouvelleParcelle(
   saisie: SaisieParcelle,
-  parcelles: readonly Parcelle[],
+  /** Every stored element of the register, for the code. */
+  parcelles: readonly unknown[],
   id: string,
   maintenant: Date,
 ): Parcelle {

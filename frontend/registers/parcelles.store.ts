@@ -3,10 +3,15 @@ import { lireCulturesPourLiens, lireRecoltesPourLiens } from '../data/lecteurs';
 import { CLES } from '../data/registres';
 import { ecrireRegistre, type Result } from '../data/storage';
 import type { Parcelle } from '../data/types';
+import { versStockage, type HorsRegistre } from '../data/vue';
 import type { Liaisons } from './parcelles.rules';
 
-export function enregistrerParcelles(parcelles: readonly Parcelle[], autres: readonly unknown[]): Result<void> {
-  return ecrireRegistre(CLES.parcelles, [...parcelles, ...autres]);
+/** The parcels shown, with every stored element the screen cannot show back in its place. */
+export function enregistrerParcelles(
+  parcelles: readonly Parcelle[],
+  horsRegistre: readonly HorsRegistre[],
+): Result<void> {
+  return ecrireRegistre(CLES.parcelles, versStockage(parcelles, horsRegistre));
 }
 
 function compter(liste: readonly { parcelleId?: unknown }[], id: string): number {

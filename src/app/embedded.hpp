@@ -11,6 +11,9 @@ namespace app::embedded {
 std::string_view configuration_document();
 /** True only in the test executable, which alone honours the test hooks. */
 bool is_test_build();
+/** True only in the test executable started with "--automation", as WebKitWebDriver starts it:
+ *  the release executable defines no command-line options. */
+bool automation_requested();
 /** config/grant.json. */
 std::string_view grant_document();
 

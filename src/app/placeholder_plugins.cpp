@@ -1,17 +1,19 @@
-#include "app/placeholder_plugins.hpp"
+// Stand-ins registered while the update library is not part of the build: the grant stays
+// routed, and the page gets a clear French refusal instead of a missing plug-in.
+#include "app/plugins.hpp"
 
 #include <string>
 
 namespace app {
 namespace {
 
-class Placeholder final : public Plugin {
+class Placeholder final : public plugin::Plugin {
 public:
   Placeholder(std::string_view name, std::string refusal)
       : name_(name), refusal_(std::move(refusal)) {}
   std::string_view name() const override { return name_; }
-  void setup(PluginHost &) override {}
-  void invoke(std::string_view, const nlohmann::json &, PluginResponder responder) override {
+  void setup(plugin::Host &) override {}
+  void invoke(std::string_view, const nlohmann::json &, plugin::Responder responder) override {
     responder.reject(refusal_);
   }
 
@@ -22,16 +24,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<Plugin> make_placeholder_updater_plugin() {
-  return std::make_unique<Placeholder>(
+std::vector<std::unique_ptr<plugin::Plugin>> shell_plugins() {
+  std::vector<std::unique_ptr<plugin::Plugin>> plugins;
+  plugins.push_back(std::make_unique<Placeholder>(
       "updater",
-      "Mise à jour indisponible : cette version ne contient pas le module de mise à jour.");
-}
-
-std::unique_ptr<Plugin> make_placeholder_process_plugin() {
-  return std::make_unique<Placeholder>(
+      "Mise à jour indisponible : cette version ne contient pas le module de mise à jour."));
+  plugins.push_back(std::make_unique<Placeholder>(
       "process",
-      "Redémarrage indisponible : cette version ne contient pas le module de mise à jour.");
+      "Redémarrage indisponible : cette version ne contient pas le module de mise à jour."));
+  return plugins;
 }
 
 } // namespace app

@@ -16,4 +16,6 @@ std::string_view configuration_document() {
 
 bool is_test_build() { return false; }
 
+bool automation_requested() { return false; }
+
 } // namespace app::embedded

@@ -10,14 +10,9 @@
 #include <optional>
 
 #include "app/context.hpp"
+#include "app/plugins.hpp"
 #include "gateway/gateway.hpp"
 #include "shell/shell.hpp"
-
-#ifdef QUOREL_HAVE_UPDATER
-#include "updater/updater.hpp"
-#else
-#include "app/placeholder_plugins.hpp"
-#endif
 
 namespace app {
 namespace {
@@ -26,6 +21,8 @@ constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
 constexpr int start_failure = 101;
 // At most 15 characters: the kernel's limit for a thread name.
 constexpr const char *context_thread_name = "gen-app-context";
+// The page's origin is "tivoro://localhost": local storage and IndexedDB are keyed by it.
+constexpr const char *origin_scheme = "tivoro";
 
 struct ContextThread {
   AssetTable assets;
@@ -51,52 +48,44 @@ void *context_thread_entry(void *argument) {
   std::exit(start_failure);
 }
 
-std::unique_ptr<Plugin> updater_plugin() {
-#ifdef QUOREL_HAVE_UPDATER
-  return updater::make_updater_plugin();
-#else
-  return make_placeholder_updater_plugin();
-#endif
-}
-
-#ifdef QUOREL_HAVE_UPDATER
-// The page frees an update offer it no longer needs with "plugin:resources|close"; the only
-// resources this application hands out are those offers.
-class ResourcesPlugin final : public Plugin {
-public:
-  std::string_view name() const override { return "resources"; }
-  void setup(PluginHost &) override {}
-  void invoke(std::string_view command, const nlohmann::json &args,
-              PluginResponder responder) override {
-    if (command != "close")
-      return responder.reject("Command plugin:resources|" + std::string(command) + " not found");
-    const auto rid = args.is_object() ? args.value("rid", nlohmann::json()) : nlohmann::json();
-    if (!rid.is_number_integer())
-      return responder.reject("Command plugin:resources|close needs an integer rid");
-    if (!updater::close_resource(rid.get<std::int64_t>()))
-      return responder.reject("Resource " + std::to_string(rid.get<std::int64_t>()) + " not found");
-    responder.resolve(nullptr);
-  }
-};
-#endif
-
-std::unique_ptr<Plugin> process_plugin() {
-#ifdef QUOREL_HAVE_UPDATER
-  return updater::make_process_plugin();
-#else
-  return make_placeholder_process_plugin();
-#endif
+// What the window shell needs of the context; the shell keeps it for the life of the process.
+shell::Settings shell_settings(ApplicationContext context) {
+  const auto &window = context.config.windows.front();
+  shell::Settings settings;
+  settings.product_name = context.config.product_name;
+  settings.version_major = context.package.version.major;
+  settings.version_minor = context.package.version.minor;
+  settings.version_patch = context.package.version.patch;
+  settings.identifier = context.config.identifier;
+  settings.scheme = origin_scheme;
+  settings.window = {window.title,     window.url,        window.width, window.height,
+                     window.min_width, window.min_height, window.center};
+  if (context.default_window_icon)
+    for (const auto &image : *context.default_window_icon)
+      settings.icons.push_back(image.png);
+  settings.grant = [authority = std::move(context.authority),
+                    label = window.label](std::string_view command) {
+    return authority.allows(command, label, PageContext::local);
+  };
+  settings.asset =
+      [assets = std::move(context.assets)](std::string_view path) -> std::optional<shell::Asset> {
+    const auto *asset = find_asset(assets, path);
+    auto bytes = asset ? decompress(*asset) : std::nullopt;
+    if (!bytes)
+      return std::nullopt;
+    return shell::Asset{std::move(*bytes), std::string(mime_type(asset->path))};
+  };
+  settings.plugin_config = std::move(context.config.plugins);
+  settings.automation = embedded::automation_requested();
+  return settings;
 }
 
 } // namespace
 
 void start_application() {
   shell::ApplicationBuilder builder;
-  builder.plugin(updater_plugin());
-  builder.plugin(process_plugin());
-#ifdef QUOREL_HAVE_UPDATER
-  builder.plugin(std::make_unique<ResourcesPlugin>());
-#endif
+  for (auto &plugin : shell_plugins())
+    builder.add_plugin(std::move(plugin));
   builder.command_handler([](std::string_view name, const nlohmann::json &args) {
     return gateway::dispatch_command(name, args);
   });
@@ -119,7 +108,9 @@ void start_application() {
   if (!thread.context)
     fail("the generated application context panicked during creation");
 
-  if (auto error = shell::run(std::move(builder), std::move(*thread.context))) {
+  if (thread.context->config.windows.empty())
+    fail("Erreur pendant le démarrage de TIVORO Quorel: no window in the configuration");
+  if (auto error = shell::run(std::move(builder), shell_settings(std::move(*thread.context)))) {
     std::fprintf(stderr, "Erreur pendant le démarrage de TIVORO Quorel: %s\n", error->c_str());
     std::exit(start_failure);
   }

@@ -1,7 +1,5 @@
 // The window shell on GTK 3 and WebKitGTK 4.1: one window, the embedded front end served from a
 // fixed secure origin, the script bridge, the navigation lock and the WebDriver automation mode.
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -9,6 +7,7 @@
 #include <sodium.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/bridge_message.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/instance_guard.hpp"
@@ -18,15 +17,11 @@
 namespace shell {
 namespace {
 
-// The origin never changes between releases: local storage and IndexedDB are keyed by it.
-constexpr const char *scheme = "tivoro";
-constexpr const char *origin = "tivoro://localhost";
 constexpr const char *message_handler = "quorel";
 constexpr int window_failure = 101;
 
-bool is_own_uri(std::string_view uri) {
-  const std::string root = std::string(origin) + "/";
-  return uri == origin || uri.starts_with(root);
+bool is_within(std::string_view uri, std::string_view origin) {
+  return uri.starts_with(origin) && (uri.size() == origin.size() || uri[origin.size()] == '/');
 }
 
 std::string random_token() {
@@ -45,21 +40,6 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
-// Under WebKitWebDriver the program is started with "--automation" (the desktop tests pass it);
-// the program has no other option.
-bool automation_requested() {
-  std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(cmdline)),
-                        std::istreambuf_iterator<char>());
-  std::string_view rest(all);
-  for (auto end = rest.find('\0'); end != std::string_view::npos; end = rest.find('\0')) {
-    if (rest.substr(0, end) == "--automation")
-      return true;
-    rest.remove_prefix(end + 1);
-  }
-  return false;
-}
-
 // Read once at start: once an update has been renamed over the program, the kernel names the
 // running image "… (deleted)", while the path given to plug-ins must stay the program's own.
 std::filesystem::path running_executable() {
@@ -67,20 +47,19 @@ std::filesystem::path running_executable() {
   return std::filesystem::read_symlink("/proc/self/exe", ignored);
 }
 
-class GtkShell final : public app::PluginHost {
+class GtkShell final : public plugin::Host {
 public:
-  GtkShell(ApplicationBuilder builder, app::ApplicationContext context)
-      : builder_(std::move(builder)), context_(std::move(context)),
-        router_(context_.authority, builder_.plugins(), builder_.handler(),
-                context_.config.windows.front().label),
-        token_(random_token()), automation_(automation_requested()),
+  GtkShell(ApplicationBuilder builder, Settings settings)
+      : builder_(std::move(builder)), settings_(std::move(settings)),
+        origin_(settings_.scheme + "://localhost"),
+        router_(settings_.grant, builder_.plugins(), builder_.handler()), token_(random_token()),
         executable_(running_executable()) {}
 
   std::optional<std::string> run();
 
   const nlohmann::json &plugin_config(std::string_view plugin) const override {
     static const nlohmann::json none;
-    const auto &plugins = context_.config.plugins;
+    const auto &plugins = settings_.plugin_config;
     const auto found = plugins.find(std::string(plugin));
     return found == plugins.end() ? none : *found;
   }
@@ -146,7 +125,7 @@ private:
     return TRUE;
   }
   static gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
-                                   WebKitPolicyDecisionType type, gpointer);
+                                   WebKitPolicyDecisionType type, gpointer self);
   static GtkWidget *on_create(WebKitWebView *, WebKitNavigationAction *, gpointer) {
     return nullptr; // no second window, ever
   }
@@ -156,11 +135,13 @@ private:
     return static_cast<GtkShell *>(self)->view_;
   }
 
+  bool is_own_uri(std::string_view uri) const { return is_within(uri, origin_); }
+
   ApplicationBuilder builder_;
-  app::ApplicationContext context_;
+  Settings settings_;
+  std::string origin_;
   Router router_;
   std::string token_;
-  bool automation_;
   std::filesystem::path executable_;
   std::unique_ptr<InstanceGuard> guard_;
   GObjectPtr<GtkApplication> application_;
@@ -178,28 +159,28 @@ void GtkShell::serve(WebKitURISchemeRequest *request) {
     g_error_free(error);
     return;
   }
-  const auto *asset = app::find_asset(context_.assets, webkit_uri_scheme_request_get_path(request));
-  auto bytes = asset ? app::decompress(*asset) : std::nullopt;
-  if (!bytes) {
+  auto asset =
+      settings_.asset ? settings_.asset(webkit_uri_scheme_request_get_path(request)) : std::nullopt;
+  if (!asset) {
     GError *error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "asset unavailable");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
     return;
   }
-  const auto size = static_cast<gint64>(bytes->size());
-  auto *owned = new std::string(std::move(*bytes));
+  const auto size = static_cast<gint64>(asset->bytes.size());
+  auto *owned = new std::string(std::move(asset->bytes));
   GBytes *data = g_bytes_new_with_free_func(
       owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string *>(p); },
       owned);
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(data));
   g_bytes_unref(data);
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
-  const std::string type(app::mime_type(asset->path));
+  const std::string &type = asset->mime_type;
   webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
   SoupMessageHeaders *headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", type.c_str());
-  soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin);
+  soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin_.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
   webkit_uri_scheme_response_set_http_headers(response.get(), headers); // takes ownership
   webkit_uri_scheme_request_finish_with_response(request, response.get());
@@ -228,23 +209,20 @@ void GtkShell::on_message(JSCValue *value, WebKitScriptMessageReply *reply) {
   // Only the top frame of the application's own page runs the bridge script and knows the token;
   // the page's address is checked again, in case the frame left the origin.
   const char *page = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-  nlohmann::json message;
+  std::optional<BridgeCall> call;
   if (jsc_value_is_string(value)) {
     GCharPtr text(jsc_value_to_string(value));
-    message = nlohmann::json::parse(text.get(), nullptr, false);
+    call = parse_bridge_message(text.get(), token_);
   }
-  if (!message.is_object() || !message.contains("name") || !message["name"].is_string() ||
-      message.value("token", std::string()) != token_ || token_.empty() || !page ||
-      !is_own_uri(page)) {
+  if (!call || !page || !is_own_uri(page)) {
     respond(err_envelope("Call refused: only the application's own page may call the host"));
     return;
   }
-  const auto args = message.contains("args") ? message["args"] : nlohmann::json::object();
-  router_.handle(message["name"].get<std::string>(), args, respond);
+  router_.handle(call->name, call->args, respond);
 }
 
 gboolean GtkShell::on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
-                                    WebKitPolicyDecisionType type, gpointer) {
+                                    WebKitPolicyDecisionType type, gpointer self) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
@@ -253,7 +231,7 @@ gboolean GtkShell::on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decis
     auto *action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (!uri || !is_own_uri(uri)) {
+    if (!uri || !static_cast<GtkShell *>(self)->is_own_uri(uri)) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -265,16 +243,18 @@ void GtkShell::on_automation_started(WebKitWebContext *, WebKitAutomationSession
                                      gpointer self) {
   auto *shell = static_cast<GtkShell *>(self);
   auto *info = webkit_application_info_new();
-  webkit_application_info_set_name(info, shell->context_.config.product_name.c_str());
-  const auto &version = shell->context_.package.version;
-  webkit_application_info_set_version(info, version.major, version.minor, version.patch);
+  const auto &settings = shell->settings_;
+  webkit_application_info_set_name(info, settings.product_name.c_str());
+  webkit_application_info_set_version(info, settings.version_major, settings.version_minor,
+                                      settings.version_patch);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), self);
 }
 
 void GtkShell::create_web_context() {
-  const std::string &identifier = context_.config.identifier;
+  const std::string &identifier = settings_.identifier;
+  const char *scheme = settings_.scheme.c_str();
   GCharPtr data(g_build_filename(g_get_user_data_dir(), identifier.c_str(), nullptr));
   GCharPtr cache(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
   GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
@@ -286,7 +266,7 @@ void GtkShell::create_web_context() {
   // Secure: isSecureContext, crypto.randomUUID and crypto.subtle exist on the page.
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme);
-  if (automation_) {
+  if (settings_.automation) {
     webkit_web_context_set_automation_allowed(web_context_.get(), TRUE);
     g_signal_connect(web_context_.get(), "automation-started", G_CALLBACK(on_automation_started),
                      this);
@@ -299,8 +279,8 @@ void GtkShell::create_web_context() {
                    (std::string("script-message-with-reply-received::") + message_handler).c_str(),
                    G_CALLBACK(on_script_message), this);
   const auto source = replace_all(
-      replace_all(std::string(bridge_script_template), "@TOKEN@", token_), "@ORIGIN@", origin);
-  const std::string pattern = std::string(origin) + "/*";
+      replace_all(std::string(bridge_script_template), "@TOKEN@", token_), "@ORIGIN@", origin_);
+  const std::string pattern = origin_ + "/*";
   const char *allow[] = {pattern.c_str(), nullptr};
   auto *script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -310,15 +290,15 @@ void GtkShell::create_web_context() {
 }
 
 std::optional<std::string> GtkShell::create_window() {
-  const auto &config = context_.config.windows.front();
+  const auto &config = settings_.window;
   create_web_context();
   auto *settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-write-console-messages-to-stdout", FALSE, nullptr);
-  view_ =
-      WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
-                                   "user-content-manager", content_manager_.get(), "settings",
-                                   settings, "is-controlled-by-automation", automation_, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
+                                       "user-content-manager", content_manager_.get(), "settings",
+                                       settings, "is-controlled-by-automation",
+                                       settings_.automation, nullptr));
   g_object_unref(settings);
   if (!view_)
     return "the web view could not be created";
@@ -345,12 +325,11 @@ std::optional<std::string> GtkShell::create_window() {
   }
   if (config.center)
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
-  if (context_.default_window_icon) {
+  if (!settings_.icons.empty()) {
     GList *icons = nullptr;
-    for (const auto &image : *context_.default_window_icon) {
+    for (const auto &png : settings_.icons) {
       GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
-      if (loader &&
-          gdk_pixbuf_loader_write(loader.get(), image.png.data(), image.png.size(), nullptr) &&
+      if (loader && gdk_pixbuf_loader_write(loader.get(), png.data(), png.size(), nullptr) &&
           gdk_pixbuf_loader_close(loader.get(), nullptr))
         if (auto *pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get()))
           icons = g_list_append(icons, g_object_ref(pixbuf));
@@ -360,7 +339,7 @@ std::optional<std::string> GtkShell::create_window() {
   }
   // WebKitGTK itself binds no zoom shortcut, and the window adds none: the page keeps its size.
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  const auto start = std::string(origin) + "/" + config.url;
+  const auto start = origin_ + "/" + config.page;
   webkit_web_view_load_uri(view_, start.c_str());
   gtk_widget_show_all(window_);
   gtk_widget_grab_focus(GTK_WIDGET(view_));
@@ -374,10 +353,7 @@ std::optional<std::string> GtkShell::create_window() {
 }
 
 std::optional<std::string> GtkShell::run() {
-  if (context_.config.windows.empty())
-    return "no window in the configuration";
-  GCharPtr data(
-      g_build_filename(g_get_user_data_dir(), context_.config.identifier.c_str(), nullptr));
+  GCharPtr data(g_build_filename(g_get_user_data_dir(), settings_.identifier.c_str(), nullptr));
   InstanceGuard::Outcome outcome{};
   guard_ = InstanceGuard::acquire(data.get(), outcome);
   if (outcome != InstanceGuard::Outcome::primary) {
@@ -412,8 +388,8 @@ std::optional<std::string> GtkShell::run() {
 
 } // namespace
 
-std::optional<std::string> run(ApplicationBuilder builder, app::ApplicationContext context) {
-  GtkShell shell(std::move(builder), std::move(context));
+std::optional<std::string> run(ApplicationBuilder builder, Settings settings) {
+  GtkShell shell(std::move(builder), std::move(settings));
   return shell.run();
 }
 

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -16,6 +18,9 @@
 #include "shell/gobject_ptr.hpp"
 
 namespace shell {
+namespace {
+struct Exchange;
+} // namespace
 
 struct InstanceGuard::Impl {
   int lock_fd = -1;
@@ -23,16 +28,9 @@ struct InstanceGuard::Impl {
   GObjectPtr<GSocketService> service;
   std::function<void()> present;
   std::atomic<bool> closing{false};
+  std::set<Exchange *> exchanges; // requests still being read or answered
 
-  ~Impl() {
-    if (service)
-      g_socket_service_stop(service.get());
-    if (lock_fd >= 0) {
-      std::error_code ignored;
-      std::filesystem::remove(socket_path, ignored);
-      close(lock_fd); // releases the lock
-    }
-  }
+  ~Impl();
 };
 
 namespace {
@@ -64,26 +62,101 @@ Answer ask_running_instance(const std::filesystem::path &socket_path) {
   return Answer::none;
 }
 
+// A silent peer costs nothing while it waits, but is not kept for ever.
+constexpr guint silence_limit_seconds = 10;
+
+// One later instance's request, read and answered with asynchronous streams: a local process that
+// connects and says nothing, or too little, never holds up the main loop and the window.
+struct Exchange {
+  InstanceGuard::Impl *impl; // null once the guard is gone
+  GObjectPtr<GSocketConnection> connection;
+  GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
+  char request[8] = {};
+  gsize received = 0;
+  guint silence = 0;
+};
+
+void finish(Exchange *exchange) {
+  if (exchange->silence)
+    g_source_remove(exchange->silence);
+  if (exchange->impl)
+    exchange->impl->exchanges.erase(exchange);
+  g_io_stream_close(G_IO_STREAM(exchange->connection.get()), nullptr, nullptr);
+  delete exchange;
+}
+
+void on_written(GObject *stream, GAsyncResult *result, gpointer data) {
+  g_output_stream_write_all_finish(G_OUTPUT_STREAM(stream), result, nullptr, nullptr);
+  finish(static_cast<Exchange *>(data));
+}
+
+void answer(Exchange *exchange) {
+  auto *impl = exchange->impl;
+  if (!impl || std::string_view(exchange->request, sizeof exchange->request) != "present\n")
+    return finish(exchange);
+  const bool closing = impl->closing;
+  if (!closing && impl->present)
+    impl->present();
+  const std::string_view reply = closing ? "closing\n" : "presented\n";
+  g_output_stream_write_all_async(
+      g_io_stream_get_output_stream(G_IO_STREAM(exchange->connection.get())), reply.data(),
+      reply.size(), G_PRIORITY_DEFAULT, exchange->cancellable.get(), on_written, exchange);
+}
+
+void read_more(Exchange *exchange);
+
+void on_read(GObject *stream, GAsyncResult *result, gpointer data) {
+  auto *exchange = static_cast<Exchange *>(data);
+  const gssize read = g_input_stream_read_finish(G_INPUT_STREAM(stream), result, nullptr);
+  if (read <= 0) // an error, the end of the stream, or the silence limit
+    return finish(exchange);
+  exchange->received += static_cast<gsize>(read);
+  if (exchange->received < sizeof exchange->request)
+    return read_more(exchange);
+  answer(exchange);
+}
+
+void read_more(Exchange *exchange) {
+  g_input_stream_read_async(g_io_stream_get_input_stream(G_IO_STREAM(exchange->connection.get())),
+                            exchange->request + exchange->received,
+                            sizeof exchange->request - exchange->received, G_PRIORITY_DEFAULT,
+                            exchange->cancellable.get(), on_read, exchange);
+}
+
 gboolean on_incoming(GSocketService *, GSocketConnection *connection, GObject *, gpointer data) {
   auto *impl = static_cast<InstanceGuard::Impl *>(data);
-  g_socket_set_timeout(g_socket_connection_get_socket(connection), 2);
-  char request[16] = {};
-  gsize read = 0;
-  GInputStream *in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
-  g_input_stream_read_all(in, request, 8, &read, nullptr, nullptr);
-  if (std::string(request, read) != "present\n")
-    return TRUE;
-  const char *reply = impl->closing ? "closing\n" : "presented\n";
-  if (!impl->closing && impl->present)
-    impl->present();
-  GOutputStream *out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-  g_output_stream_write_all(out, reply, std::char_traits<char>::length(reply), nullptr, nullptr,
-                            nullptr);
-  g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+  auto *exchange = new Exchange{
+      impl, GObjectPtr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection)))};
+  impl->exchanges.insert(exchange);
+  exchange->silence = g_timeout_add_seconds(
+      silence_limit_seconds,
+      [](gpointer data) -> gboolean {
+        auto *exchange = static_cast<Exchange *>(data);
+        exchange->silence = 0;
+        g_cancellable_cancel(exchange->cancellable.get()); // the pending step ends the exchange
+        return G_SOURCE_REMOVE;
+      },
+      exchange);
+  read_more(exchange);
   return TRUE;
 }
 
 } // namespace
+
+InstanceGuard::Impl::~Impl() {
+  if (service)
+    g_socket_service_stop(service.get());
+  // Their pending steps end on the main loop, without the guard.
+  for (auto *exchange : exchanges) {
+    exchange->impl = nullptr;
+    g_cancellable_cancel(exchange->cancellable.get());
+  }
+  if (lock_fd >= 0) {
+    std::error_code ignored;
+    std::filesystem::remove(socket_path, ignored);
+    close(lock_fd); // releases the lock
+  }
+}
 
 InstanceGuard::InstanceGuard(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 InstanceGuard::~InstanceGuard() = default;

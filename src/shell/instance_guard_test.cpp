@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <glib.h>
@@ -48,16 +54,41 @@ struct LaterStart {
   }
 };
 
+// A local process connected to the instance socket, as any program of the user may be.
+struct Peer {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  explicit Peer(const std::filesystem::path &socket_path, std::string_view says = "") {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    EXPECT_EQ(write(fd, says.data(), says.size()), static_cast<ssize_t>(says.size()));
+  }
+  ~Peer() { close(fd); }
+  /** Still connected: the instance has neither answered nor hung up. */
+  bool waiting() const {
+    char byte;
+    return recv(fd, &byte, 1, MSG_DONTWAIT) < 0 && errno == EAGAIN;
+  }
+};
+
+// The first start: it holds the lock and listens, counting the times it is asked to come forward.
+class RunningInstance : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Outcome first{};
+    running = shell::InstanceGuard::acquire(folder.path, first);
+    ASSERT_EQ(first, Outcome::primary);
+    running->listen([this] { ++presented; });
+  }
+  TempFolder folder;
+  std::unique_ptr<shell::InstanceGuard> running;
+  int presented = 0;
+};
+
 } // namespace
 
-TEST(InstanceGuard, ASecondStartBringsTheFirstWindowForwardAndDoesNotOpen) {
-  TempFolder folder;
-  Outcome first{};
-  auto running = shell::InstanceGuard::acquire(folder.path, first);
-  ASSERT_EQ(first, Outcome::primary);
-  int presented = 0;
-  running->listen([&] { ++presented; });
-
+TEST_F(RunningInstance, ASecondStartBringsTheFirstWindowForwardAndDoesNotOpen) {
   LaterStart later(folder.path);
   later.wait();
   EXPECT_EQ(later.outcome, Outcome::presented);
@@ -65,20 +96,24 @@ TEST(InstanceGuard, ASecondStartBringsTheFirstWindowForwardAndDoesNotOpen) {
   EXPECT_EQ(presented, 1);
 }
 
-TEST(InstanceGuard, ARestartWaitsForTheClosingInstanceThenOpens) {
-  TempFolder folder;
-  Outcome first{};
-  auto running = shell::InstanceGuard::acquire(folder.path, first);
-  ASSERT_EQ(first, Outcome::primary);
-  int presented = 0;
-  running->listen([&] { ++presented; });
+TEST_F(RunningInstance, ARestartWaitsForTheClosingInstanceThenOpens) {
   running->mark_closing();
-
   LaterStart later(folder.path);
   later.wait([&] { running.reset(); }); // the old process ends a moment later
   EXPECT_EQ(later.outcome, Outcome::primary);
   EXPECT_NE(later.guard, nullptr);
   EXPECT_EQ(presented, 0);
+}
+
+TEST_F(RunningInstance, APeerThatSaysNothingDoesNotHoldUpTheMainLoop) {
+  Peer silent(folder.path / "instance.sock"), partial(folder.path / "instance.sock", "pre");
+  // The later start connects after them, and is answered while they still wait.
+  LaterStart later(folder.path);
+  later.wait();
+  EXPECT_EQ(later.outcome, Outcome::presented);
+  EXPECT_EQ(presented, 1);
+  EXPECT_TRUE(silent.waiting());
+  EXPECT_TRUE(partial.waiting());
 }
 
 TEST(InstanceGuard, SeparateDataFoldersDoNotMeet) {

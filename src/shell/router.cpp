@@ -36,17 +36,15 @@ std::string err_envelope(const nlohmann::json &error) {
   return dump(nlohmann::json{{"err", error}});
 }
 
-Router::Router(const app::AccessAuthority &authority,
-               std::vector<std::unique_ptr<app::Plugin>> &plugins, CommandHandler handler,
-               std::string window_label)
-    : authority_(authority), plugins_(plugins), handler_(std::move(handler)),
-      window_label_(std::move(window_label)) {}
+Router::Router(Grant grant, std::vector<std::unique_ptr<plugin::Plugin>> &plugins,
+               CommandHandler handler)
+    : grant_(std::move(grant)), plugins_(plugins), handler_(std::move(handler)) {}
 
 void Router::handle(std::string_view name, const nlohmann::json &args,
                     std::function<void(std::string)> respond) const {
   const std::string full(name);
   if (const auto target = plugin_target(name)) {
-    if (!authority_.allows(name, window_label_, app::PageContext::local)) {
+    if (!grant_ || !grant_(name)) {
       respond(err_envelope("Command " + full + " not allowed by the permission grant"));
       return;
     }
@@ -60,8 +58,8 @@ void Router::handle(std::string_view name, const nlohmann::json &args,
         if (!answered->exchange(true))
           respond(std::move(envelope));
       };
-      app::PluginResponder responder{[once](nlohmann::json value) { once(ok_envelope(value)); },
-                                     [once](std::string text) { once(err_envelope(text)); }};
+      plugin::Responder responder{[once](nlohmann::json value) { once(ok_envelope(value)); },
+                                  [once](std::string text) { once(err_envelope(text)); }};
       try {
         plugin->invoke(target->command, args, responder);
       } catch (const std::exception &error) {

@@ -9,8 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/grant.hpp"
-#include "app/plugin.hpp"
+#include "plugin.hpp"
 #include "shell/shell.hpp"
 
 namespace shell {
@@ -30,8 +29,8 @@ std::string err_envelope(const nlohmann::json &error);
 
 class Router {
 public:
-  Router(const app::AccessAuthority &authority, std::vector<std::unique_ptr<app::Plugin>> &plugins,
-         CommandHandler handler, std::string window_label);
+  Router(Grant grant, std::vector<std::unique_ptr<plugin::Plugin>> &plugins,
+         CommandHandler handler);
 
   /** Handles one call of a local page of the window; `respond` receives the envelope, perhaps
    *  later and from another thread (plug-ins answer from their workers). */
@@ -39,10 +38,9 @@ public:
               std::function<void(std::string envelope)> respond) const;
 
 private:
-  const app::AccessAuthority &authority_;
-  std::vector<std::unique_ptr<app::Plugin>> &plugins_;
+  Grant grant_;
+  std::vector<std::unique_ptr<plugin::Plugin>> &plugins_;
   CommandHandler handler_;
-  std::string window_label_;
 };
 
 } // namespace shell

@@ -2,18 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "app/grant.hpp"
+
 namespace {
 
 nlohmann::json envelope(const std::string &text) { return nlohmann::json::parse(text); }
 
 // Records the calls it receives and answers with what the test chose.
-class RecordingPlugin final : public app::Plugin {
+class RecordingPlugin final : public plugin::Plugin {
 public:
   explicit RecordingPlugin(std::string name) : name_(std::move(name)) {}
   std::string_view name() const override { return name_; }
-  void setup(app::PluginHost &) override {}
+  void setup(plugin::Host &) override {}
   void invoke(std::string_view command, const nlohmann::json &args,
-              app::PluginResponder responder) override {
+              plugin::Responder responder) override {
     calls.push_back(std::string(command));
     last_args = args;
     responder.resolve({{"commande", std::string(command)}});
@@ -34,7 +36,7 @@ struct Harness {
       "updater": {"commands": ["check"], "default": ["allow-check"]},
       "process": {"commands": ["exit", "restart"], "default": ["allow-exit", "allow-restart"]},
       "core:window": {"commands": ["title"], "default": ["allow-title"]}}})");
-  std::vector<std::unique_ptr<app::Plugin>> plugins;
+  std::vector<std::unique_ptr<plugin::Plugin>> plugins;
   RecordingPlugin *updater, *process;
   std::vector<std::string> commands;
   std::unique_ptr<shell::Router> router;
@@ -45,7 +47,10 @@ struct Harness {
     updater = static_cast<RecordingPlugin *>(plugins[0].get());
     process = static_cast<RecordingPlugin *>(plugins[1].get());
     router = std::make_unique<shell::Router>(
-        authority, plugins,
+        [this](std::string_view name) {
+          return authority.allows(name, "main", app::PageContext::local);
+        },
+        plugins,
         [this](std::string_view name, const nlohmann::json &) -> std::optional<gateway::Reply> {
           commands.push_back(std::string(name));
           if (name == "save_backup") {
@@ -57,8 +62,7 @@ struct Harness {
           if (name == "open_backup_folder")
             return gateway::Reply{false, "Dossier introuvable : é"};
           return std::nullopt;
-        },
-        "main");
+        });
   }
 
   nlohmann::json call(std::string_view name, nlohmann::json args = nlohmann::json::object()) {

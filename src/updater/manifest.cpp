@@ -18,14 +18,6 @@ std::optional<std::string> optional_text(const nlohmann::json &object, const cha
 
 } // namespace
 
-std::string_view current_platform() {
-#if defined(_WIN32)
-  return "windows-x86_64";
-#else
-  return "linux-x86_64";
-#endif
-}
-
 Result<Manifest> parse_manifest(std::string_view text, std::string_view platform) {
   auto raw = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (raw.is_discarded())

@@ -30,9 +30,6 @@ struct Manifest {
   nlohmann::json raw;
 };
 
-/** The key of this build's entry under `platforms`. */
-std::string_view current_platform();
-
 /** Refuses anything that is not a usable manifest with a French text. */
 Result<Manifest> parse_manifest(std::string_view text, std::string_view platform);
 

@@ -98,6 +98,16 @@ Result<Signature> parse_signature(std::string_view encoded) {
   return signature;
 }
 
+Result<std::string> trusted_comment(const PublicKey &key, const Signature &signature) {
+  std::vector<unsigned char> global(signature.signature.begin(), signature.signature.end());
+  global.insert(global.end(), signature.trusted_comment.begin(), signature.trusted_comment.end());
+  if (signature.key_id != key.key_id ||
+      crypto_sign_verify_detached(signature.global_signature.data(), global.data(), global.size(),
+                                  key.key.data()) != 0)
+    return Failure{kInvalid};
+  return signature.trusted_comment;
+}
+
 Verifier::Verifier(PublicKey key, Signature signature)
     : key_(key), signature_(std::move(signature)) {
   crypto_generichash_blake2b_init(&hash_, nullptr, 0, crypto_generichash_blake2b_BYTES_MAX);
@@ -125,10 +135,7 @@ Result<Done> Verifier::finish() {
       0)
     return Failure{kInvalid};
   // The trusted comment is only trusted once the global signature covers it.
-  std::vector<unsigned char> global(signature_.signature.begin(), signature_.signature.end());
-  global.insert(global.end(), signature_.trusted_comment.begin(), signature_.trusted_comment.end());
-  if (crypto_sign_verify_detached(signature_.global_signature.data(), global.data(), global.size(),
-                                  key_.key.data()) != 0)
+  if (!trusted_comment(key_, signature_).ok())
     return Failure{kInvalid};
   return Done{};
 }

@@ -33,6 +33,10 @@ Result<PublicKey> parse_public_key(std::string_view encoded);
 /** `encoded`: the Base64 of a whole .minisig file (four lines). */
 Result<Signature> parse_signature(std::string_view encoded);
 
+/** The signature's trusted comment, once the global signature shows that the key signed it
+ *  together with the file's signature; before that the comment is only text. */
+Result<std::string> trusted_comment(const PublicKey &key, const Signature &signature);
+
 /** Checks a package as it streams in; only finish() says whether it is the signed one. */
 class Verifier {
 public:

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "updater/trust.hpp"
 #include "updater/update_flow.hpp"
 
 #ifndef QUOREL_VERSION
@@ -111,11 +112,11 @@ std::optional<std::int64_t> channel_arg(const nlohmann::json &args, const char *
   return integer_arg(*it, "__channel__");
 }
 
-class UpdaterPlugin final : public app::Plugin {
+class UpdaterPlugin final : public plugin::Plugin {
 public:
   std::string_view name() const override { return "updater"; }
 
-  void setup(app::PluginHost &host) override {
+  void setup(plugin::Host &host) override {
     host_ = &host;
     program_ = installed_program(host.executable());
     init_transfers();
@@ -124,15 +125,12 @@ public:
     if (settings_->ok()) {
       auto &transfer = settings_->value().transfer;
       transfer.cancelled = workers_.cancelled();
-#ifdef QUOREL_UPDATER_TEST_CA
-      // Test executable only: its loopback servers carry a certificate of a CA made at build time.
-      transfer.ca_file = std::filesystem::path(QUOREL_UPDATER_TEST_CA);
-#endif
+      transfer.ca_file = trusted_authority();
     }
   }
 
   void invoke(std::string_view command, const nlohmann::json &args,
-              app::PluginResponder responder) override {
+              plugin::Responder responder) override {
     if (!host_ || !settings_)
       return responder.reject("Module de mise à jour non initialisé");
     if (!settings_->ok())
@@ -145,7 +143,7 @@ public:
   }
 
 private:
-  void check(app::PluginResponder responder) {
+  void check(plugin::Responder responder) {
     const UpdaterSettings &settings = settings_->value();
     workers_.run([&settings, responder = std::move(responder)] {
       auto found = find_update(settings, *parse_version(kRunningVersion));
@@ -167,7 +165,7 @@ private:
     });
   }
 
-  void install(const nlohmann::json &args, app::PluginResponder responder) {
+  void install(const nlohmann::json &args, plugin::Responder responder) {
     auto channel = channel_arg(args, "onEvent");
     auto rid = integer_arg(args, "rid");
     if (!channel || !rid)
@@ -179,14 +177,14 @@ private:
     if (installing_.exchange(true))
       return responder.reject("Une installation de mise à jour est déjà en cours");
 
-    app::PluginHost *host = host_;
+    plugin::Host *host = host_;
     const UpdaterSettings &settings = settings_->value();
-    workers_.run([this, host, &settings, channel = *channel, package = update->package,
-                  responder = std::move(responder)] {
-      auto outcome =
-          download_and_install(settings, package, program_, [host, channel](nlohmann::json event) {
-            host->send_to_channel(channel, std::move(event));
-          });
+    workers_.run([this, host, &settings, channel = *channel, version = update->version,
+                  package = update->package, responder = std::move(responder)] {
+      auto outcome = download_and_install(settings, version, package, program_,
+                                          [host, channel](nlohmann::json event) {
+                                            host->send_to_channel(channel, std::move(event));
+                                          });
       installing_ = false;
       if (!outcome.ok())
         return responder.reject(outcome.error());
@@ -199,20 +197,20 @@ private:
     });
   }
 
-  app::PluginHost *host_ = nullptr;
+  plugin::Host *host_ = nullptr;
   std::filesystem::path program_;
   std::unique_ptr<Result<UpdaterSettings>> settings_;
   std::atomic<bool> installing_{false};
   Workers workers_; // last: its jobs use the members above until they are joined
 };
 
-class ProcessPlugin final : public app::Plugin {
+class ProcessPlugin final : public plugin::Plugin {
 public:
   std::string_view name() const override { return "process"; }
-  void setup(app::PluginHost &host) override { host_ = &host; }
+  void setup(plugin::Host &host) override { host_ = &host; }
 
   void invoke(std::string_view command, const nlohmann::json &,
-              app::PluginResponder responder) override {
+              plugin::Responder responder) override {
     if (!host_)
       return responder.reject("Module de processus non initialisé");
     if (command != "restart")
@@ -228,13 +226,32 @@ public:
   }
 
 private:
-  app::PluginHost *host_ = nullptr;
+  plugin::Host *host_ = nullptr;
+};
+
+class ResourcesPlugin final : public plugin::Plugin {
+public:
+  std::string_view name() const override { return "resources"; }
+  void setup(plugin::Host &) override {}
+  void invoke(std::string_view command, const nlohmann::json &args,
+              plugin::Responder responder) override {
+    if (command != "close")
+      return responder.reject("Command plugin:resources|" + std::string(command) + " not found");
+    const auto rid = integer_arg(args, "rid");
+    if (!rid)
+      return responder.reject("Command plugin:resources|close needs an integer rid");
+    if (!pending_updates().remove(*rid))
+      return responder.reject("Resource " + std::to_string(*rid) + " not found");
+    responder.resolve(nullptr);
+  }
 };
 
 } // namespace
 
-std::unique_ptr<app::Plugin> make_updater_plugin() { return std::make_unique<UpdaterPlugin>(); }
-std::unique_ptr<app::Plugin> make_process_plugin() { return std::make_unique<ProcessPlugin>(); }
-bool close_resource(std::int64_t rid) { return pending_updates().remove(rid); }
+std::unique_ptr<plugin::Plugin> make_updater_plugin() { return std::make_unique<UpdaterPlugin>(); }
+std::unique_ptr<plugin::Plugin> make_process_plugin() { return std::make_unique<ProcessPlugin>(); }
+std::unique_ptr<plugin::Plugin> make_resources_plugin() {
+  return std::make_unique<ResourcesPlugin>();
+}
 
 } // namespace updater

@@ -15,7 +15,7 @@ using namespace updater::testing;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class FakeHost final : public app::PluginHost {
+class FakeHost final : public plugin::Host {
 public:
   nlohmann::json config;
   fs::path program;
@@ -46,7 +46,7 @@ struct Call {
   std::shared_ptr<std::promise<nlohmann::json>> promise =
       std::make_shared<std::promise<nlohmann::json>>();
   std::future<nlohmann::json> answer = promise->get_future();
-  app::PluginResponder responder() {
+  plugin::Responder responder() {
     auto p = promise;
     return {[p](nlohmann::json value) {
               p->set_value({{"ok", std::move(value)}});
@@ -62,7 +62,7 @@ struct Call {
   }
 };
 
-nlohmann::json call(app::Plugin &plugin, std::string_view command, nlohmann::json args = {}) {
+nlohmann::json call(plugin::Plugin &plugin, std::string_view command, nlohmann::json args = {}) {
   Call pending;
   plugin.invoke(command, args, pending.responder());
   return pending.get();
@@ -100,7 +100,7 @@ protected:
   LoopbackServer server_{root_.path()};
   TestKey key_;
   FakeHost host_;
-  std::unique_ptr<app::Plugin> plugin_ = make_updater_plugin();
+  std::unique_ptr<plugin::Plugin> plugin_ = make_updater_plugin();
 };
 
 TEST_F(UpdaterPluginTest, OffersTheReleaseThenInstallsItThroughTheChannel) {
@@ -157,8 +157,14 @@ TEST_F(UpdaterPluginTest, RefusesASecondInstallWhileTheFirstRuns) {
 
 TEST_F(UpdaterPluginTest, RefusesUnknownUpdatesCommandsAndArguments) {
   auto rid = offered_rid();
-  EXPECT_TRUE(close_resource(rid));
-  EXPECT_FALSE(close_resource(rid));
+  // The page frees the offer through the resources plug-in; a second close finds nothing.
+  auto resources = make_resources_plugin();
+  EXPECT_EQ(resources->name(), "resources");
+  EXPECT_EQ(call(*resources, "close", {{"rid", rid}}), nlohmann::json::parse(R"({"ok":null})"));
+  EXPECT_EQ(call(*resources, "close", {{"rid", rid}}),
+            nlohmann::json({{"err", "Resource " + std::to_string(rid) + " not found"}}));
+  EXPECT_EQ(call(*resources, "close", {{"rid", "1"}}),
+            nlohmann::json({{"err", "Command plugin:resources|close needs an integer rid"}}));
   struct Case {
     const char *name, *command;
     nlohmann::json args;

@@ -10,7 +10,7 @@ namespace {
 
 using namespace updater::testing;
 
-class ReleaseHost final : public app::PluginHost {
+class ReleaseHost final : public plugin::Host {
 public:
   nlohmann::json config;
   const nlohmann::json &plugin_config(std::string_view) const override { return config; }

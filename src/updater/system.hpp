@@ -29,6 +29,10 @@ public:
   virtual Result<AfterInstall> install() = 0;
 };
 
+/** The key of this system's entry under the manifest's `platforms`: "linux-x86_64" or
+ *  "windows-x86_64". */
+std::string_view current_platform();
+
 /** `running`: the running executable; `install_mode`: "passive", "basicUi" or "quiet". */
 Result<std::unique_ptr<StagedPackage>> stage_package(const std::filesystem::path &running,
                                                      std::string_view url,

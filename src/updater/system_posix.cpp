@@ -68,6 +68,8 @@ private:
 
 } // namespace
 
+std::string_view current_platform() { return "linux-x86_64"; }
+
 Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &running, std::string_view,
                                                      std::string_view) {
   std::error_code error;

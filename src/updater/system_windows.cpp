@@ -70,6 +70,8 @@ private:
 
 } // namespace
 
+std::string_view current_platform() { return "windows-x86_64"; }
+
 Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &, std::string_view url,
                                                      std::string_view install_mode) {
   bool msi = url.size() >= 4 && url.substr(url.size() - 4) == ".msi";

@@ -11,6 +11,28 @@ constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{1} << 30;
 constexpr std::uint64_t kProgressStep = 64 * 1024;
 
 constexpr const char *kBadSettings = "Configuration des mises à jour invalide";
+constexpr std::string_view kProduct = "TIVORO Quorel ";
+
+// An older release, or the other system's package, offered under this manifest's version is
+// signed as validly as the right one: only the trusted comment tells them apart.
+std::optional<std::string> check_purpose(std::string_view comment, std::string_view version,
+                                         std::string_view platform) {
+  // Neither the version nor the platform may be empty.
+  const auto space = comment.rfind(' ');
+  if (!comment.starts_with(kProduct) || space <= kProduct.size() || space + 1 == comment.size())
+    return "Paquet de mise à jour refusé : sa signature ne dit pas pour quelle version et quelle "
+           "plateforme il est fait ; installation annulée";
+  const auto signed_version = comment.substr(kProduct.size(), space - kProduct.size());
+  const auto signed_platform = comment.substr(space + 1);
+  if (signed_platform != platform)
+    return "Paquet de mise à jour refusé : il est signé pour " + std::string(signed_platform) +
+           ", non pour " + std::string(platform) + " ; installation annulée";
+  if (signed_version != version)
+    return "Paquet de mise à jour refusé : il est signé pour la version " +
+           std::string(signed_version) + ", non pour la version " + std::string(version) +
+           " annoncée ; installation annulée";
+  return std::nullopt;
+}
 
 } // namespace
 
@@ -69,7 +91,8 @@ Result<std::optional<Manifest>> find_update(const UpdaterSettings &settings,
   return Failure{unusable.value_or("Serveur de mises à jour injoignable")};
 }
 
-Result<AfterInstall> download_and_install(const UpdaterSettings &settings, const Package &package,
+Result<AfterInstall> download_and_install(const UpdaterSettings &settings, std::string_view version,
+                                          const Package &package,
                                           const std::filesystem::path &running,
                                           const EventSink &events) {
   auto key = parse_public_key(settings.pubkey);
@@ -81,6 +104,11 @@ Result<AfterInstall> download_and_install(const UpdaterSettings &settings, const
   // A package signed by another key is refused before a byte of it is fetched.
   if (signature.value().key_id != key.value().key_id)
     return Failure{"Signature de la mise à jour invalide : installation annulée"};
+  auto comment = trusted_comment(key.value(), signature.value());
+  if (!comment.ok())
+    return Failure{comment.error()};
+  if (auto refusal = check_purpose(comment.value(), version, current_platform()))
+    return Failure{*refusal};
   auto staged = stage_package(running, package.url, settings.install_mode);
   if (!staged.ok())
     return Failure{staged.error()};

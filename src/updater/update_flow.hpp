@@ -36,9 +36,13 @@ Result<std::optional<Manifest>> find_update(const UpdaterSettings &settings,
 /** Receives "Started", "Progress" and "Finished", in order. */
 using EventSink = std::function<void(nlohmann::json event)>;
 
-/** Streams the package beside `running`, verifies its signature against the configured key and
- *  only then installs it. On any refusal nothing has been run or replaced. */
-Result<AfterInstall> download_and_install(const UpdaterSettings &settings, const Package &package,
+/** Streams the package of release `version` beside `running`, verifies its signature against the
+ *  configured key and only then installs it. The signature's trusted comment says what the
+ *  package is for, "TIVORO Quorel " + version + " " + platform key (as in
+ *  "TIVORO Quorel 2.1.6 linux-x86_64"): any other comment is refused before the download. On
+ *  any refusal nothing has been run or replaced. */
+Result<AfterInstall> download_and_install(const UpdaterSettings &settings, std::string_view version,
+                                          const Package &package,
                                           const std::filesystem::path &running,
                                           const EventSink &events);
 

@@ -169,7 +169,7 @@ protected:
 
   Result<AfterInstall> install(const Package &package, const std::string &pubkey) {
     events_.clear();
-    return download_and_install(settings_for({}, pubkey), package, running_,
+    return download_and_install(settings_for({}, pubkey), "2.1.6", package, running_,
                                 [this](nlohmann::json event) { events_.push_back(event); });
   }
 
@@ -250,6 +250,44 @@ TEST_F(InstallTest, RefusesAndChangesNothingWhenThePackageIsNotTheSignedOne) {
     auto outcome = install(c.package, key_.pubkey());
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error(), c.expected);
+    expect_untouched();
+  }
+}
+
+// Validly signed by the product key, but for something else than the release offered as 2.1.6.
+TEST_F(InstallTest, RefusesAPackageSignedForAnotherVersionOrPlatform) {
+  const auto package = root_.path() / "tivoro-quorel";
+  struct Case {
+    const char *name, *trusted_comment, *expected;
+  };
+  const Case cases[] = {
+      {"an older release", "TIVORO Quorel 2.1.4 linux-x86_64",
+       "Paquet de mise à jour refusé : il est signé pour la version 2.1.4, non pour la version "
+       "2.1.6 annoncée ; installation annulée"},
+      {"the Windows installer", "TIVORO Quorel 2.1.6 windows-x86_64",
+       "Paquet de mise à jour refusé : il est signé pour windows-x86_64, non pour linux-x86_64 ; "
+       "installation annulée"},
+      {"a later release", "TIVORO Quorel 2.1.7 linux-x86_64",
+       "Paquet de mise à jour refusé : il est signé pour la version 2.1.7, non pour la version "
+       "2.1.6 annoncée ; installation annulée"},
+      {"no platform", "TIVORO Quorel 2.1.6",
+       "Paquet de mise à jour refusé : sa signature ne dit pas pour quelle version et quelle "
+       "plateforme il est fait ; installation annulée"},
+      {"the tool's own comment", "timestamp:1767225600\tfile:tivoro-quorel\thashed",
+       "Paquet de mise à jour refusé : sa signature ne dit pas pour quelle version et quelle "
+       "plateforme il est fait ; installation annulée"},
+      {"an empty platform", "TIVORO Quorel 2.1.6 ",
+       "Paquet de mise à jour refusé : sa signature ne dit pas pour quelle version et quelle "
+       "plateforme il est fait ; installation annulée"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto outcome =
+        install({server_.url("/tivoro-quorel"), key_.sign(package, false, c.trusted_comment)},
+                key_.pubkey());
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), c.expected);
+    EXPECT_TRUE(events_.empty()); // refused before a byte is fetched
     expect_untouched();
   }
 }

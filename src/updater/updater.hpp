@@ -1,20 +1,19 @@
 #pragma once
-// The update and process plug-ins of the window shell.
-#include <cstdint>
+// The update, process and resources plug-ins of the window shell.
 #include <memory>
 
-#include "app/plugin.hpp"
+#include "plugin.hpp"
 
 namespace updater {
 
 /** "updater": check (the release manifest) and download_and_install (signed package). */
-std::unique_ptr<app::Plugin> make_updater_plugin();
+std::unique_ptr<plugin::Plugin> make_updater_plugin();
 
 /** "process": restart (starts the installed executable anew, then ends the main loop). */
-std::unique_ptr<app::Plugin> make_process_plugin();
+std::unique_ptr<plugin::Plugin> make_process_plugin();
 
-/** Frees the pending update that check answered with this resource id (the page's
- *  "plugin:resources|close"). False when no update holds that id. Any thread. */
-bool close_resource(std::int64_t rid);
+/** "resources": close frees an update offer that the page no longer needs; those offers are the
+ *  only resources this application hands out. */
+std::unique_ptr<plugin::Plugin> make_resources_plugin();
 
 } // namespace updater

@@ -103,7 +103,7 @@ async function request(method: string, url: string, body?: unknown): Promise<unk
 }
 
 export interface DesktopOptions {
-  /** The executable to drive; the release one by default. */
+  /** The executable to drive; the test one by default: only it accepts WebDriver control. */
   executable?: string;
   /** More environment for the application (its HOME and XDG folders are set already). */
   env?: Record<string, string>;
@@ -167,7 +167,7 @@ export class DesktopApp {
           alwaysMatch: {
             // The browser binary is started with these arguments; "--automation" lets the driver in.
             'webkitgtk:browserOptions': {
-              binary: options.executable ?? executablePath(),
+              binary: options.executable ?? testExecutablePath(),
               args: ['--automation'],
             },
           },

@@ -1,6 +1,9 @@
 // The native host, seen from the page in the real window.
+import { spawn } from 'node:child_process';
+import { readdirSync, readFileSync, realpathSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DesktopApp, runProcess, temporaryHome, testExecutablePath } from './harness';
+import { DesktopApp, executablePath, runProcess, temporaryHome, testExecutablePath } from './harness';
 
 describe('the desktop window', () => {
   let app: DesktopApp;
@@ -110,6 +113,23 @@ describe('the desktop window', () => {
     expect(JSON.parse(framed.reply)).toEqual({ err: refusal });
   });
 
+  it.each([
+    { what: 'a token that is a number', message: '{"name":"x","token":5}' },
+    { what: 'a name that is a number', message: '{"name":5,"token":"devine"}' },
+    { what: 'a token that is a huge number', message: '{"name":"x","token":1e999}' },
+    { what: 'an array', message: '[{"name":"x"}]' },
+    { what: 'a text that is not JSON', message: '{"name":' },
+    { what: 'an object instead of a text', message: { name: 'x', token: 5 } },
+  ])('refuses a message with $what and keeps running', async ({ message }) => {
+    const reply = await app.executeAsync<string>(
+      `const done = arguments[arguments.length - 1];
+       window.webkit.messageHandlers.quorel.postMessage(arguments[0]).then(done, (e) => done('rejected: ' + e));`,
+      message,
+    );
+    expect(JSON.parse(reply)).toEqual({ err: "Call refused: only the application's own page may call the host" });
+    expect(await app.invoke('inconnue')).toEqual({ ok: false, error: 'Command inconnue not found' });
+  });
+
   it('ignores the zoom shortcuts', async () => {
     const before = await app.execute<number[]>('return [innerWidth, devicePixelRatio];');
     const control = '\uE009';
@@ -197,6 +217,66 @@ describe('start-up failures', () => {
       // No window was made, so no web view data either.
       expect(result.stderr).not.toContain('Erreur pendant le démarrage');
     } finally {
+      home.remove();
+    }
+  });
+});
+
+describe('the release executable', () => {
+  // WebKitWebDriver starts the program with "--automation"; only the test executable honours it.
+  it('gives a WebDriver client no session of its window', async () => {
+    const home = temporaryHome();
+    const port = await new Promise<number>((done) => {
+      const server = createServer().listen(0, '127.0.0.1', () => {
+        const address = server.address();
+        server.close(() => done(typeof address === 'object' && address ? address.port : 0));
+      });
+    });
+    const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+      env: { ...process.env, ...home.env },
+      stdio: 'ignore',
+    });
+    const base = `http://127.0.0.1:${port}`;
+    try {
+      for (
+        let tries = 0;
+        !(await fetch(`${base}/status`).then(
+          (r) => r.ok,
+          () => false,
+        ));
+        tries++
+      ) {
+        expect(tries).toBeLessThan(150);
+        await new Promise((done) => setTimeout(done, 100));
+      }
+      // The test executable is given its session within seconds; the release one never.
+      const session = await fetch(`${base}/session`, {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({
+          capabilities: {
+            alwaysMatch: { 'webkitgtk:browserOptions': { binary: executablePath(), args: ['--automation'] } },
+          },
+        }),
+        signal: AbortSignal.timeout(20_000),
+      }).then(
+        (response) => `answered ${response.status}`,
+        () => 'no session',
+      );
+      // Meanwhile the program runs as the driver's child, its window open as a user would see it.
+      const children = readdirSync(`/proc/${driver.pid}/task`).flatMap((task) =>
+        readFileSync(`/proc/${driver.pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean).map(Number),
+      );
+      const programs = children.filter((pid) => realpathSync(`/proc/${pid}/exe`) === realpathSync(executablePath()));
+      for (const pid of children) process.kill(pid, 'SIGTERM');
+      expect(session).toBe('no session');
+      expect(programs).toHaveLength(1);
+    } finally {
+      if (driver.exitCode === null && driver.signalCode === null) {
+        const exited = new Promise((done) => driver.once('exit', done));
+        driver.kill('SIGTERM');
+        await exited;
+      }
       home.remove();
     }
   });

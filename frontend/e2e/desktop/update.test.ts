@@ -56,11 +56,11 @@ async function serve(port: number, root: string): Promise<Endpoint> {
   };
 }
 
-/** Base64 of the .minisig file that the test key makes for `file`. */
-function sign(file: string): string {
+/** Base64 of the .minisig file that the test key makes for `file`, with this trusted comment. */
+function sign(file: string, trustedComment = 'TIVORO Quorel 2.1.6 linux-x86_64'): string {
   const signature = `${file}.minisig`;
   const key = join(MATERIAL, 'release-test.minisign.key');
-  const run = spawnSync('minisign', ['-S', '-s', key, '-t', 'TIVORO Quorel 2.1.6', '-x', signature, '-m', file]);
+  const run = spawnSync('minisign', ['-S', '-s', key, '-t', trustedComment, '-x', signature, '-m', file]);
   if (run.status !== 0) throw new Error(`minisign: ${run.stderr.toString()}`);
   return readFileSync(signature).toString('base64');
 }
@@ -271,5 +271,48 @@ describe('updating the application', () => {
       error: 'Serveur de mises à jour injoignable',
     });
     expectUnchanged();
+  });
+
+  it('refuses an older release and the Windows package offered as 2.1.6, changing nothing', async () => {
+    const s = scene();
+    scenes.push(s);
+    writeAt(s.served, '/paquets/tivoro-quorel', 'programme signé pour une autre version');
+    const url = `https://127.0.0.1:${PORTS[0]}/paquets/tivoro-quorel`;
+    endpoints.push(await serve(PORTS[0], s.served));
+    const cases = [
+      {
+        trustedComment: 'TIVORO Quorel 2.1.4 linux-x86_64',
+        refusal:
+          'Paquet de mise à jour refusé : il est signé pour la version 2.1.4, non pour la version 2.1.6 annoncée ; ' +
+          'installation annulée',
+      },
+      {
+        trustedComment: 'TIVORO Quorel 2.1.6 windows-x86_64',
+        refusal:
+          'Paquet de mise à jour refusé : il est signé pour windows-x86_64, non pour linux-x86_64 ; installation annulée',
+      },
+    ];
+
+    app = await DesktopApp.start({ executable: s.program, home: s.home });
+    for (const c of cases) {
+      writeAt(
+        s.served,
+        MANIFEST_PATHS[0],
+        manifest(url, sign(join(s.served, 'paquets/tivoro-quorel'), c.trustedComment)),
+      );
+      // A fresh page checks again 4 s after it starts; the mark tells it from the page before.
+      await app.execute('window.e2ePageAvant = true; location.reload(); return null;');
+      await app.waitFor(
+        `return !window.e2ePageAvant && (() => { ${banner('Nouvelle version 2.1.6 disponible')} })();`,
+        20_000,
+      );
+      await clickInBanner(app, 'Installer maintenant');
+      const refused = await app.waitFor<{ text: string }>(banner('Installation impossible'), 30_000);
+      expect(refused.text).toContain(
+        `Installation impossible : ${c.refusal}. Vérifiez la connexion Internet et réessayez.`,
+      );
+      expect(readdirSync(s.programFolder)).toEqual(['tivoro-quorel-test']);
+      expect(readFileSync(s.program).equals(s.originalBytes)).toBe(true);
+    }
   });
 });

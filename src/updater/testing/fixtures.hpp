@@ -32,7 +32,7 @@ public:
   std::string pubkey() const;
   /** The manifest's form: Base64 of the whole .minisig file made for `file`. */
   std::string sign(const std::filesystem::path &file, bool legacy = false,
-                   const std::string &trusted_comment = "version 2.1.6") const;
+                   const std::string &trusted_comment = "TIVORO Quorel 2.1.6 linux-x86_64") const;
 
 private:
   TempDir dir_;
