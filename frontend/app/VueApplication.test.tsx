@@ -66,8 +66,7 @@ describe('root view frame', () => {
     fireEvent.click(boutons[19]);
     expect(boutons[19].className).toBe('active');
     expect(boutons[0].className).toBe('');
-    expect(screen.getByText('Écran en cours de construction.')).toBeTruthy();
-    expect(screen.getByRole('heading', { level: 2, name: 'Business Intelligence' })).toBeTruthy();
+    expect(screen.getByRole('heading', { level: 1, name: 'Business Intelligence' })).toBeTruthy();
   });
 
   it('shows "À configurer" and the bare line for an organisation without a name', () => {

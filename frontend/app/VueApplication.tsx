@@ -1,4 +1,9 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { EcranConseillerIntelligent } from '../analysis/EcranConseillerIntelligent';
+import { EcranDecision } from '../analysis/EcranDecision';
+import { EcranMeteoAlertes } from '../analysis/EcranMeteoAlertes';
+import { EcranPrevisions } from '../analysis/EcranPrevisions';
+import { EcranTableauNational } from '../analysis/EcranTableauNational';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
@@ -236,6 +241,16 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return <EcranRessourcesHumaines />;
       case 'equipements':
         return <EcranEquipements />;
+      case 'meteo-alertes':
+        return <EcranMeteoAlertes />;
+      case 'decision':
+        return <EcranDecision />;
+      case 'conseiller-intelligent':
+        return <EcranConseillerIntelligent />;
+      case 'previsions':
+        return <EcranPrevisions />;
+      case 'national':
+        return <EcranTableauNational />;
       case 'parametres':
         return (
           <EcranParametres

@@ -7,9 +7,15 @@ export function champ(objet: unknown, nom: string): unknown {
   return typeof objet === 'object' && objet !== null ? (Reflect.get(objet, nom) as unknown) : undefined;
 }
 
+export interface OptionsTexte {
+  /** Without its leading and trailing blanks, for names compared or grouped as the user reads them. */
+  rogne?: boolean;
+}
+
 /** A stored text as it is; anything else reads as an empty text, so it never breaks a search. */
-export function texte(valeur: unknown): string {
-  return typeof valeur === 'string' ? valeur : '';
+export function texte(valeur: unknown, { rogne = false }: OptionsTexte = {}): string {
+  if (typeof valeur !== 'string') return '';
+  return rogne ? valeur.trim() : valeur;
 }
 
 /** A record whose every named field is a text: the common part of the register screens' checks. */

@@ -2,7 +2,15 @@
 // these, never by its key. Each reads its key afresh on every call and never caches, so a handler
 // that needs the stored state just before a write simply calls it again.
 import { CLES } from './registres';
-import { lireRegistre, lireRegistreAvecId, lireRegistreStrict, lireTexte, type Lecture, type Result } from './storage';
+import {
+  lireRegistre,
+  lireRegistreAvecId,
+  lireRegistreStrict,
+  lireTexte,
+  type Lecture,
+  type OptionsLecture,
+  type Result,
+} from './storage';
 import { vueRegistre, type HorsRegistre } from './vue';
 import type {
   ArticleStock,
@@ -22,11 +30,36 @@ import type {
   SessionFormation,
 } from './typesOperations';
 
-export const lireProducteurs = (): Lecture<Producteur> => lireRegistre<Producteur>(CLES.producteurs);
-export const lireExploitations = (): Lecture<Exploitation> => lireRegistre<Exploitation>(CLES.exploitations);
-export const lireRecoltes = (): Lecture<Recolte> => lireRegistre<Recolte>(CLES.recoltes);
-export const lireArticlesStock = (): Lecture<ArticleStock> => lireRegistre<ArticleStock>(CLES.stocks);
-export const lireMouvementsStock = (): Lecture<MouvementStock> => lireRegistre<MouvementStock>(CLES.mouvements);
+export const lireProducteurs = (options?: OptionsLecture): Lecture<Producteur> =>
+  lireRegistre<Producteur>(CLES.producteurs, options);
+export const lireExploitations = (options?: OptionsLecture): Lecture<Exploitation> =>
+  lireRegistre<Exploitation>(CLES.exploitations, options);
+export const lireRecoltes = (options?: OptionsLecture): Lecture<Recolte> =>
+  lireRegistre<Recolte>(CLES.recoltes, options);
+export const lireArticlesStock = (options?: OptionsLecture): Lecture<ArticleStock> =>
+  lireRegistre<ArticleStock>(CLES.stocks, options);
+export const lireMouvementsStock = (options?: OptionsLecture): Lecture<MouvementStock> =>
+  lireRegistre<MouvementStock>(CLES.mouvements, options);
+
+// The operations registers, read leniently: what their owners store is not checked field by field.
+export const lireLotsTransformation = (options?: OptionsLecture): Lecture<LotTransformation> =>
+  lireRegistre<LotTransformation>(CLES.lotsTransformation, options);
+export const lireControlesQualite = (options?: OptionsLecture): Lecture<ControleQualite> =>
+  lireRegistre<ControleQualite>(CLES.qualite, options);
+export const lireLivraisons = (options?: OptionsLecture): Lecture<Livraison> =>
+  lireRegistre<Livraison>(CLES.livraisons, options);
+export const lireEquipements = (options?: OptionsLecture): Lecture<Equipement> =>
+  lireRegistre<Equipement>(CLES.equipements, options);
+export const lireEmployes = (options?: OptionsLecture): Lecture<Employe> =>
+  lireRegistre<Employe>(CLES.employes, options);
+export const lireFormations = (options?: OptionsLecture): Lecture<SessionFormation> =>
+  lireRegistre<SessionFormation>(CLES.formations, options);
+
+/** The parcels and crops as plain records, for the screens that only count them. */
+export const lireParcellesEnregistrees = (options?: OptionsLecture): Lecture<Parcelle> =>
+  lireRegistre<Parcelle>(CLES.parcelles, options);
+export const lireCulturesEnregistrees = (options?: OptionsLecture): Lecture<CultureEnregistree> =>
+  lireRegistre<CultureEnregistree>(CLES.cultures, options);
 
 export interface RegistreParcelles {
   /** The parcels that can be shown and linked to: records with a text id and name. */
@@ -62,14 +95,3 @@ export function lireCulturesPourLiens(): Result<Partial<CultureEnregistree>[]> {
 /** The harvests as a link check counts them: unreadable when any element is not a record. */
 export const lireRecoltesPourLiens = (): Result<Partial<Recolte>[]> =>
   lireRegistreStrict<Partial<Recolte>>(CLES.recoltes);
-
-// The operations registers, for the analysis screens: lenient reads, elements as stored (the
-// operations screens show only the records that pass their checks; a reader that counts applies
-// its own rule).
-export const lireFormations = (): Lecture<SessionFormation> => lireRegistre<SessionFormation>(CLES.formations);
-export const lireControlesQualite = (): Lecture<ControleQualite> => lireRegistre<ControleQualite>(CLES.qualite);
-export const lireLivraisons = (): Lecture<Livraison> => lireRegistre<Livraison>(CLES.livraisons);
-export const lireLotsTransformation = (): Lecture<LotTransformation> =>
-  lireRegistre<LotTransformation>(CLES.lotsTransformation);
-export const lireEmployes = (): Lecture<Employe> => lireRegistre<Employe>(CLES.employes);
-export const lireEquipements = (): Lecture<Equipement> => lireRegistre<Equipement>(CLES.equipements);

@@ -33,19 +33,19 @@ export function enNombre(valeur: unknown): number {
   return Number.isNaN(nombre) ? 0 : nombre;
 }
 
-const formatFr = new Intl.NumberFormat('fr-FR');
-const formatsFr = new Map<number, Intl.NumberFormat>();
+export interface OptionsFormat {
+  /** At most this many decimals (rounded half away from zero, trailing zeros dropped). */
+  decimales?: number;
+}
 
-/**
- * A number in the "fr-FR" format: grouping, and at most three decimals, or at most `decimales`
- * (rounded half away from zero, no trailing zeros).
- */
-export function formatNombre(valeur: number, decimales?: number): string {
-  if (decimales === undefined) return formatFr.format(valeur);
-  let format = formatsFr.get(decimales);
+const formats = new Map<number | undefined, Intl.NumberFormat>();
+
+/** A number in the "fr-FR" format: grouping, and at most three decimals unless told otherwise. */
+export function formatNombre(valeur: number, { decimales }: OptionsFormat = {}): string {
+  let format = formats.get(decimales);
   if (!format) {
-    format = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: decimales });
-    formatsFr.set(decimales, format);
+    format = new Intl.NumberFormat('fr-FR', decimales === undefined ? {} : { maximumFractionDigits: decimales });
+    formats.set(decimales, format);
   }
   return format.format(valeur);
 }

@@ -17,6 +17,7 @@ import type {
   Utilisateur,
 } from './types';
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
+import type { CacheMeteo, VilleMeteo } from './typesMeteo';
 import type {
   ControleQualite,
   Employe,
@@ -29,7 +30,8 @@ import type {
 } from './typesOperations';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'backup';
+export type Proprietaire =
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'backup';
 
 interface Entree {
   cle: string;
@@ -82,6 +84,9 @@ export const REGISTRES = {
   equipements: { cle: 'tivoro-equipements-phase18-v1', proprietaire: 'operations' },
   maintenances: { cle: 'tivoro-equipements-maintenance-phase18-v1', proprietaire: 'operations' },
 
+  meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
+  meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
+
   sauvegardeDerniere: { cle: 'tivoro-sauvegarde-derniere', proprietaire: 'backup' },
   sauvegardeDerniereAuto: { cle: 'tivoro-sauvegarde-derniere-auto', proprietaire: 'backup' },
   sauvegardeAutoActive: { cle: 'tivoro-sauvegarde-auto-active', proprietaire: 'backup' },
@@ -117,6 +122,8 @@ export interface Contenus {
   presences: Presence[];
   equipements: Equipement[];
   maintenances: Maintenance[];
+  meteoVille: VilleMeteo;
+  meteoCache: CacheMeteo;
   /** The creation time (ISO) of the last backup of any kind. */
   sauvegardeDerniere: string;
   /** The local day (YYYY-MM-DD) of the last automatic backup. */

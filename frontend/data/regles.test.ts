@@ -94,7 +94,7 @@ describe('display formats', () => {
     { valeur: 120, decimales: 2, attendu: '120' },
     { valeur: 1.23456, decimales: undefined, attendu: '1,235' },
   ])('formatNombre($valeur, $decimales) is $attendu', ({ valeur, decimales, attendu }) => {
-    expect(formatNombre(valeur, decimales)).toBe(attendu);
+    expect(formatNombre(valeur, { decimales })).toBe(attendu);
   });
 
   it.each([

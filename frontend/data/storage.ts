@@ -91,14 +91,21 @@ function analyser(texte: string | null): Analyse {
   }
 }
 
+export interface OptionsLecture {
+  /** Only the elements that are records (objects, neither null nor arrays), in stored order. */
+  enregistrementsSeuls?: boolean;
+}
+
 /**
  * The lenient reader: absent or empty text is an empty register; text that is not JSON, or JSON
- * that is not an array, is an empty list flagged unreadable. Elements are passed on unchanged.
+ * that is not an array, is an empty list flagged unreadable. Elements are passed on unchanged,
+ * or only those that are records.
  */
-export function lireRegistre<T>(cle: string): Lecture<T> {
+export function lireRegistre<T>(cle: string, { enregistrementsSeuls = false }: OptionsLecture = {}): Lecture<T> {
   const analyse = analyser(lireTexte(cle));
-  if (analyse.etat === 'liste') return { liste: analyse.valeur as T[], illisible: false };
-  return { liste: [], illisible: analyse.etat === 'illisible' };
+  if (analyse.etat !== 'liste') return { liste: [], illisible: analyse.etat === 'illisible' };
+  const liste = enregistrementsSeuls ? analyse.valeur.filter(estEnregistrement) : analyse.valeur;
+  return { liste: liste as T[], illisible: false };
 }
 
 /**

@@ -19,6 +19,32 @@ interface Props {
   children: ReactNode;
 }
 
+/** A table with one heading a column, in a box that scrolls sideways in a narrow window. */
+export function Tableau({
+  classe,
+  colonnes,
+  children,
+}: {
+  classe: string;
+  colonnes: readonly string[];
+  children: ReactNode;
+}) {
+  return (
+    <div className={classe}>
+      <table>
+        <thead>
+          <tr>
+            {colonnes.map((colonne) => (
+              <th key={colonne}>{colonne}</th>
+            ))}
+          </tr>
+        </thead>
+        {children}
+      </table>
+    </div>
+  );
+}
+
 /** The panel of a register screen: its table with one heading a column, or its empty state. */
 export function TableauRegistre({
   classe,
@@ -30,28 +56,19 @@ export function TableauRegistre({
   children,
 }: Props) {
   const table = (
-    <div className={classeTableau ? `tableWrap ${classeTableau}` : 'tableWrap'}>
-      <table>
-        <thead>
+    <Tableau classe={classeTableau ? `tableWrap ${classeTableau}` : 'tableWrap'} colonnes={colonnes}>
+      {vide && placeVide === 'ligne' ? (
+        <tbody>
           <tr>
-            {colonnes.map((colonne) => (
-              <th key={colonne}>{colonne}</th>
-            ))}
+            <td className="emptyRow" colSpan={colonnes.length}>
+              {vide}
+            </td>
           </tr>
-        </thead>
-        {vide && placeVide === 'ligne' ? (
-          <tbody>
-            <tr>
-              <td className="emptyRow" colSpan={colonnes.length}>
-                {vide}
-              </td>
-            </tr>
-          </tbody>
-        ) : (
-          children
-        )}
-      </table>
-    </div>
+        </tbody>
+      ) : (
+        children
+      )}
+    </Tableau>
   );
   return (
     <div className={`panel ${classe}`}>

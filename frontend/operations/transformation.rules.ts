@@ -64,7 +64,7 @@ export function rendementLot(lot: { readonly [champ: string]: unknown }): string
   const entree = quantite(lot.quantiteEntree);
   const sortie = quantite(lot.quantiteSortie);
   if (entree === null || entree <= 0 || sortie === null || sortie < 0) return '—';
-  return `${formatNombre((sortie / entree) * 100, 2)} %`;
+  return `${formatNombre((sortie / entree) * 100, { decimales: 2 })} %`;
 }
 
 /** "100 / 25 kg", with "—" for a quantity left empty. */
