@@ -11,7 +11,8 @@ export function coutWebView(texte) {
   return texte.length;
 }
 
-function generateur(graine) {
+/** A seeded generator of numbers in [0, 1). */
+export function generateur(graine) {
   let etat = graine >>> 0;
   return () => {
     etat = (etat * 1664525 + 1013904223) >>> 0;
@@ -19,10 +20,10 @@ function generateur(graine) {
   };
 }
 
-const REGIONS = ['Agadez', 'Diffa', 'Dosso', 'Maradi', 'Niamey', 'Tahoua', 'Tillabéri', 'Zinder'];
+export const REGIONS = ['Agadez', 'Diffa', 'Dosso', 'Maradi', 'Niamey', 'Tahoua', 'Tillabéri', 'Zinder'];
 const CULTURES = ['Mil', 'Sorgho', 'Maïs', 'Riz', 'Niébé', 'Arachide', 'Oignon', 'Tomate', 'Sésame'];
-const PRENOMS = ['Aïcha', 'Ibrahim', 'Mariama', 'Moussa', 'Fatouma', 'Abdou', 'Hadiza', 'Issoufou'];
-const NOMS = ['Garba', 'Issa', 'Mahamadou', 'Souley', 'Abdoulaye', 'Hamani', 'Oumarou', 'Saidou'];
+export const PRENOMS = ['Aïcha', 'Ibrahim', 'Mariama', 'Moussa', 'Fatouma', 'Abdou', 'Hadiza', 'Issoufou'];
+export const NOMS = ['Garba', 'Issa', 'Mahamadou', 'Souley', 'Abdoulaye', 'Hamani', 'Oumarou', 'Saidou'];
 
 function uuid(aleatoire) {
   const hex = () => Math.floor(aleatoire() * 16).toString(16);
@@ -35,7 +36,7 @@ const code = (prefixe, n) => `${prefixe}-${String(n).padStart(4, '0')}`;
 const date = (aleatoire, annee) =>
   `${annee}-${String(1 + Math.floor(aleatoire() * 12)).padStart(2, '0')}-${String(1 + Math.floor(aleatoire() * 28)).padStart(2, '0')}`;
 const horodatage = (aleatoire, annee) => `${date(aleatoire, annee)}T08:30:00.000Z`;
-const choix = (aleatoire, liste) => liste[Math.floor(aleatoire() * liste.length)];
+export const choix = (aleatoire, liste) => liste[Math.floor(aleatoire() * liste.length)];
 
 export function installation(facteur) {
   const a = generateur(42);

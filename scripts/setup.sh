@@ -11,7 +11,7 @@ PACKAGES=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver glib-networking
   nlohmann-json3-dev libsodium-dev libbrotli-dev libcurl4-openssl-dev
   googletest libgtest-dev
-  xvfb xauth chromium fonts-noto-color-emoji xdg-utils minisign python3 openssl
+  xvfb xauth chromium fonts-noto-color-emoji xdg-utils minisign python3 openssl poppler-utils
   g++-mingw-w64-x86-64-posix wine64
 )
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

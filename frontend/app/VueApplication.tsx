@@ -7,6 +7,7 @@ import { EcranTableauNational } from '../analysis/EcranTableauNational';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
+import { EcranCarteSig } from '../map/EcranCarteSig';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
@@ -33,6 +34,7 @@ import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreLu, RacineComplete, RegistresEcrits } from '../kit/racine';
 import { TableauDeBord } from '../dashboard/TableauDeBord';
+import { EcranRapports } from '../reports/EcranRapports';
 import { BulleToast, useToast } from '../kit/useToast';
 import { LimiteErreur } from '../kit/LimiteErreur';
 import type { Structure } from '../data/types';
@@ -227,6 +229,10 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return stocks.ecran();
       case 'intrants':
         return stocks.ecranIntrants();
+      case 'rapports':
+        return <EcranRapports {...racine} />;
+      case 'carte':
+        return <EcranCarteSig />;
       case 'utilisateurs':
         return <EcranUtilisateurs />;
       case 'formations':

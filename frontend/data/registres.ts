@@ -4,6 +4,7 @@
 // storage but the three of `backup`, whatever its key; a restore replaces them all at once.
 import type {
   ArticleStock,
+  ContourParcelle,
   CultureEnregistree,
   EntreeStockRecolte,
   Exploitation,
@@ -31,7 +32,7 @@ import type {
 
 /** The folders of the modules that own registers. */
 export type Proprietaire =
-  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'backup';
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'map' | 'backup';
 
 interface Entree {
   cle: string;
@@ -86,6 +87,7 @@ export const REGISTRES = {
 
   meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
   meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
+  contours: { cle: 'tivoro-sig-parcel-contours-v1', proprietaire: 'map' },
 
   sauvegardeDerniere: { cle: 'tivoro-sauvegarde-derniere', proprietaire: 'backup' },
   sauvegardeDerniereAuto: { cle: 'tivoro-sauvegarde-derniere-auto', proprietaire: 'backup' },
@@ -124,6 +126,7 @@ export interface Contenus {
   maintenances: Maintenance[];
   meteoVille: VilleMeteo;
   meteoCache: CacheMeteo;
+  contours: ContourParcelle[];
   /** The creation time (ISO) of the last backup of any kind. */
   sauvegardeDerniere: string;
   /** The local day (YYYY-MM-DD) of the last automatic backup. */

@@ -9,10 +9,21 @@ interface Props {
   ajouter?: () => void;
   /** A side label where the add button would stand. */
   etiquette?: string;
+  /** False for a button that adds nothing: its label is shown alone. */
+  plus?: boolean;
 }
 
 /** The head of a register screen: its name, one sentence, and the button that adds a record. */
-export function EnTeteModule({ balise: Balise = 'header', eyebrow, titre, phrase, ajout, ajouter, etiquette }: Props) {
+export function EnTeteModule({
+  balise: Balise = 'header',
+  eyebrow,
+  titre,
+  phrase,
+  ajout,
+  ajouter,
+  etiquette,
+  plus = true,
+}: Props) {
   return (
     <Balise className="moduleHeader">
       <div>
@@ -23,7 +34,7 @@ export function EnTeteModule({ balise: Balise = 'header', eyebrow, titre, phrase
       {etiquette !== undefined && <span className="moduleTag">{etiquette}</span>}
       {ajouter && (
         <button type="button" onClick={ajouter}>
-          {`+ ${ajout ?? ''}`}
+          {plus ? `+ ${ajout ?? ''}` : ajout}
         </button>
       )}
     </Balise>

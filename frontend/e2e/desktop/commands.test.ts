@@ -1,10 +1,11 @@
 // The native commands, called from the page in the real window as the front end calls them.
-// The opener is a stand-in on PATH (see ouvreur.ts), so no program of the machine is started.
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+// The opener (xdg-open) is a stand-in on PATH that records its arguments and exits with a code
+// kept beside it, so no program of the machine is started.
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp, temporaryHome, type InvokeOutcome, type TemporaryHome } from './harness';
-import { openedPaths, standInOpener } from './ouvreur';
+import { openedPaths, setOpenerExitCode, standInOpener } from './opener';
 
 const CONTENU = '{"format":"tivoro-sauvegarde","version":1,"donnees":{}}';
 
@@ -86,7 +87,7 @@ describe('the native commands from the page', () => {
 
   it('saves a PDF report in Downloads and says it was not opened when the opener fails', async () => {
     mkdirSync(join(home.path, 'Downloads'), { recursive: true });
-    writeFileSync(join(home.path, 'bin', 'exit-code'), '3\n');
+    setOpenerExitCode(home, 3);
     const pdf = Buffer.concat([Buffer.from('%PDF-1.7\n'), Buffer.alloc(200, 0x25)]);
     const args = { filename: 'stocks-tivoro.pdf', contentB64: pdf.toString('base64') };
     expect(await memberOrder(app, 'save_report_pdf', args)).toEqual(['path', 'opened']);

@@ -5,7 +5,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
 import { DesktopApp, temporaryHome, type TemporaryHome } from './harness';
-import { openedPaths, standInOpener } from './ouvreur';
+import { openedPaths, standInOpener } from './opener';
 
 const PRODUCTEURS = JSON.stringify([{ id: 'p1', code: 'PRO-0001', nom: 'Issa', prenom: 'Awa' }]);
 
