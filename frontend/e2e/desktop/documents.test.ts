@@ -1,10 +1,11 @@
 // Invoices and receipts printed from the commercial screen of the real window. The opener
 // (xdg-open) is a stand-in on PATH that records the path it is given, and the temporary folder is
 // one of the test's own, so the written documents can be read back.
-import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp, temporaryHome, type TemporaryHome } from './harness';
+import { openedPaths, standInOpener } from './opener';
 
 const vente = (champs: Record<string, unknown>) => ({
   id: 'v1',
@@ -36,15 +37,11 @@ const paiement = (n: number, montant: number) => ({
   financeCode: `FIN-000${n}`,
 });
 
+/** The opener's stand-in, and a temporary folder of the test's own. */
 function standIns(home: TemporaryHome): Record<string, string> {
-  const bin = join(home.path, 'bin');
   const tmp = join(home.path, 'tmp');
-  mkdirSync(bin, { recursive: true });
   mkdirSync(tmp, { recursive: true });
-  const script = join(bin, 'xdg-open');
-  writeFileSync(script, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${bin}/calls'\nexit 0\n`);
-  chmodSync(script, 0o755);
-  return { PATH: `${bin}:${process.env.PATH ?? '/usr/bin:/bin'}`, TMPDIR: tmp };
+  return { ...standInOpener(home), TMPDIR: tmp };
 }
 
 describe('printable documents in the desktop window', () => {
@@ -58,10 +55,7 @@ describe('printable documents in the desktop window', () => {
           .filter((nom) => nom.startsWith(prefixe))
           .sort()
       : [];
-  const ouverts = () => {
-    const calls = join(home.path, 'bin', 'calls');
-    return existsSync(calls) ? readFileSync(calls, 'utf8').split('\n').filter(Boolean) : [];
-  };
+  const ouverts = () => openedPaths(home);
   const cliquer = (texte: string, rang = 0) =>
     app.execute(
       `[...document.querySelectorAll('button')].filter((b) => b.textContent === arguments[0])[arguments[1]].click();`,
