@@ -127,12 +127,24 @@ describe('preparerVente', () => {
     expect(vendre(champs)).toEqual({ refus: 'Vente refusée : client, quantité, prix ou stock invalide' });
   });
 
-  it('refuses an article whose balance is stored as a text, though the dialog offers it', () => {
-    const texte = article({ quantite: '5' as unknown as number });
-    expect(articlesVendables([texte, article({ id: 'a2', quantite: 0 })])).toEqual([texte]);
-    expect(vendre({}, { articles: [texte] })).toEqual({
+  it.each([
+    { cas: 'a text, though the dialog offers it', quantite: '5', offert: true },
+    { cas: 'null', quantite: null, offert: false },
+    { cas: 'missing', quantite: undefined, offert: false },
+  ])('refuses an article whose balance is stored as $cas', ({ quantite, offert }) => {
+    const stocke = article({ quantite: quantite as unknown as number });
+    expect(articlesVendables([stocke, article({ id: 'a2', quantite: 0 })])).toEqual(offert ? [stocke] : []);
+    expect(vendre({}, { articles: [stocke] })).toEqual({
       refus: 'Vente refusée : client, quantité, prix ou stock invalide',
     });
+  });
+
+  it('sells at a price of 0 for a total of 0, with no tax when none is ticked', () => {
+    const parametres: ParametresFiscaux = { ...sansTaxe, taxes: [{ id: 'tva', nom: 'TVA', taux: 18 }] };
+    const issue = reussie(vendre({ quantite: 3, prixUnitaire: 0 }, { parametres }));
+    expect(issue.vente.total).toBe(0);
+    expect(issue.vente.fiscal).toEqual({ pays: 'Niger', identifiantFiscal: '', ht: 0, taxes: [], ttc: 0 });
+    expect(issue.mouvement).toMatchObject({ avant: 10, apres: 7 });
   });
 
   it('refuses an amount that is not a safe integer', () => {
