@@ -102,6 +102,28 @@ describe('the invoice', () => {
     expect(texteDe(d, '.extra p')).toEqual(['Mode de paiement déclaré : Mobile Money']);
   });
 
+  it.each([
+    { cas: 'a breakdown that is a text', fiscal: 'abc', notes: 1, lignes: [] },
+    { cas: 'a breakdown that is null', fiscal: null, notes: 1, lignes: [] },
+    {
+      cas: 'a tax list holding other elements',
+      fiscal: { ...vente.fiscal, taxes: [null, 'TVA', { nom: 'TVA', taux: 18, montant: 451 }] },
+      notes: 0,
+      lignes: ['Montant hors taxes2 503 FCFA', 'TVA (18 %)451 FCFA'],
+    },
+    {
+      cas: 'a tax list that is no list',
+      fiscal: { ...vente.fiscal, taxes: 'TVA' },
+      notes: 1,
+      lignes: ['Montant hors taxes2 503 FCFA'],
+    },
+  ])('prints a sale with $cas as stored, without failing', ({ fiscal, notes, lignes }) => {
+    const d = page(factureHtml({ ...vente, fiscal } as unknown as Vente, 'Facture', ''));
+    expect(texteDe(d, '.note')).toHaveLength(notes);
+    expect(texteDe(d, '.amount-row').slice(0, 2)).toEqual(lignes);
+    expect(texteDe(d, '.grand-total')[0]).toMatch(/2 954 FCFA$/);
+  });
+
   it('shows names holding markup as typed, without changing the structure', () => {
     const client = `<b>A & "B"</b>`;
     const produit = `Mil </td><script>alert('x')</script>`;

@@ -1,11 +1,12 @@
 // The printable invoice and receipt: complete, self-contained HTML pages built from the records in
 // memory. Every value placed in a page is escaped first.
 import { dateHeure, fcfa, jour } from '../data/affichage';
-import type { Encaissement, Vente } from '../data/typesCommerciaux';
+import type { Encaissement, Vente, VentilationFiscale } from '../data/typesCommerciaux';
+import { enTexte, estEnregistrement } from '../data/vue';
 
-/** Any value as text that cannot alter the structure of the page it is placed in. */
+/** Any value as text (a stored object as its JSON) that cannot alter the structure of the page. */
 export function echapperHtml(valeur: unknown): string {
-  return String(valeur ?? '')
+  return enTexte(valeur)
     .replace(/&/g, '&amp;')
     .replace(/</g, '&lt;')
     .replace(/>/g, '&gt;')
@@ -60,10 +61,21 @@ td { padding: 10px; border-bottom: 1px solid #ddd; }
 .total { font-size: 23px; font-weight: bold; color: #087744; }
 footer { font-size: 10px; color: #666; margin-top: 30px; }`;
 
+/**
+ * A sale's stored breakdown as the invoice reads it: one that is not a record prints as no
+ * breakdown, and only the records of its tax list are taxes.
+ */
+function ventilationLue(vente: Vente): VentilationFiscale | undefined {
+  const fiscal: unknown = vente.fiscal;
+  if (!estEnregistrement(fiscal)) return undefined;
+  const taxes = Array.isArray(fiscal.taxes) ? fiscal.taxes.filter(estEnregistrement) : [];
+  return { ...(fiscal as unknown as VentilationFiscale), taxes: taxes as unknown as VentilationFiscale['taxes'] };
+}
+
 /** The invoice of a sale; a sale recorded before tax breakdowns existed prints as a historical one. */
 export function factureHtml(vente: Vente, kind: string, nomStructure: string | undefined): string {
   const e = echapperHtml;
-  const fiscal = vente.fiscal;
+  const fiscal = ventilationLue(vente);
   const lignesMontants = fiscal
     ? [
         `<div class="amount-row"><span>Montant hors taxes</span><strong>${e(fcfa(fiscal.ht))}</strong></div>`,
@@ -78,7 +90,7 @@ export function factureHtml(vente: Vente, kind: string, nomStructure: string | u
   const extra = [`<p><strong>Mode de paiement déclaré :</strong> ${e(vente.paiement)}</p>`];
   if (fiscal) {
     extra.push(`<p><strong>Pays :</strong> ${e(fiscal.pays)}</p>`);
-    if (fiscal.identifiantFiscal !== '') {
+    if (enTexte(fiscal.identifiantFiscal) !== '') {
       extra.push(
         `<p><strong>Identifiant fiscal déclaré lors de la vente :</strong> ${e(fiscal.identifiantFiscal)}</p>`,
       );
