@@ -403,6 +403,13 @@ describe('sales', () => {
       refuser: undefined,
       message: 'Registre des ventes illisible : enregistrement refusé pour protéger les données enregistrées.',
     },
+    {
+      cas: 'the stored movements are not a list',
+      stockes: { [MOUVEMENTS]: '{"id":"m"}' },
+      refuser: undefined,
+      message:
+        'Registre des mouvements de stock illisible : enregistrement refusé pour protéger les données enregistrées.',
+    },
   ])('when $cas, records nothing and leaves every key as stored', async ({ stockes, refuser, message }) => {
     const user = ouvrir({
       [STOCKS]: '[ {"id":"a1","code":"STK-0001","produit":"Mil","quantite":10,"unite":"kg"} ]',
