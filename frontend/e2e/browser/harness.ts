@@ -110,6 +110,11 @@ export function lireJournal(page: Page): Promise<Evenement[]> {
   return page.evaluate(lireEvenements);
 }
 
+/** Every toast or status text the page has shown since it loaded, in order. */
+export async function textesAffiches(page: Page): Promise<string[]> {
+  return (await lireJournal(page)).flatMap((e) => (e.type === 'message' ? [e.texte] : []));
+}
+
 /** When the root view's first frame was in place, on the page's clock (its own performance mark). */
 export async function lirePremierRendu(page: Page): Promise<number> {
   const premier = await page.evaluate(premierRendu);

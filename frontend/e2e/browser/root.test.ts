@@ -1,7 +1,15 @@
 // The root view as a new user meets it, in headless Chromium against the built front end.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { lireJournal, lirePremierRendu, messageApres, ouvrirNavigateur, serveDist, type Site } from './harness';
+import {
+  lireJournal,
+  lirePremierRendu,
+  messageApres,
+  ouvrirNavigateur,
+  serveDist,
+  textesAffiches,
+  type Site,
+} from './harness';
 
 let site: Site;
 beforeAll(async () => {
@@ -183,8 +191,7 @@ describe('root view in a browser', () => {
         () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
         /Sauvegarde locale impossible\. Vérifiez l'espace disponible\./,
       );
-      const textes = (await lireJournal(page)).map((e) => (e.type === 'message' ? e.texte : ''));
-      expect(textes.filter((t) => t.includes('Producteur enregistré'))).toEqual([]);
+      expect((await textesAffiches(page)).filter((t) => t.includes('Producteur enregistré'))).toEqual([]);
       expect(await dialogue.count()).toBe(1);
       expect((await stockage(page))['tivoro-producteurs-v1']).toBe(existant);
 

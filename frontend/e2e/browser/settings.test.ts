@@ -4,11 +4,11 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import {
   attendreMessage,
-  lireJournal,
   lirePremierRendu,
   messageApres,
   ouvrirNavigateur,
   serveDist,
+  textesAffiches,
   type Navigateur,
   type Site,
 } from './harness';
@@ -187,8 +187,7 @@ describe('organisation dialog', () => {
     expect(await page.getByRole('button', { name: /Rechercher les mises à jour/ }).count()).toBe(0);
     // Well past the moment of the check (4 s after the first frame): no offer was ever shown.
     await page.waitForFunction((fin) => performance.now() > fin, (await lirePremierRendu(page)) + 6000);
-    const textes = (await lireJournal(page)).map((e) => (e.type === 'message' ? e.texte : ''));
-    expect(textes.filter((t) => /Nouvelle version/.test(t))).toEqual([]);
+    expect((await textesAffiches(page)).filter((t) => /Nouvelle version/.test(t))).toEqual([]);
     expect(await page.getByText(/Nouvelle version/).count()).toBe(0);
   });
 });
@@ -274,9 +273,8 @@ describe('update flow with a stand-in for the host bridge', () => {
     ]);
     expect(scripts).toHaveLength(3);
     const vus = new Set(
-      (await lireJournal(page)).flatMap((e) => {
-        const m =
-          e.type === 'message' && /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(e.texte);
+      (await textesAffiches(page)).flatMap((texte) => {
+        const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(texte);
         return m ? [m[1] ?? 'fin'] : [];
       }),
     );
