@@ -277,7 +277,7 @@ describe('the release executable', () => {
         driver.kill('SIGTERM');
         await exited;
       }
-      home.remove();
+      await home.remove();
     }
   });
 });

@@ -269,8 +269,10 @@ describe('updating the application', () => {
     const s = scene();
     scenes.push(s);
     writeAt(s.served, '/paquets/tivoro-quorel', 'programme signé pour une autre version');
-    const url = `https://127.0.0.1:${PORTS[0]}/paquets/tivoro-quorel`;
-    endpoints.push(await serve(PORTS[0], s.served));
+    const first = await serve(s.served);
+    endpoints.push(first);
+    const url = `https://127.0.0.1:${first.port}/paquets/tivoro-quorel`;
+    const env = updaterOn([first.port, await freePort()]);
     const cases = [
       {
         trustedComment: 'TIVORO Quorel 2.1.4 linux-x86_64',
@@ -285,7 +287,7 @@ describe('updating the application', () => {
       },
     ];
 
-    app = await DesktopApp.start({ executable: s.program, home: s.home });
+    app = await DesktopApp.start({ executable: s.program, home: s.home, env });
     for (const c of cases) {
       writeAt(
         s.served,
