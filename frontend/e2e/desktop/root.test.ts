@@ -31,8 +31,9 @@ async function redemarrerAvec(lance: DesktopApp, entrees: Record<string, string>
 describe('root view in the desktop window', () => {
   it('shows the splash for 900 ms, then the 25 modules in catalogue order', async () => {
     app = await demarrer();
-    // The journal starts once the page has loaded, possibly after the splash has gone: the moment
-    // it saw the splash leave, else the first moment the splash was seen gone, is an upper bound.
+    // The harness's journal starts once the page has loaded, which may be after the splash has gone:
+    // the moment it saw the splash leave, else the first poll that found it gone, is no earlier
+    // than the removal itself.
     const vuParti = await app.waitFor<number>(
       "return document.querySelector('.splash') === null && performance.now();",
     );
