@@ -27,6 +27,7 @@ suite() {
 # Each run of the end-to-end suites keeps its temporary folders under one folder of its own, so
 # that what a run leaves behind is found (and reported) at its end.
 E2E_TMP=$(mktemp -d -t quorel-e2e-XXXXXX)
+trap 'rm -rf "$E2E_TMP"' EXIT
 e2e() {
   TMPDIR=$E2E_TMP "$@"
 }
@@ -43,7 +44,6 @@ if [ -n "$(ls -A "$E2E_TMP")" ]; then
   echo "Dossiers temporaires laissés par les tests de bout en bout :"
   ls -A "$E2E_TMP"
 fi
-rm -rf "$E2E_TMP" || true
 
 echo "== Résultats"
 printf '%s\n' "${results[@]}"
