@@ -30,5 +30,7 @@ export default defineConfig({
     testTimeout: 60_000,
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'e2e/**'],
+    setupFiles: ['vitest.setup.ts'],
+    unstubGlobals: true,
   },
 });

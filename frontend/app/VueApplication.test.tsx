@@ -1,5 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installerPontDeTest, retirerPontDeTest } from '../backup/pontDeTest';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
 import { VueApplication } from './VueApplication';
@@ -9,6 +11,7 @@ afterEach(() => {
   cleanup();
   vi.useRealTimers();
   installerStockage(null);
+  retirerPontDeTest();
 });
 
 function producteur(n: number, champs: Record<string, string> = {}) {
@@ -63,8 +66,7 @@ describe('root view frame', () => {
     fireEvent.click(boutons[19]);
     expect(boutons[19].className).toBe('active');
     expect(boutons[0].className).toBe('');
-    expect(screen.getByText('Écran en cours de construction.')).toBeTruthy();
-    expect(screen.getByRole('heading', { level: 2, name: 'Business Intelligence' })).toBeTruthy();
+    expect(screen.getByRole('heading', { level: 1, name: 'Business Intelligence' })).toBeTruthy();
   });
 
   it('shows "À configurer" and the bare line for an organisation without a name', () => {
@@ -87,6 +89,26 @@ describe('root view frame', () => {
     expect(screen.queryByRole('navigation')).toBeNull();
     act(() => vi.advanceTimersByTime(5000));
     expect(stockage.instantane()).toEqual(cles);
+  });
+
+  it('starts the automatic backup once after the first render, and shows the backup panel in the settings', async () => {
+    installerStockageDeTest({ 'tivoro-producteurs-v1': JSON.stringify([producteur(1)]) });
+    const invoke = installerPontDeTest();
+    render(
+      <StrictMode>
+        <VueApplication />
+      </StrictMode>,
+    );
+    // The update banner asks the host too, 4 s later: only the backups count here.
+    const sauvegardes = () => invoke.mock.calls.filter(([nom]) => nom === 'save_backup').map(([, args]) => args.motif);
+    await vi.waitFor(() => expect(sauvegardes()).toEqual(['auto']));
+    await act(async () => vi.advanceTimersByTime(5000));
+    expect(sauvegardes()).toEqual(['auto']);
+
+    fireEvent.click(within(navigation()).getAllByRole('button')[24]);
+    const carte = screen.getByText('03 · PROTECTION').parentElement as HTMLElement;
+    expect(within(carte).getByRole('heading', { name: '💾 Données et sauvegardes' })).toBeTruthy();
+    expect(within(carte).getByText('1 enregistrement(s)')).toBeTruthy();
   });
 
   it('warns about an unreadable register and keeps its text', () => {

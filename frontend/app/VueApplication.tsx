@@ -1,7 +1,13 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { EcranConseillerIntelligent } from '../analysis/EcranConseillerIntelligent';
+import { EcranDecision } from '../analysis/EcranDecision';
+import { EcranMeteoAlertes } from '../analysis/EcranMeteoAlertes';
+import { EcranPrevisions } from '../analysis/EcranPrevisions';
+import { EcranTableauNational } from '../analysis/EcranTableauNational';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import { EcranCultures } from '../registers/EcranCultures';
+import { EcranCarteSig } from '../map/EcranCarteSig';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
@@ -12,14 +18,23 @@ import { vueRegistre } from '../data/vue';
 import type { EntreeStockRecolte } from '../data/types';
 import { DialogueStructure } from '../settings/DialogueStructure';
 import { ECRITURES, ecrireChangements } from './ecritureRacine';
-import { EcranParametres } from '../settings/EcranParametres';
+import { EcranParametres, styleTitreParametres } from '../settings/EcranParametres';
 import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
 import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
+import { EcranEquipements } from '../operations/EcranEquipements';
+import { EcranFormations } from '../operations/EcranFormations';
+import { EcranLogistique } from '../operations/EcranLogistique';
+import { EcranQualiteTracabilite } from '../operations/EcranQualiteTracabilite';
+import { EcranRessourcesHumaines } from '../operations/EcranRessourcesHumaines';
+import { EcranTransformation } from '../operations/EcranTransformation';
 import { EnConstruction } from '../kit/EnConstruction';
+import { PanneauSauvegardes } from '../backup/PanneauSauvegardes';
+import { creerSauvegarde, sauvegardeAutomatiqueDuJour } from '../backup/sauvegarde.store';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreLu, RacineComplete, RegistresEcrits } from '../kit/racine';
 import { TableauDeBord } from '../dashboard/TableauDeBord';
+import { EcranRapports } from '../reports/EcranRapports';
 import { BulleToast, useToast } from '../kit/useToast';
 import { LimiteErreur } from '../kit/LimiteErreur';
 import type { Structure } from '../data/types';
@@ -38,6 +53,9 @@ const NOMS_REGISTRES: Record<NomRegistreLu, string> = {
   ventes: 'Ventes',
   encaissements: 'Encaissements',
 };
+
+/** The update flow's backup before an install: a manual one. */
+const sauvegarderAvantMiseAJour = () => creerSauvegarde('manuelle');
 
 export function VueApplication() {
   // The whole start-up load happens here, once, before anything is painted.
@@ -94,6 +112,15 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
   // Marks when the first frame's DOM is in place, so benchmarks can read it in any web view.
   useLayoutEffect(() => {
     performance.mark(MARQUE_PREMIER_RENDU);
+  }, []);
+
+  // Once per mount, not awaited: the automatic backup decides by itself whether to run and
+  // never fails. The guard keeps a development re-run of the effects from starting a second one.
+  const sauvegardeLancee = useRef(false);
+  useEffect(() => {
+    if (sauvegardeLancee.current) return;
+    sauvegardeLancee.current = true;
+    void sauvegardeAutomatiqueDuJour();
   }, []);
 
   useEffect(() => {
@@ -202,15 +229,41 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return stocks.ecran();
       case 'intrants':
         return stocks.ecranIntrants();
+      case 'rapports':
+        return <EcranRapports {...racine} />;
+      case 'carte':
+        return <EcranCarteSig />;
       case 'utilisateurs':
         return <EcranUtilisateurs />;
+      case 'formations':
+        return <EcranFormations />;
+      case 'qualite-tracabilite':
+        return <EcranQualiteTracabilite />;
+      case 'logistique':
+        return <EcranLogistique />;
+      case 'transformation':
+        return <EcranTransformation />;
+      case 'ressources-humaines':
+        return <EcranRessourcesHumaines />;
+      case 'equipements':
+        return <EcranEquipements />;
+      case 'meteo-alertes':
+        return <EcranMeteoAlertes />;
+      case 'decision':
+        return <EcranDecision />;
+      case 'conseiller-intelligent':
+        return <EcranConseillerIntelligent />;
+      case 'previsions':
+        return <EcranPrevisions />;
+      case 'national':
+        return <EcranTableauNational />;
       case 'parametres':
         return (
           <EcranParametres
             structure={structure}
             onEditStructure={ouvrirStructure}
-            protection={<EnConstruction titre="Sauvegardes et restauration" carte />}
-            miseAJour={<PanneauMiseAJour />}
+            protection={<PanneauSauvegardes titre={styleTitreParametres} />}
+            miseAJour={<PanneauMiseAJour sauvegarder={sauvegarderAvantMiseAJour} />}
           />
         );
       default: {
@@ -265,7 +318,7 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
           </div>
         </aside>
         <main className="mainArea">
-          <BandeauMiseAJour />
+          <BandeauMiseAJour sauvegarder={sauvegarderAvantMiseAJour} />
           <header className="topbar">
             <div>
               <span className="eyebrow">APPLICATION DESKTOP PROFESSIONNELLE</span>

@@ -1,4 +1,5 @@
 // Display codes: a prefix, a hyphen and a number left-padded to four digits, never cut.
+import { lireDecimal } from './nombres';
 
 interface AvecCode {
   code?: unknown;
@@ -34,6 +35,16 @@ export function codeSuivantDernierePartie(prefixe: string, liste: readonly AvecC
     const n = partie === '' ? NaN : Number(partie);
     return Number.isFinite(n) && n > 0 ? n : 0;
   });
+  return formater(prefixe, max + 1);
+}
+
+/**
+ * Next code, the number read from what is left of each code once the first "PREFIX-" in it is
+ * removed, when that is wholly a decimal number (equipment, maintenance). Gaps are not filled:
+ * after EQP-0001 and EQP-0005 comes EQP-0006.
+ */
+export function codeSuivantApresPrefixe(prefixe: string, liste: readonly AvecCode[]): string {
+  const max = plusGrand(liste, (code) => lireDecimal(code.replace(`${prefixe}-`, '')) ?? 0);
   return formater(prefixe, max + 1);
 }
 

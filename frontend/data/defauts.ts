@@ -8,6 +8,13 @@ export function aujourdhuiUtc(maintenant: Date = new Date()): string {
   return maintenant.toISOString().slice(0, 10);
 }
 
+/** Today as the local calendar date YYYY-MM-DD: the day the user sees on the wall. */
+export function aujourdhuiLocal(maintenant: Date = new Date()): string {
+  const mois = String(maintenant.getMonth() + 1).padStart(2, '0');
+  const jourDuMois = String(maintenant.getDate()).padStart(2, '0');
+  return `${String(maintenant.getFullYear()).padStart(4, '0')}-${mois}-${jourDuMois}`;
+}
+
 const auChargement = aujourdhuiUtc();
 
 type Formulaire<T> = Readonly<Omit<T, 'id' | 'code' | 'createdAt'>>;

@@ -1,5 +1,19 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { lireArticlesStock, lireExploitations, lireMouvementsStock, lireProducteurs, lireRecoltes } from './lecteurs';
+import {
+  lireArticlesStock,
+  lireControlesQualite,
+  lireCulturesEnregistrees,
+  lireEmployes,
+  lireEquipements,
+  lireExploitations,
+  lireFormations,
+  lireLivraisons,
+  lireLotsTransformation,
+  lireMouvementsStock,
+  lireParcellesEnregistrees,
+  lireProducteurs,
+  lireRecoltes,
+} from './lecteurs';
 import { lireRegistreAvecId, lireRegistreStrict, installerStockage } from './storage';
 import { installerStockageDeTest } from './stockageDeTest';
 
@@ -11,6 +25,14 @@ const LOADERS = [
   { nom: 'lireRecoltes', cle: 'tivoro-recoltes-v1', lire: lireRecoltes },
   { nom: 'lireArticlesStock', cle: 'tivoro-stocks-v1', lire: lireArticlesStock },
   { nom: 'lireMouvementsStock', cle: 'tivoro-stock-movements-v1', lire: lireMouvementsStock },
+  { nom: 'lireParcellesEnregistrees', cle: 'tivoro-parcelles-v1', lire: lireParcellesEnregistrees },
+  { nom: 'lireCulturesEnregistrees', cle: 'tivoro-cultures-v1', lire: lireCulturesEnregistrees },
+  { nom: 'lireLotsTransformation', cle: 'tivoro-transformation-v1', lire: lireLotsTransformation },
+  { nom: 'lireControlesQualite', cle: 'tivoro-qualite-v1', lire: lireControlesQualite },
+  { nom: 'lireLivraisons', cle: 'tivoro-logistique-v1', lire: lireLivraisons },
+  { nom: 'lireEquipements', cle: 'tivoro-equipements-phase18-v1', lire: lireEquipements },
+  { nom: 'lireEmployes', cle: 'tivoro-rh-phase19-test-v1', lire: lireEmployes },
+  { nom: 'lireFormations', cle: 'tivoro-formations-v1', lire: lireFormations },
 ];
 
 const TEXTES = [
@@ -28,6 +50,11 @@ describe.each(LOADERS)('$nom', ({ cle, lire }) => {
     const avant = stockage.instantane();
     expect(lire()).toEqual(attendu);
     expect(stockage.instantane()).toEqual(avant);
+  });
+
+  it('keeps only the records, in stored order, when asked to', () => {
+    installerStockageDeTest({ [cle]: '[{"id":"a"},null,3,[1],"x",{"id":"b"}]' });
+    expect(lire({ enregistrementsSeuls: true })).toEqual({ liste: [{ id: 'a' }, { id: 'b' }], illisible: false });
   });
 });
 

@@ -2,7 +2,15 @@
 // these, never by its key. Each reads its key afresh on every call and never caches, so a handler
 // that needs the stored state just before a write simply calls it again.
 import { CLES } from './registres';
-import { lireRegistre, lireRegistreAvecId, lireRegistreStrict, lireTexte, type Lecture, type Result } from './storage';
+import {
+  lireRegistre,
+  lireRegistreAvecId,
+  lireRegistreStrict,
+  lireTexte,
+  type Lecture,
+  type OptionsLecture,
+  type Result,
+} from './storage';
 import { vueRegistre, type HorsRegistre } from './vue';
 import type {
   ArticleStock,
@@ -13,12 +21,45 @@ import type {
   Producteur,
   Recolte,
 } from './types';
+import type {
+  ControleQualite,
+  Employe,
+  Equipement,
+  Livraison,
+  LotTransformation,
+  SessionFormation,
+} from './typesOperations';
 
-export const lireProducteurs = (): Lecture<Producteur> => lireRegistre<Producteur>(CLES.producteurs);
-export const lireExploitations = (): Lecture<Exploitation> => lireRegistre<Exploitation>(CLES.exploitations);
-export const lireRecoltes = (): Lecture<Recolte> => lireRegistre<Recolte>(CLES.recoltes);
-export const lireArticlesStock = (): Lecture<ArticleStock> => lireRegistre<ArticleStock>(CLES.stocks);
-export const lireMouvementsStock = (): Lecture<MouvementStock> => lireRegistre<MouvementStock>(CLES.mouvements);
+export const lireProducteurs = (options?: OptionsLecture): Lecture<Producteur> =>
+  lireRegistre<Producteur>(CLES.producteurs, options);
+export const lireExploitations = (options?: OptionsLecture): Lecture<Exploitation> =>
+  lireRegistre<Exploitation>(CLES.exploitations, options);
+export const lireRecoltes = (options?: OptionsLecture): Lecture<Recolte> =>
+  lireRegistre<Recolte>(CLES.recoltes, options);
+export const lireArticlesStock = (options?: OptionsLecture): Lecture<ArticleStock> =>
+  lireRegistre<ArticleStock>(CLES.stocks, options);
+export const lireMouvementsStock = (options?: OptionsLecture): Lecture<MouvementStock> =>
+  lireRegistre<MouvementStock>(CLES.mouvements, options);
+
+// The operations registers, read leniently: what their owners store is not checked field by field.
+export const lireLotsTransformation = (options?: OptionsLecture): Lecture<LotTransformation> =>
+  lireRegistre<LotTransformation>(CLES.lotsTransformation, options);
+export const lireControlesQualite = (options?: OptionsLecture): Lecture<ControleQualite> =>
+  lireRegistre<ControleQualite>(CLES.qualite, options);
+export const lireLivraisons = (options?: OptionsLecture): Lecture<Livraison> =>
+  lireRegistre<Livraison>(CLES.livraisons, options);
+export const lireEquipements = (options?: OptionsLecture): Lecture<Equipement> =>
+  lireRegistre<Equipement>(CLES.equipements, options);
+export const lireEmployes = (options?: OptionsLecture): Lecture<Employe> =>
+  lireRegistre<Employe>(CLES.employes, options);
+export const lireFormations = (options?: OptionsLecture): Lecture<SessionFormation> =>
+  lireRegistre<SessionFormation>(CLES.formations, options);
+
+/** The parcels and crops as plain records, for the screens that only count them. */
+export const lireParcellesEnregistrees = (options?: OptionsLecture): Lecture<Parcelle> =>
+  lireRegistre<Parcelle>(CLES.parcelles, options);
+export const lireCulturesEnregistrees = (options?: OptionsLecture): Lecture<CultureEnregistree> =>
+  lireRegistre<CultureEnregistree>(CLES.cultures, options);
 
 export interface RegistreParcelles {
   /** The parcels that can be shown and linked to: records with a text id and name. */

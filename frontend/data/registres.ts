@@ -1,8 +1,10 @@
 // Every local-storage entry of the application: its key, the module that owns it and what it
 // holds. Stored data depends on these keys: never change one. A register is written only by its
-// owner, except where `partage` says who else writes it and how.
+// owner, except where `partage` says who else writes it and how. A backup copies every entry of
+// storage but the three of `backup`, whatever its key; a restore replaces them all at once.
 import type {
   ArticleStock,
+  ContourParcelle,
   CultureEnregistree,
   EntreeStockRecolte,
   Exploitation,
@@ -16,9 +18,21 @@ import type {
   Utilisateur,
 } from './types';
 import type { Client, Encaissement, JournalEncaissement, ParametresFiscaux, Vente } from './typesCommerciaux';
+import type { CacheMeteo, VilleMeteo } from './typesMeteo';
+import type {
+  ControleQualite,
+  Employe,
+  Equipement,
+  Livraison,
+  LotTransformation,
+  Maintenance,
+  Presence,
+  SessionFormation,
+} from './typesOperations';
 
 /** The folders of the modules that own registers. */
-export type Proprietaire = 'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales';
+export type Proprietaire =
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'map' | 'backup';
 
 interface Entree {
   cle: string;
@@ -61,6 +75,23 @@ export const REGISTRES = {
   encaissements: { cle: 'tivoro-commercialisation-encaissements-v1', proprietaire: 'sales' },
   journalEncaissement: { cle: 'tivoro-encaissement-journal-16f1', proprietaire: 'sales' },
   fiscalite: { cle: 'tivoro-commercialisation-fiscalite-v1', proprietaire: 'sales' },
+
+  formations: { cle: 'tivoro-formations-v1', proprietaire: 'operations' },
+  qualite: { cle: 'tivoro-qualite-v1', proprietaire: 'operations' },
+  livraisons: { cle: 'tivoro-logistique-v1', proprietaire: 'operations' },
+  lotsTransformation: { cle: 'tivoro-transformation-v1', proprietaire: 'operations' },
+  employes: { cle: 'tivoro-rh-phase19-test-v1', proprietaire: 'operations' },
+  presences: { cle: 'tivoro-rh-presences-phase19-test-v1', proprietaire: 'operations' },
+  equipements: { cle: 'tivoro-equipements-phase18-v1', proprietaire: 'operations' },
+  maintenances: { cle: 'tivoro-equipements-maintenance-phase18-v1', proprietaire: 'operations' },
+
+  meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
+  meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
+  contours: { cle: 'tivoro-sig-parcel-contours-v1', proprietaire: 'map' },
+
+  sauvegardeDerniere: { cle: 'tivoro-sauvegarde-derniere', proprietaire: 'backup' },
+  sauvegardeDerniereAuto: { cle: 'tivoro-sauvegarde-derniere-auto', proprietaire: 'backup' },
+  sauvegardeAutoActive: { cle: 'tivoro-sauvegarde-auto-active', proprietaire: 'backup' },
 } as const satisfies Record<string, Entree>;
 
 export type NomRegistre = keyof typeof REGISTRES;
@@ -85,6 +116,23 @@ export interface Contenus {
   encaissements: Encaissement[];
   journalEncaissement: JournalEncaissement;
   fiscalite: ParametresFiscaux;
+  formations: SessionFormation[];
+  qualite: ControleQualite[];
+  livraisons: Livraison[];
+  lotsTransformation: LotTransformation[];
+  employes: Employe[];
+  presences: Presence[];
+  equipements: Equipement[];
+  maintenances: Maintenance[];
+  meteoVille: VilleMeteo;
+  meteoCache: CacheMeteo;
+  contours: ContourParcelle[];
+  /** The creation time (ISO) of the last backup of any kind. */
+  sauvegardeDerniere: string;
+  /** The local day (YYYY-MM-DD) of the last automatic backup. */
+  sauvegardeDerniereAuto: string;
+  /** The automatic backup switch: off only when exactly "non". */
+  sauvegardeAutoActive: string;
 }
 
 type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };

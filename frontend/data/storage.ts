@@ -1,6 +1,8 @@
 // The one wrapper around local storage. Every register reader and writer of the front end goes
 // through here, so the reading rules exist once and tests can inject storage failures.
 
+import { estEnregistrement } from './vue';
+
 export type Result<T> = { ok: true; value: T } | { ok: false; error: string };
 
 /** What a lenient read gives: the list, and whether the stored text could not be read. */
@@ -18,6 +20,7 @@ export interface Stockage {
 }
 
 export const ECHEC_ECRITURE = "Sauvegarde locale impossible. Vérifiez l'espace disponible.";
+const ECHEC_LECTURE = 'Lecture du stockage local impossible';
 
 let stockageCourant: Stockage | null = null;
 
@@ -43,7 +46,7 @@ export function lireTexteOuEchec(cle: string): Result<string | null> {
   try {
     return { ok: true, value: stockage().getItem(cle) };
   } catch {
-    return { ok: false, error: 'Lecture du stockage local impossible' };
+    return { ok: false, error: ECHEC_LECTURE };
   }
 }
 
@@ -88,18 +91,21 @@ function analyser(texte: string | null): Analyse {
   }
 }
 
-/**
- * The lenient reader: absent or empty text is an empty register; text that is not JSON, or JSON
- * that is not an array, is an empty list flagged unreadable. Elements are passed on unchanged.
- */
-export function lireRegistre<T>(cle: string): Lecture<T> {
-  const analyse = analyser(lireTexte(cle));
-  if (analyse.etat === 'liste') return { liste: analyse.valeur as T[], illisible: false };
-  return { liste: [], illisible: analyse.etat === 'illisible' };
+export interface OptionsLecture {
+  /** Only the elements that are records (objects, neither null nor arrays), in stored order. */
+  enregistrementsSeuls?: boolean;
 }
 
-function estEnregistrement(element: unknown): boolean {
-  return typeof element === 'object' && element !== null && !Array.isArray(element);
+/**
+ * The lenient reader: absent or empty text is an empty register; text that is not JSON, or JSON
+ * that is not an array, is an empty list flagged unreadable. Elements are passed on unchanged,
+ * or only those that are records.
+ */
+export function lireRegistre<T>(cle: string, { enregistrementsSeuls = false }: OptionsLecture = {}): Lecture<T> {
+  const analyse = analyser(lireTexte(cle));
+  if (analyse.etat !== 'liste') return { liste: [], illisible: analyse.etat === 'illisible' };
+  const liste = enregistrementsSeuls ? analyse.valeur.filter(estEnregistrement) : analyse.valeur;
+  return { liste: liste as T[], illisible: false };
 }
 
 /**
@@ -155,17 +161,63 @@ export function ecrireRegistre(cle: string, liste: readonly unknown[]): Result<v
  * holds half of the change.
  */
 export function ecrireRegistres(ecritures: readonly { cle: string; liste: readonly unknown[] }[]): Result<void> {
-  const precedents: { cle: string; texte: string | null }[] = [];
+  const precedents: Precedent[] = [];
   for (const { cle, liste } of ecritures) {
     const texte = lireTexte(cle);
     if (!ecrireRegistre(cle, liste).ok) {
-      for (const precedent of precedents.reverse()) {
-        if (precedent.texte === null) supprimerCle(precedent.cle);
-        else ecrireTexte(precedent.cle, precedent.texte);
-      }
+      remettre(precedents.reverse());
       return { ok: false, error: ECHEC_ECRITURE };
     }
     precedents.push({ cle, texte });
   }
   return { ok: true, value: undefined };
+}
+
+/** A stored text as it was before a change (null: the key was absent). */
+interface Precedent {
+  cle: string;
+  texte: string | null;
+}
+
+/** Puts previous texts back, each on its own: a text that storage refuses again is skipped. */
+function remettre(precedents: readonly Precedent[]): void {
+  for (const { cle, texte } of precedents) {
+    if (texte === null) supprimerCle(cle);
+    else ecrireTexte(cle, texte);
+  }
+}
+
+/**
+ * Replaces the whole of storage by `entrees` as one change, apart from the keys that `conserver`
+ * keeps, which are neither removed nor written. Every other entry is removed, then `entrees` are
+ * written in their order. When storage refuses a removal or a write, every entry not kept is
+ * removed again and the previous texts are put back, and the change is refused. A stored text that
+ * cannot be read refuses the change before anything is touched.
+ */
+export function remplacerStockage(
+  entrees: readonly (readonly [string, string])[],
+  conserver: (cle: string) => boolean,
+): Result<void> {
+  const remplacees = (): string[] => toutesLesCles().filter((cle) => !conserver(cle));
+  const precedents: Precedent[] = [];
+  try {
+    for (const cle of remplacees()) {
+      const lu = lireTexteOuEchec(cle);
+      if (!lu.ok) return lu;
+      precedents.push({ cle, texte: lu.value });
+    }
+  } catch {
+    return { ok: false, error: ECHEC_LECTURE };
+  }
+  const fait =
+    precedents.every(({ cle }) => supprimerCle(cle).ok) &&
+    entrees.every(([cle, texte]) => conserver(cle) || ecrireTexte(cle, texte).ok);
+  if (fait) return { ok: true, value: undefined };
+  try {
+    for (const cle of remplacees()) supprimerCle(cle);
+  } catch {
+    // The keys cannot be listed any more: the previous texts are still written back below.
+  }
+  remettre(precedents);
+  return { ok: false, error: ECHEC_ECRITURE };
 }

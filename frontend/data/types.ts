@@ -161,3 +161,12 @@ export interface OperationFinanciere {
   modePaiement: string;
   observations: string;
 }
+
+/** An imported parcel outline, tied to its parcel by `code` alone. */
+export interface ContourParcelle {
+  code: string;
+  name: string;
+  /** Closed list of [longitude, latitude] pairs, the last equal to the first. */
+  ring: [number, number][];
+  source: string;
+}

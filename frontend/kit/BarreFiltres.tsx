@@ -3,6 +3,10 @@ interface FiltreStatut {
   /** The first option shows every record: "Réinitialiser" comes back to it. */
   options: readonly string[];
   changer: (valeur: string) => void;
+  /** The list's accessible name ("Statut" when left out). */
+  libelle?: string;
+  /** The text shown for the first option, whose value stays the first of `options`. */
+  libelleTous?: string;
 }
 
 interface Props {
@@ -15,6 +19,8 @@ interface Props {
   /** Extra bar classes after "filtersBar". */
   classe?: string;
   classeReinitialiser?: string;
+  /** Without the reset button. */
+  sansReinitialiser?: boolean;
 }
 
 /** The search field of a register screen, its status filter if it has one, and the reset button. */
@@ -26,6 +32,7 @@ export function BarreFiltres({
   statut,
   classe,
   classeReinitialiser = 'secondary',
+  sansReinitialiser = false,
 }: Props) {
   function reinitialiser() {
     chercher('');
@@ -41,15 +48,23 @@ export function BarreFiltres({
         onChange={(event) => chercher(event.target.value)}
       />
       {statut && (
-        <select aria-label="Statut" value={statut.valeur} onChange={(event) => statut.changer(event.target.value)}>
-          {statut.options.map((option) => (
-            <option key={option}>{option}</option>
+        <select
+          aria-label={statut.libelle ?? 'Statut'}
+          value={statut.valeur}
+          onChange={(event) => statut.changer(event.target.value)}
+        >
+          {statut.options.map((option, rang) => (
+            <option key={option} value={option}>
+              {rang === 0 && statut.libelleTous !== undefined ? statut.libelleTous : option}
+            </option>
           ))}
         </select>
       )}
-      <button type="button" className={classeReinitialiser} onClick={reinitialiser}>
-        Réinitialiser
-      </button>
+      {!sansReinitialiser && (
+        <button type="button" className={classeReinitialiser} onClick={reinitialiser}>
+          Réinitialiser
+        </button>
+      )}
     </div>
   );
 }

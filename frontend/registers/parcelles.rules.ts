@@ -167,7 +167,7 @@ export function filtrerParcelles(
   const requete = recherche.toLocaleLowerCase('fr');
   if (requete === '') return [...parcelles];
   return parcelles.filter((p) => {
-    const champs = [p.code, p.nom, p.region, p.commune, p.village].map(texte);
+    const champs = [p.code, p.nom, p.region, p.commune, p.village].map((valeur) => texte(valeur));
     champs.push(nomFerme(exploitations, p.exploitationId) ?? '');
     return champs.join(' ').toLocaleLowerCase('fr').includes(requete);
   });

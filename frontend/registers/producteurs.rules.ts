@@ -22,7 +22,10 @@ export const PRODUCTIONS = [
  */
 export function texteRechercheProducteur(p: Producteur): string {
   const champs = [p.code, p.nom, p.prenom, p.telephone, p.region, p.commune, p.village, p.production];
-  return champs.map(texte).join(' ').toLocaleLowerCase('fr');
+  return champs
+    .map((valeur) => texte(valeur))
+    .join(' ')
+    .toLocaleLowerCase('fr');
 }
 
 /**

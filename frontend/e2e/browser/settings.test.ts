@@ -268,6 +268,7 @@ describe('update flow with a stand-in for the host bridge', () => {
     );
     expect(await page.evaluate(() => Reflect.get(window, '__quorel_appels__'))).toEqual([
       'plugin:updater|check',
+      'save_backup',
       'plugin:updater|download_and_install',
       'plugin:process|restart',
     ]);
