@@ -1,9 +1,9 @@
 // Sales, payments and the finance journal, clicked through as a user would in headless Chromium.
-// Toasts are short-lived: an init script records every one from the start, and the tests read
-// that record or the stored registers, never a toast after the action that shows it.
+// Toasts are short-lived: the tests read the page's own record of the texts it showed, or the
+// stored registers, never a toast after the action that shows it; alerts are recorded likewise.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { ouvrirNavigateur, serveDist, textesAffiches, type Navigateur, type Site } from './harness';
 
 const STOCKS = 'tivoro-stocks-v1';
 const MOUVEMENTS = 'tivoro-stock-movements-v1';
@@ -59,11 +59,6 @@ const vente = (champs: Record<string, unknown> = {}) => ({
   ...champs,
 });
 
-interface Observations {
-  toasts: string[];
-  alertes: string[];
-}
-
 /** Opens the application on these registers (texts as given, anything else as JSON). */
 async function ouvrir(registres: Record<string, unknown> = {}): Promise<Page> {
   const textes = Object.fromEntries(
@@ -75,24 +70,17 @@ async function ouvrir(registres: Record<string, unknown> = {}): Promise<Page> {
   navigateur = await ouvrirNavigateur(site, textes);
   const page = navigateur.page;
   await page.addInitScript(() => {
-    const observations: Observations = { toasts: [], alertes: [] };
-    Object.defineProperty(window, '__observations', { value: observations });
-    let dernier = '';
-    new MutationObserver(() => {
-      const texte = document.querySelector('.toast')?.textContent ?? '';
-      if (texte !== dernier && texte !== '') observations.toasts.push(texte);
-      dernier = texte;
-    }).observe(document, { subtree: true, childList: true, characterData: true });
-    window.alert = (message?: unknown) => void observations.alertes.push(String(message));
+    const alertes: string[] = [];
+    Object.defineProperty(window, '__alertes', { value: alertes });
+    window.alert = (message?: unknown) => void alertes.push(String(message));
   });
   await page.reload();
   await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
   return page;
 }
 
-const observations = (page: Page) =>
-  page.evaluate(() => (window as unknown as { __observations: Observations }).__observations);
-const toasts = async (page: Page) => (await observations(page)).toasts.map((texte) => texte.replace(/\s/g, ' '));
+const alertes = (page: Page) => page.evaluate(() => (window as unknown as { __alertes: string[] }).__alertes);
+const toasts = async (page: Page) => (await textesAffiches(page)).map((texte) => texte.replace(/\s/g, ' '));
 
 async function aller(page: Page, label: string) {
   await page
@@ -403,6 +391,6 @@ it('in a plain browser, "Imprimer facture" alerts that the document cannot be op
   await aller(page, 'Commercialisation');
   await page.getByRole('button', { name: 'Imprimer facture' }).click();
   await expect
-    .poll(async () => (await observations(page)).alertes)
+    .poll(() => alertes(page))
     .toEqual(['Impossible d’ouvrir le document imprimable : Application desktop requise']);
 });
