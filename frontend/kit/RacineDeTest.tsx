@@ -74,7 +74,9 @@ export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
   const [depart] = useState(() => charger(directs));
   const [registres, setRegistres] = useState<RegistresEcrits & RegistresDirects>(depart.registres);
   const horsRegistre = useRef(depart.horsRegistre);
-  const toast = useToast();
+  // A message stays until the next one: a test reads it after its last step, however long a busy
+  // machine takes between the two (the root view's timing is tested with the toast itself).
+  const toast = useToast(null);
 
   const racine: RacineComplete = {
     ...registres,
