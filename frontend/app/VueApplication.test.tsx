@@ -1,5 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installerPontDeTest, retirerPontDeTest } from '../backup/pontDeTest';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
 import { VueApplication } from './VueApplication';
@@ -9,6 +11,7 @@ afterEach(() => {
   cleanup();
   vi.useRealTimers();
   installerStockage(null);
+  retirerPontDeTest();
 });
 
 function producteur(n: number, champs: Record<string, string> = {}) {
@@ -88,6 +91,26 @@ describe('root view frame', () => {
     expect(stockage.instantane()).toEqual(cles);
   });
 
+  it('starts the automatic backup once after the first render, and shows the backup panel in the settings', async () => {
+    installerStockageDeTest({ 'tivoro-producteurs-v1': JSON.stringify([producteur(1)]) });
+    const invoke = installerPontDeTest();
+    render(
+      <StrictMode>
+        <VueApplication />
+      </StrictMode>,
+    );
+    // The update banner asks the host too, 4 s later: only the backups count here.
+    const sauvegardes = () => invoke.mock.calls.filter(([nom]) => nom === 'save_backup').map(([, args]) => args.motif);
+    await vi.waitFor(() => expect(sauvegardes()).toEqual(['auto']));
+    await act(async () => vi.advanceTimersByTime(5000));
+    expect(sauvegardes()).toEqual(['auto']);
+
+    fireEvent.click(within(navigation()).getAllByRole('button')[24]);
+    const carte = screen.getByText('03 · PROTECTION').parentElement as HTMLElement;
+    expect(within(carte).getByRole('heading', { name: '💾 Données et sauvegardes' })).toBeTruthy();
+    expect(within(carte).getByText('1 enregistrement(s)')).toBeTruthy();
+  });
+
   it('warns about an unreadable register and keeps its text', () => {
     const stockage = installerStockageDeTest({ 'tivoro-producteurs-v1': '{"id":"x"}' });
     render(<VueApplication />);
@@ -95,6 +118,68 @@ describe('root view frame', () => {
     fireEvent.click(within(navigation()).getAllByRole('button')[1]);
     fireEvent.click(within(navigation()).getAllByRole('button')[0]);
     expect(stockage.donnees.get('tivoro-producteurs-v1')).toBe('{"id":"x"}');
+  });
+});
+
+describe('sales and finances as parts of the root view', () => {
+  it('refuses a client over an unreadable register, and a payment shows at once in Finances', () => {
+    const stockage = installerStockageDeTest({
+      'tivoro-commercialisation-clients-v1': 'pas du JSON',
+      'tivoro-commercialisation-ventes-v1': JSON.stringify([
+        { id: 'v1', code: 'VTE-0001', client: 'Alpha', total: 25000, createdAt: '2026-03-02T09:00:00.000Z' },
+      ]),
+    });
+    render(<VueApplication />);
+    expect(screen.getByRole('alert').textContent).toContain('Registre illisible : Clients.');
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Commercialisation/ }));
+    fireEvent.click(screen.getByRole('button', { name: '+ Nouveau client' }));
+    const client = screen.getByRole('dialog', { name: 'Nouveau client' });
+    fireEvent.change(within(client).getByLabelText('Nom / raison sociale'), { target: { value: 'Alpha' } });
+    fireEvent.submit(within(client).getByRole('button', { name: 'Enregistrer le client' }));
+    expect(document.querySelector('.toast')?.textContent).toBe(
+      'Registre des clients illisible : enregistrement refusé pour protéger les données enregistrées.',
+    );
+    expect(stockage.donnees.get('tivoro-commercialisation-clients-v1')).toBe('pas du JSON');
+    fireEvent.click(within(client).getByRole('button', { name: 'Annuler' }));
+
+    fireEvent.click(screen.getByRole('button', { name: '+ Encaisser' }));
+    fireEvent.submit(screen.getByRole('button', { name: 'Confirmer l’encaissement réel' }));
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Finances/ }));
+    const recettes = screen.getByText('entrées enregistrées').parentElement;
+    expect(recettes?.querySelector('strong')?.textContent?.replace(/\s/g, ' ')).toBe('25 000 FCFA');
+    const ligne = screen.getByRole('row', { name: /FIN-0001/ });
+    expect(within(ligne).getByRole('button', { name: 'Modifier' })).toHaveProperty('disabled', true);
+  });
+
+  it('while a payment journal cannot be replayed, refuses finance entries and payments, and keeps every key', () => {
+    const cles = {
+      'tivoro-encaissement-journal-16f1': JSON.stringify({
+        paiement: { id: 'p1', venteId: 'v1', montant: 5000, financeId: 'autre' },
+        operation: { id: 'f1', code: 'FIN-0002', type: 'Recette', montant: 5000 },
+      }),
+      'tivoro-finances-v1': JSON.stringify([{ id: 'f0', code: 'FIN-0001', type: 'Dépense', montant: 800 }]),
+      'tivoro-commercialisation-ventes-v1': JSON.stringify([
+        { id: 'v1', code: 'VTE-0001', client: 'Alpha', total: 25000, createdAt: '2026-03-02T09:00:00.000Z' },
+      ]),
+    };
+    const stockage = installerStockageDeTest(cles);
+    render(<VueApplication />);
+    expect(screen.getByRole('alert').textContent).toContain('Registre illisible : Encaissements, Finances.');
+    const toast = () => document.querySelector('.toast')?.textContent;
+
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Finances/ }));
+    fireEvent.click(screen.getByRole('button', { name: '+ Nouvelle opération' }));
+    const dialogue = screen.getByRole('dialog', { name: 'Nouvelle opération' });
+    fireEvent.change(within(dialogue).getByLabelText('Libellé'), { target: { value: 'Transport' } });
+    fireEvent.submit(within(dialogue).getByRole('button', { name: 'Créer l’opération' }));
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    fireEvent.click(within(dialogue).getByRole('button', { name: 'Annuler' }));
+
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Commercialisation/ }));
+    fireEvent.click(screen.getByRole('button', { name: '+ Encaisser' }));
+    fireEvent.submit(screen.getByRole('button', { name: 'Confirmer l’encaissement réel' }));
+    expect(toast()).toBe('Reprise en attente : redémarrez avant un autre paiement');
+    expect(stockage.instantane()).toEqual(cles);
   });
 });
 

@@ -11,6 +11,8 @@ import { EcranCarteSig } from '../map/EcranCarteSig';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
+import { useEcranCommercialisation } from '../sales/useEcranCommercialisation';
+import { useEcranFinances } from '../sales/useEcranFinances';
 import { BandeauMiseAJour } from '../update/BandeauMiseAJour';
 import { catalogueModules, estModuleConnu, moduleParId, type Module } from './catalogue';
 import { chargerDemarrage, type HorsRegistres, type Registres } from './demarrage';
@@ -18,7 +20,7 @@ import { vueRegistre } from '../data/vue';
 import type { EntreeStockRecolte } from '../data/types';
 import { DialogueStructure } from '../settings/DialogueStructure';
 import { ECRITURES, ecrireChangements } from './ecritureRacine';
-import { EcranParametres } from '../settings/EcranParametres';
+import { EcranParametres, styleTitreParametres } from '../settings/EcranParametres';
 import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
 import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
 import { EcranEquipements } from '../operations/EcranEquipements';
@@ -28,6 +30,8 @@ import { EcranQualiteTracabilite } from '../operations/EcranQualiteTracabilite';
 import { EcranRessourcesHumaines } from '../operations/EcranRessourcesHumaines';
 import { EcranTransformation } from '../operations/EcranTransformation';
 import { EnConstruction } from '../kit/EnConstruction';
+import { PanneauSauvegardes } from '../backup/PanneauSauvegardes';
+import { creerSauvegarde, sauvegardeAutomatiqueDuJour } from '../backup/sauvegarde.store';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import type { NomRegistreLu, RacineComplete, RegistresEcrits } from '../kit/racine';
@@ -51,6 +55,9 @@ const NOMS_REGISTRES: Record<NomRegistreLu, string> = {
   ventes: 'Ventes',
   encaissements: 'Encaissements',
 };
+
+/** The update flow's backup before an install: a manual one. */
+const sauvegarderAvantMiseAJour = () => creerSauvegarde('manuelle');
 
 export function VueApplication() {
   // The whole start-up load happens here, once, before anything is painted.
@@ -107,6 +114,15 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
   // Marks when the first frame's DOM is in place, so benchmarks can read it in any web view.
   useLayoutEffect(() => {
     performance.mark(MARQUE_PREMIER_RENDU);
+  }, []);
+
+  // Once per mount, not awaited: the automatic backup decides by itself whether to run and
+  // never fails. The guard keeps a development re-run of the effects from starting a second one.
+  const sauvegardeLancee = useRef(false);
+  useEffect(() => {
+    if (sauvegardeLancee.current) return;
+    sauvegardeLancee.current = true;
+    void sauvegardeAutomatiqueDuJour();
   }, []);
 
   useEffect(() => {
@@ -185,6 +201,8 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
   const exploitations = useEcranExploitations(racine);
   const recoltes = useEcranRecoltes(racine);
   const stocks = useEcranStocks(racine);
+  const commercialisation = useEcranCommercialisation(racine);
+  const finances = useEcranFinances(racine);
 
   function ecranActif(): ReactNode {
     switch (moduleActif) {
@@ -215,6 +233,10 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return stocks.ecran();
       case 'intrants':
         return stocks.ecranIntrants();
+      case 'commercialisation':
+        return commercialisation.ecran();
+      case 'finances':
+        return finances.ecran();
       case 'rapports':
         return <EcranRapports {...racine} />;
       case 'carte':
@@ -248,8 +270,8 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
           <EcranParametres
             structure={structure}
             onEditStructure={ouvrirStructure}
-            protection={<EnConstruction titre="Sauvegardes et restauration" carte />}
-            miseAJour={<PanneauMiseAJour />}
+            protection={<PanneauSauvegardes titre={styleTitreParametres} />}
+            miseAJour={<PanneauMiseAJour sauvegarder={sauvegarderAvantMiseAJour} />}
           />
         );
       default: {
@@ -304,7 +326,7 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
           </div>
         </aside>
         <main className="mainArea">
-          <BandeauMiseAJour />
+          <BandeauMiseAJour sauvegarder={sauvegarderAvantMiseAJour} />
           <header className="topbar">
             <div>
               <span className="eyebrow">APPLICATION DESKTOP PROFESSIONNELLE</span>
@@ -332,6 +354,8 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
       {dialogueStructureOuvert && <DialogueStructure racine={racine} fermer={fermerStructure} />}
       <LimiteErreur module="Producteurs">{producteurs.dialogues()}</LimiteErreur>
       <LimiteErreur module="Exploitations">{exploitations.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Commercialisation">{commercialisation.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Finances">{finances.dialogues()}</LimiteErreur>
       <LimiteErreur module="Stocks">{stocks.dialogues()}</LimiteErreur>
       <LimiteErreur module="Récoltes">{recoltes.dialogues()}</LimiteErreur>
       <BulleToast toast={toast} />

@@ -1,6 +1,7 @@
 // Every local-storage entry of the application: its key, the module that owns it and what it
 // holds. Stored data depends on these keys: never change one. A register is written only by its
-// owner, except where `partage` says who else writes it and how.
+// owner, except where `partage` says who else writes it and how. A backup copies every entry of
+// storage but the three of `backup`, whatever its key; a restore replaces them all at once.
 import type {
   ArticleStock,
   ContourParcelle,
@@ -31,7 +32,7 @@ import type {
 
 /** The folders of the modules that own registers. */
 export type Proprietaire =
-  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'map';
+  'app' | 'settings' | 'users' | 'registers' | 'harvests' | 'sales' | 'operations' | 'analysis' | 'map' | 'backup';
 
 interface Entree {
   cle: string;
@@ -87,6 +88,10 @@ export const REGISTRES = {
   meteoVille: { cle: 'tivoro-meteo-ville-v1', proprietaire: 'analysis' },
   meteoCache: { cle: 'tivoro-meteo-cache-v1', proprietaire: 'analysis' },
   contours: { cle: 'tivoro-sig-parcel-contours-v1', proprietaire: 'map' },
+
+  sauvegardeDerniere: { cle: 'tivoro-sauvegarde-derniere', proprietaire: 'backup' },
+  sauvegardeDerniereAuto: { cle: 'tivoro-sauvegarde-derniere-auto', proprietaire: 'backup' },
+  sauvegardeAutoActive: { cle: 'tivoro-sauvegarde-auto-active', proprietaire: 'backup' },
 } as const satisfies Record<string, Entree>;
 
 export type NomRegistre = keyof typeof REGISTRES;
@@ -122,6 +127,12 @@ export interface Contenus {
   meteoVille: VilleMeteo;
   meteoCache: CacheMeteo;
   contours: ContourParcelle[];
+  /** The creation time (ISO) of the last backup of any kind. */
+  sauvegardeDerniere: string;
+  /** The local day (YYYY-MM-DD) of the last automatic backup. */
+  sauvegardeDerniereAuto: string;
+  /** The automatic backup switch: off only when exactly "non". */
+  sauvegardeAutoActive: string;
 }
 
 type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };

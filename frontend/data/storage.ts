@@ -20,8 +20,14 @@ export interface Stockage {
 }
 
 export const ECHEC_ECRITURE = "Sauvegarde locale impossible. Vérifiez l'espace disponible.";
+const ECHEC_LECTURE = 'Lecture du stockage local impossible';
+export const ECRITURE_APRES_REMPLACEMENT =
+  "Les données viennent d'être remplacées : le logiciel redémarre, cette modification n'a pas été enregistrée.";
 
 let stockageCourant: Stockage | null = null;
+// Once the whole of storage was replaced, the page still holds the lists it read before: a write
+// from them would put old data over the new until the page reloads.
+let remplace = false;
 
 function stockage(): Stockage {
   return stockageCourant ?? window.localStorage;
@@ -30,6 +36,7 @@ function stockage(): Stockage {
 /** Test seam: replaces local storage (null puts the real one back). */
 export function installerStockage(remplacant: Stockage | null): void {
   stockageCourant = remplacant;
+  remplace = false;
 }
 
 export function lireTexte(cle: string): string | null {
@@ -45,11 +52,12 @@ export function lireTexteOuEchec(cle: string): Result<string | null> {
   try {
     return { ok: true, value: stockage().getItem(cle) };
   } catch {
-    return { ok: false, error: 'Lecture du stockage local impossible' };
+    return { ok: false, error: ECHEC_LECTURE };
   }
 }
 
 export function ecrireTexte(cle: string, texte: string): Result<void> {
+  if (remplace) return { ok: false, error: ECRITURE_APRES_REMPLACEMENT };
   try {
     stockage().setItem(cle, texte);
     return { ok: true, value: undefined };
@@ -59,6 +67,7 @@ export function ecrireTexte(cle: string, texte: string): Result<void> {
 }
 
 export function supprimerCle(cle: string): Result<void> {
+  if (remplace) return { ok: false, error: ECRITURE_APRES_REMPLACEMENT };
   try {
     stockage().removeItem(cle);
     return { ok: true, value: undefined };
@@ -160,17 +169,68 @@ export function ecrireRegistre(cle: string, liste: readonly unknown[]): Result<v
  * holds half of the change.
  */
 export function ecrireRegistres(ecritures: readonly { cle: string; liste: readonly unknown[] }[]): Result<void> {
-  const precedents: { cle: string; texte: string | null }[] = [];
+  const precedents: Precedent[] = [];
   for (const { cle, liste } of ecritures) {
     const texte = lireTexte(cle);
-    if (!ecrireRegistre(cle, liste).ok) {
-      for (const precedent of precedents.reverse()) {
-        if (precedent.texte === null) supprimerCle(precedent.cle);
-        else ecrireTexte(precedent.cle, precedent.texte);
-      }
-      return { ok: false, error: ECHEC_ECRITURE };
+    const ecrit = ecrireRegistre(cle, liste);
+    if (!ecrit.ok) {
+      remettre(precedents.reverse());
+      return ecrit;
     }
     precedents.push({ cle, texte });
   }
   return { ok: true, value: undefined };
+}
+
+/** A stored text as it was before a change (null: the key was absent). */
+interface Precedent {
+  cle: string;
+  texte: string | null;
+}
+
+/** Puts previous texts back, each on its own: a text that storage refuses again is skipped. */
+function remettre(precedents: readonly Precedent[]): void {
+  for (const { cle, texte } of precedents) {
+    if (texte === null) supprimerCle(cle);
+    else ecrireTexte(cle, texte);
+  }
+}
+
+/**
+ * Replaces the whole of storage by `entrees` as one change, apart from the keys that `conserver`
+ * keeps, which are neither removed nor written. Every other entry is removed, then `entrees` are
+ * written in their order. When storage refuses a removal or a write, every entry not kept is
+ * removed again and the previous texts are put back, and the change is refused. A stored text that
+ * cannot be read refuses the change before anything is touched. Once it is done, every later write
+ * of this page is refused: the page is to reload on the new data.
+ */
+export function remplacerStockage(
+  entrees: readonly (readonly [string, string])[],
+  conserver: (cle: string) => boolean,
+): Result<void> {
+  const remplacees = (): string[] => toutesLesCles().filter((cle) => !conserver(cle));
+  const precedents: Precedent[] = [];
+  try {
+    for (const cle of remplacees()) {
+      const lu = lireTexteOuEchec(cle);
+      if (!lu.ok) return lu;
+      precedents.push({ cle, texte: lu.value });
+    }
+  } catch {
+    return { ok: false, error: ECHEC_LECTURE };
+  }
+  const fait =
+    precedents.every(({ cle }) => supprimerCle(cle).ok) &&
+    entrees.every(([cle, texte]) => conserver(cle) || ecrireTexte(cle, texte).ok);
+  if (fait) {
+    remplace = true;
+    return { ok: true, value: undefined };
+  }
+  try {
+    for (const cle of remplacees()) supprimerCle(cle);
+  } catch {
+    // The keys cannot be listed any more: the previous texts are still written back below.
+  }
+  remettre(precedents);
+  return { ok: false, error: ECHEC_ECRITURE };
 }

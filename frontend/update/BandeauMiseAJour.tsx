@@ -1,5 +1,11 @@
 import { useEffect, useState, type CSSProperties } from 'react';
-import { InstallationEnCours, texteEchec, verifierMiseAJour, type MiseAJourDisponible } from './flux';
+import {
+  InstallationEnCours,
+  texteEchec,
+  verifierMiseAJour,
+  type MiseAJourDisponible,
+  type SauvegardeAvantInstallation,
+} from './flux';
 
 const DELAI_VERIFICATION_MS = 4000;
 
@@ -54,8 +60,11 @@ function BarreProgression({ pourcentage }: { pourcentage: number }) {
   );
 }
 
-/** The update banner: checks once, a few seconds after the page loads, and shows only an offer. */
-export function BandeauMiseAJour() {
+/**
+ * The update banner: checks once, a few seconds after the page loads, and shows only an offer;
+ * its install backs the data up with `sauvegarder` first.
+ */
+export function BandeauMiseAJour({ sauvegarder }: { sauvegarder: SauvegardeAvantInstallation }) {
   const [miseAJourTrouvee, setMiseAJourTrouvee] = useState<MiseAJourDisponible | null>(null);
   const [progressionMiseAJour, setProgressionMiseAJour] = useState<number | null>(null);
   const [erreurMiseAJour, setErreurMiseAJour] = useState('');
@@ -64,7 +73,7 @@ export function BandeauMiseAJour() {
     let present = true;
     const minuteur = setTimeout(() => {
       // A failed check is not worth interrupting the user: the settings panel can check again.
-      verifierMiseAJour().then(
+      verifierMiseAJour(sauvegarder).then(
         (offre) => {
           if (present && offre) setMiseAJourTrouvee(offre);
         },

@@ -1,7 +1,7 @@
 import { useState, type CSSProperties } from 'react';
 import { estDansLeShell } from '../data/bridge';
 import { versionApplication } from '../data/version';
-import { texteEchec, verifierMiseAJour, type MiseAJourDisponible } from './flux';
+import { texteEchec, verifierMiseAJour, type MiseAJourDisponible, type SauvegardeAvantInstallation } from './flux';
 
 type Phase = '' | 'recherche' | 'ajour' | 'installation' | 'erreur';
 
@@ -16,8 +16,11 @@ const styleBouton: CSSProperties = {
 };
 const styleLigne: CSSProperties = { fontSize: 13, margin: '10px 0 0' };
 
-/** The settings' update panel: the installed version, and a check and install on request. */
-export function PanneauMiseAJour() {
+/**
+ * The settings' update panel: the installed version, and a check and install on request; the
+ * install backs the data up with `sauvegarder` first.
+ */
+export function PanneauMiseAJour({ sauvegarder }: { sauvegarder: SauvegardeAvantInstallation }) {
   const [etatMiseAJour, setEtatMiseAJour] = useState<Phase>('');
   const [miseAJourTrouvee, setMiseAJourTrouvee] = useState<MiseAJourDisponible | null>(null);
   const [progressionMiseAJour, setProgressionMiseAJour] = useState(0);
@@ -27,7 +30,7 @@ export function PanneauMiseAJour() {
     setEtatMiseAJour('recherche');
     setMiseAJourTrouvee(null);
     setErreurMiseAJour('');
-    verifierMiseAJour().then(
+    verifierMiseAJour(sauvegarder).then(
       (offre) => {
         if (offre) {
           setMiseAJourTrouvee(offre);
@@ -76,9 +79,8 @@ export function PanneauMiseAJour() {
           <button type="button" style={styleBouton} onClick={installerMiseAJour}>
             ⬆️ Installer la version {miseAJourTrouvee.version}
           </button>
-          {/* No backup is taken before installing yet, so this line does not promise one. */}
           <p style={styleLigne}>
-            {`Nouvelle version ${miseAJourTrouvee.version} disponible. ${miseAJourTrouvee.notes}`}
+            {`Nouvelle version ${miseAJourTrouvee.version} disponible. ${miseAJourTrouvee.notes} Une sauvegarde de vos données est faite avant l'installation.`}
           </p>
         </>
       )}

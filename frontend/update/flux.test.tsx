@@ -28,6 +28,8 @@ function telechargementManuel() {
   );
   return {
     downloadAndInstall,
+    /** Waits until the installer, past its backup, has started the download `fois` times. */
+    commence: (fois = 1) => act(() => vi.waitFor(() => expect(downloadAndInstall).toHaveBeenCalledTimes(fois))),
     envoyer: (e: EvenementTelechargement) => act(() => envoyer(e)),
     terminer: () => act(async () => terminer()),
     echouer: (raison: unknown) => act(async () => echouer(raison)),
@@ -40,7 +42,11 @@ function offrir(version = '2.1.6', body?: string) {
   return telechargement;
 }
 
+/** The backup writer the root view hands over; each test's own calls. */
+const sauvegarder = vi.fn<() => Promise<unknown>>();
+
 beforeEach(() => {
+  sauvegarder.mockReset().mockResolvedValue({ chemin: 'sauvegarde-2026-03-14-091502.json' });
   client.check.mockReset();
   client.relaunch.mockReset().mockResolvedValue(undefined);
   Reflect.set(window, NOM_PONT, { invoke: vi.fn(), registerCallback: vi.fn(), unregisterCallback: vi.fn() });
@@ -55,20 +61,21 @@ afterEach(() => {
 describe('checking for an update', () => {
   it('gives nothing outside the desktop host, without asking the plug-in', async () => {
     Reflect.deleteProperty(window, NOM_PONT);
-    await expect(verifierMiseAJour()).resolves.toBeNull();
+    await expect(verifierMiseAJour(sauvegarder)).resolves.toBeNull();
     expect(client.check).not.toHaveBeenCalled();
   });
 
   it('gives the version and notes of the offer, empty notes when the answer has none', async () => {
     offrir('2.1.6');
-    await expect(verifierMiseAJour()).resolves.toMatchObject({ version: '2.1.6', notes: '' });
+    await expect(verifierMiseAJour(sauvegarder)).resolves.toMatchObject({ version: '2.1.6', notes: '' });
   });
 
   it('restarts only after the download and installation succeeded', async () => {
     const telechargement = offrir();
-    const offre = await verifierMiseAJour();
+    const offre = await verifierMiseAJour(sauvegarder);
     const vus: number[] = [];
     const fini = offre?.installer((p) => vus.push(p));
+    await telechargement.commence();
     telechargement.envoyer({ event: 'Started', data: { contentLength: 10 } });
     telechargement.envoyer({ event: 'Progress', data: { chunkLength: 10 } });
     telechargement.envoyer({ event: 'Finished' });
@@ -79,19 +86,55 @@ describe('checking for an update', () => {
     expect(client.relaunch).toHaveBeenCalledTimes(1);
   });
 
+  it('writes the backup first and downloads only once it is done', async () => {
+    const telechargement = offrir();
+    let finirSauvegarde: () => void = () => {};
+    sauvegarder.mockReturnValue(new Promise<void>((resolve) => (finirSauvegarde = resolve)));
+    const offre = await verifierMiseAJour(sauvegarder);
+    expect(sauvegarder).not.toHaveBeenCalled();
+    const fini = offre?.installer(() => {});
+    await vi.waitFor(() => expect(sauvegarder).toHaveBeenCalledTimes(1));
+    await act(async () => {});
+    expect(telechargement.downloadAndInstall).not.toHaveBeenCalled();
+    finirSauvegarde();
+    await telechargement.commence();
+    await telechargement.terminer();
+    await fini;
+  });
+
+  it.each([
+    { cas: 'refused by the host', sauvegarde: () => Promise.reject('Ecriture de la sauvegarde : disque plein') },
+    {
+      cas: 'throwing at once',
+      sauvegarde: () => {
+        throw new Error('Lecture du stockage local impossible');
+      },
+    },
+  ])('installs and restarts when the backup fails ($cas)', async ({ sauvegarde }) => {
+    const telechargement = offrir();
+    sauvegarder.mockImplementation(sauvegarde);
+    const offre = await verifierMiseAJour(sauvegarder);
+    const fini = offre?.installer(() => {});
+    await telechargement.commence();
+    await telechargement.terminer();
+    await expect(fini).resolves.toBeUndefined();
+    expect(client.relaunch).toHaveBeenCalledTimes(1);
+  });
+
   it('refuses a second installation while one runs, and allows one after it failed', async () => {
     const telechargement = offrir();
-    const premiere = await verifierMiseAJour();
-    const seconde = await verifierMiseAJour();
+    const premiere = await verifierMiseAJour(sauvegarder);
+    const seconde = await verifierMiseAJour(sauvegarder);
     const enCours = premiere?.installer(() => {});
     await expect(seconde?.installer(() => {})).rejects.toThrow('une autre installation est déjà en cours');
-    expect(telechargement.downloadAndInstall).toHaveBeenCalledTimes(1);
+    await telechargement.commence();
+    expect(sauvegarder).toHaveBeenCalledTimes(1);
     const refus = expect(enCours).rejects.toBe('Signature de la mise à jour invalide');
     await telechargement.echouer('Signature de la mise à jour invalide');
     await refus;
     expect(client.relaunch).not.toHaveBeenCalled();
     const apres = seconde?.installer(() => {});
-    expect(telechargement.downloadAndInstall).toHaveBeenCalledTimes(2);
+    await telechargement.commence(2);
     await telechargement.terminer();
     await apres;
   });
@@ -107,7 +150,7 @@ describe('update banner', () => {
   it('checks once, 4,000 ms after it is placed, and shows an offer', async () => {
     vi.useFakeTimers();
     offrir('2.1.6', '');
-    render(<BandeauMiseAJour />);
+    render(<BandeauMiseAJour sauvegarder={sauvegarder} />);
     await act(async () => {
       await vi.advanceTimersByTimeAsync(3999);
     });
@@ -126,13 +169,13 @@ describe('update banner', () => {
   it('stays hidden when the check fails, and "Plus tard" hides an offer', async () => {
     vi.useFakeTimers();
     client.check.mockRejectedValue('Serveur de mises à jour injoignable');
-    const { unmount } = render(<BandeauMiseAJour />);
+    const { unmount } = render(<BandeauMiseAJour sauvegarder={sauvegarder} />);
     await attendreVerification();
     expect(screen.queryByRole('status')).toBeNull();
     unmount();
 
     offrir('2.1.6', 'Corrections du module stocks.');
-    render(<BandeauMiseAJour />);
+    render(<BandeauMiseAJour sauvegarder={sauvegarder} />);
     await attendreVerification();
     expect(screen.getByText('Corrections du module stocks.')).toBeTruthy();
     fireEvent.click(screen.getByRole('button', { name: 'Plus tard' }));
@@ -142,11 +185,12 @@ describe('update banner', () => {
   it('shows the download, then the restart line; a failure brings the offer back with its message', async () => {
     vi.useFakeTimers();
     const telechargement = offrir();
-    render(<BandeauMiseAJour />);
+    render(<BandeauMiseAJour sauvegarder={sauvegarder} />);
     await attendreVerification();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Installer maintenant' })));
     expect(screen.getByText('Téléchargement… 0 %')).toBeTruthy();
     expect(screen.queryByRole('button')).toBeNull();
+    await telechargement.commence();
     telechargement.envoyer({ event: 'Started', data: { contentLength: 1000 } });
     telechargement.envoyer({ event: 'Progress', data: { chunkLength: 125 } });
     expect(screen.getByText('Téléchargement… 13 %')).toBeTruthy();
@@ -168,7 +212,7 @@ describe('update banner', () => {
 describe('update panel', () => {
   it('outside the host shows only the version and the note', () => {
     Reflect.deleteProperty(window, NOM_PONT);
-    render(<PanneauMiseAJour />);
+    render(<PanneauMiseAJour sauvegarder={sauvegarder} />);
     expect(screen.getByText('v2.1.5')).toBeTruthy();
     expect(
       screen.getByText(
@@ -181,7 +225,7 @@ describe('update panel', () => {
   it('goes through searching to up to date, and reports a failed check', async () => {
     let repondre: (valeur: null) => void = () => {};
     client.check.mockReturnValue(new Promise((resolve) => (repondre = resolve)));
-    render(<PanneauMiseAJour />);
+    render(<PanneauMiseAJour sauvegarder={sauvegarder} />);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '🔄 Rechercher les mises à jour' })));
     const bouton = screen.getByRole('button', { name: 'Recherche…' }) as HTMLButtonElement;
     expect(bouton.disabled).toBe(true);
@@ -199,22 +243,33 @@ describe('update panel', () => {
 
   it('installs an offer, and after a failure offers it again with the percentage reached', async () => {
     const telechargement = offrir('2.1.6', 'Notes.');
-    render(<PanneauMiseAJour />);
+    render(<PanneauMiseAJour sauvegarder={sauvegarder} />);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '🔄 Rechercher les mises à jour' })));
-    expect(screen.getByText('Nouvelle version 2.1.6 disponible. Notes.')).toBeTruthy();
+    expect(
+      screen.getByText(
+        "Nouvelle version 2.1.6 disponible. Notes. Une sauvegarde de vos données est faite avant l'installation.",
+      ),
+    ).toBeTruthy();
     expect(screen.queryByRole('button', { name: '🔄 Rechercher les mises à jour' })).toBeNull();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '⬆️ Installer la version 2.1.6' })));
     expect(screen.getByText('Téléchargement… 0 %')).toBeTruthy();
     expect(screen.queryByRole('button')).toBeNull();
+    await telechargement.commence();
     telechargement.envoyer({ event: 'Started', data: { contentLength: 4 } });
     telechargement.envoyer({ event: 'Progress', data: { chunkLength: 1 } });
     await telechargement.echouer('Signature de la mise à jour invalide : installation annulée.');
     expect(screen.getByRole('alert').textContent).toBe(
       'Installation impossible : Signature de la mise à jour invalide : installation annulée.',
     );
-    expect(screen.getByText('Nouvelle version 2.1.6 disponible. Notes.')).toBeTruthy();
+    expect(
+      screen.getByText(
+        "Nouvelle version 2.1.6 disponible. Notes. Une sauvegarde de vos données est faite avant l'installation.",
+      ),
+    ).toBeTruthy();
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '⬆️ Installer la version 2.1.6' })));
     expect(screen.getByText('Téléchargement… 25 %')).toBeTruthy();
+    await telechargement.commence(2);
+    expect(sauvegarder).toHaveBeenCalledTimes(2);
     await telechargement.terminer();
   });
 });
@@ -225,8 +280,8 @@ describe('banner and panel together', () => {
     const telechargement = offrir();
     render(
       <>
-        <BandeauMiseAJour />
-        <PanneauMiseAJour />
+        <BandeauMiseAJour sauvegarder={sauvegarder} />
+        <PanneauMiseAJour sauvegarder={sauvegarder} />
       </>,
     );
     await act(async () => {
@@ -238,7 +293,8 @@ describe('banner and panel together', () => {
     expect(screen.getByRole('alert').textContent).toBe(
       'Installation impossible : une autre installation est déjà en cours.',
     );
-    expect(telechargement.downloadAndInstall).toHaveBeenCalledTimes(1);
+    await telechargement.commence();
+    expect(sauvegarder).toHaveBeenCalledTimes(1);
     expect(screen.getByText('Téléchargement… 0 %')).toBeTruthy();
     await telechargement.terminer();
     expect(client.relaunch).toHaveBeenCalledTimes(1);

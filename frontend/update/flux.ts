@@ -8,9 +8,15 @@ import { suivreTelechargement } from './progression';
 export interface MiseAJourDisponible {
   version: string;
   notes: string;
-  /** Downloads, installs and restarts; fails with the download's, installation's or restart's failure. */
+  /**
+   * Backs the data up, then downloads, installs and restarts; fails with the download's,
+   * installation's or restart's failure.
+   */
   installer(progression: (pourcentage: number) => void): Promise<void>;
 }
+
+/** Writes a backup of the user's data; the root view hands over the backup writer. */
+export type SauvegardeAvantInstallation = () => Promise<unknown>;
 
 /** The refusal of a second installation while one runs: nothing about the network to check. */
 export class InstallationEnCours extends Error {
@@ -23,10 +29,18 @@ export class InstallationEnCours extends Error {
 // replace the executable twice, so the second attempt is refused while the first runs.
 let installationEnCours = false;
 
-async function installer(miseAJour: Update, progression: (pourcentage: number) => void): Promise<void> {
+async function installer(
+  miseAJour: Update,
+  sauvegarder: SauvegardeAvantInstallation,
+  progression: (pourcentage: number) => void,
+): Promise<void> {
   if (installationEnCours) throw new InstallationEnCours();
   installationEnCours = true;
   try {
+    // The update goes on without a backup: a failed one must not keep a fix from being installed.
+    await Promise.resolve()
+      .then(sauvegarder)
+      .catch(() => undefined);
     await miseAJour.downloadAndInstall(suivreTelechargement(progression));
     const { relaunch } = await import('./clientProcessus');
     await relaunch();
@@ -35,8 +49,11 @@ async function installer(miseAJour: Update, progression: (pourcentage: number) =
   }
 }
 
-/** The offer of a newer release, or null when none (always null outside the desktop host). */
-export async function verifierMiseAJour(): Promise<MiseAJourDisponible | null> {
+/**
+ * The offer of a newer release, or null when none (always null outside the desktop host). Its
+ * installer writes a backup with `sauvegarder` before the download.
+ */
+export async function verifierMiseAJour(sauvegarder: SauvegardeAvantInstallation): Promise<MiseAJourDisponible | null> {
   if (!estDansLeShell()) return null;
   const { check } = await import('./clientMiseAJour');
   const miseAJour = await check();
@@ -44,7 +61,7 @@ export async function verifierMiseAJour(): Promise<MiseAJourDisponible | null> {
   return {
     version: miseAJour.version,
     notes: typeof miseAJour.body === 'string' ? miseAJour.body : '',
-    installer: (progression) => installer(miseAJour, progression),
+    installer: (progression) => installer(miseAJour, sauvegarder, progression),
   };
 }
 
