@@ -71,14 +71,11 @@ export function useFondsCartographiques(): FondsCartographiques {
   const features = useMemo(() => entitesDuFond(actif), [actif]);
   // Both boxes depend only on the records, not on the view: a pan or a zoom does not recompute them.
   const bounds = useMemo(() => bornesEntites([features]), [features]);
-  const combinedBounds = useMemo(
-    () =>
-      bornesEntites([
-        features,
-        ...[...overlays].filter(([cle]) => cle !== activeId).map(([, pack]) => entitesDuFond(pack)),
-      ]),
-    [features, overlays, activeId],
-  );
+  const combinedBounds = useMemo(() => {
+    const autres = [...overlays].filter(([cle]) => cle !== activeId).map(([, pack]) => entitesDuFond(pack));
+    // With no other pack laid over, the combined box is the active pack's own: a large pack is not walked twice.
+    return autres.length === 0 ? bounds : bornesEntites([features, ...autres]);
+  }, [features, bounds, overlays, activeId]);
 
   function sansCalque(cle: string) {
     setOverlays((courants) => {
