@@ -66,6 +66,8 @@ async function PRET() {
  * root view renders it before the event's other listeners run); "image" at the first task after
  * the next animation frame, once that frame's layout and painting have been done; "suivante" at
  * the animation frame after, which comes only once the web view has put that frame on screen.
+ * When the web view composites (a GPU, or Chromium), the layers are painted on other threads after
+ * "image": only "suivante" then includes all the drawing, and it compares the two drawing modes.
  */
 function MESURER_FRAPPES() {
   const mesures = [];
