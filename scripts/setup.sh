@@ -11,6 +11,8 @@ PACKAGES=(
   googletest libgtest-dev
   xvfb xauth chromium fonts-noto-color-emoji xdg-utils minisign python3 openssl
   g++-mingw-w64-x86-64-posix wine64
+  # libsodium for mingw-w64 is built from Debian's source package (scripts/cross_windows.sh).
+  autoconf automake libtool
 )
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 
