@@ -35,9 +35,10 @@ endif()
 CONFIG
 fi
 
-# libsodium, as Debian ships it, for mingw-w64: the source package is fetched with apt, whose
-# lists, cache and sources lie in a folder of their own, so that the machine's package sources
-# are neither read for writing nor changed. The deb-src entries are the machine's own deb entries.
+# libsodium, as Debian ships it, for mingw-w64: the source package is fetched with apt, its lists,
+# cache and sources in a folder of their own, so that nothing of the machine's own apt state
+# changes. The deb-src entries are made from the machine's own deb entries; apt checks what it
+# fetches against their signing keys.
 SODIUM=$DEPS/sodium
 if [ ! -f "$SODIUM/lib/libsodium.a" ]; then
   echo "libsodium pour Windows (paquet source Debian)"
@@ -58,14 +59,14 @@ if [ ! -f "$SODIUM/lib/libsodium.a" ]; then
   apt-get "${apt_options[@]}" update >/dev/null
   (cd "$DEPS/sodium-source" && apt-get "${apt_options[@]}" source libsodium >/dev/null)
   source_dir=$(find "$DEPS/sodium-source" -mindepth 1 -maxdepth 1 -type d -name 'libsodium-*' | head -n1)
+  # The build's own warnings go to its log, which is shown if the build fails.
+  log=$DEPS/sodium-build.log
   (
-    cd "$source_dir"
-    autoreconf -fi >/dev/null 2>&1
-    ./configure --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix --prefix="$SODIUM" \
-      --disable-shared --enable-static --disable-dependency-tracking >/dev/null
-    make -j"$JOBS" >/dev/null
-    make install >/dev/null
-  )
+    cd "$source_dir" && autoreconf -fi &&
+      ./configure --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix --prefix="$SODIUM" \
+        --disable-shared --enable-static --disable-dependency-tracking &&
+      make -j"$JOBS" && make install
+  ) >"$log" 2>&1 || { tail -n 40 "$log"; exit 1; }
 fi
 mkdir -p "$SODIUM/lib/cmake/sodium"
 cat >"$SODIUM/lib/cmake/sodium/sodiumConfig.cmake" <<'CONFIG'

@@ -80,11 +80,11 @@ public:
     auto closed = flushed.ok() ? file_.close() : flushed;
     if (!closed.ok())
       return Failure{"Installation de la mise à jour impossible : " + closed.error()};
-    std::vector<std::wstring> arguments;
-    if (msi_)
-      arguments = {L"/i", path_.native()};
+    // An .msi is msiexec's to install; an .exe installs itself.
+    auto arguments =
+        msi_ ? std::vector<std::wstring>{L"/i", path_.native()} : std::vector<std::wstring>{};
     arguments.insert(arguments.end(), switches_.begin(), switches_.end());
-    auto started = msi_ ? start_program(msiexec(), arguments) : start_program(path_, switches_);
+    auto started = start_program(msi_ ? msiexec() : path_, arguments);
     if (!started.ok())
       return Failure{"Installation de la mise à jour impossible : " + started.error()};
     started_ = true;
