@@ -10,24 +10,13 @@
 //     frame); this one includes painting and rasterising, in software in headless Chromium.
 // Prints figures only; it passes or fails nothing.
 import { lancerChromium, servir } from './chromium.mjs';
+import { NOMS, PRENOMS, REGIONS, choix, generateur } from './installation.mjs';
 
 const NOMBRE_PRODUCTEURS = 5000;
 const TOURS = 5;
 const REQUETES = ['issa', 'pro-12', 'dosso'];
 
-function generateur(graine) {
-  let etat = graine >>> 0;
-  return () => {
-    etat = (etat * 1664525 + 1013904223) >>> 0;
-    return etat / 2 ** 32;
-  };
-}
-
-const REGIONS = ['Agadez', 'Diffa', 'Dosso', 'Maradi', 'Niamey', 'Tahoua', 'Tillabéri', 'Zinder'];
 const PRODUCTIONS = ['Céréales', 'Maraîchage', 'Riziculture', 'Arboriculture', 'Élevage', 'Agro-pastoral', 'Autre'];
-const PRENOMS = ['Aïcha', 'Ibrahim', 'Mariama', 'Moussa', 'Fatouma', 'Abdou', 'Hadiza', 'Issoufou'];
-const NOMS = ['Garba', 'Issa', 'Mahamadou', 'Souley', 'Abdoulaye', 'Hamani', 'Oumarou', 'Saidou'];
-const choix = (aleatoire, liste) => liste[Math.floor(aleatoire() * liste.length)];
 
 function producteurs() {
   const a = generateur(7);

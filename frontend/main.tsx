@@ -1,7 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import './shell/styles.css';
-import { VueApplication } from './shell/VueApplication';
+import './app/styles.css';
+import { VueApplication } from './app/VueApplication';
 
 const root = document.getElementById('root');
 if (root) {

@@ -26,5 +26,7 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'e2e/**'],
+    setupFiles: ['vitest.setup.ts'],
+    unstubGlobals: true,
   },
 });

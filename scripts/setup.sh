@@ -4,12 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# glib-networking gives the web view HTTPS (the weather services); recommended packages are not
+# installed, so it is named here.
 PACKAGES=(
   build-essential cmake pkg-config ca-certificates clang-format
-  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
+  libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver glib-networking
   nlohmann-json3-dev libsodium-dev libbrotli-dev libcurl4-openssl-dev
   googletest libgtest-dev
-  xvfb xauth chromium fonts-noto-color-emoji xdg-utils minisign python3 openssl
+  xvfb xauth chromium fonts-noto-color-emoji xdg-utils minisign python3 openssl poppler-utils
   g++-mingw-w64-x86-64-posix wine64
   # libsodium for mingw-w64 is built from Debian's source package (scripts/cross_windows.sh).
   autoconf automake libtool

@@ -1,11 +1,11 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { Racine } from '../shell/racine';
-import { installerStockage } from '../shell/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../shell/stockageDeTest';
+import type { Racine } from '../kit/racine';
+import { installerStockage } from '../data/storage';
+import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import { useEcranRecoltes } from './EcranRecoltes';
-import { RacineDeTest } from './racineDeTest';
+import { RacineDeTest } from '../kit/RacineDeTest';
 
 const producteurs = [
   { id: 'p2', code: 'PRO-0002', nom: 'Issa', prenom: 'Mariama' },
@@ -144,8 +144,17 @@ describe('the harvest dialog', () => {
     const user = ouvrir();
     await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
     await user.click(dialogue().getByRole('button', { name: 'Créer la récolte' }));
-    expect(toast()).toBe('✓ Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation');
+    expect(toast()).toBe('Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation');
     expect(screen.getByRole('dialog')).toBeTruthy();
+    expect(stockage.donnees.has('tivoro-recoltes-v1')).toBe(false);
+  });
+
+  it('refuses a harvest checked against a farms register that could not be read', async () => {
+    const user = ouvrir({ 'tivoro-exploitations-v1': '[{"id":"e1"' });
+    await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
+    fireEvent.change(dialogue().getByLabelText('Quantité'), { target: { value: '10' } });
+    fireEvent.submit(dialogue().getByRole('button', { name: 'Créer la récolte' }).closest('form') as HTMLFormElement);
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
     expect(stockage.donnees.has('tivoro-recoltes-v1')).toBe(false);
   });
 
@@ -155,7 +164,7 @@ describe('the harvest dialog', () => {
     await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));
     fireEvent.change(dialogue().getByLabelText('Quantité'), { target: { value: '10' } });
     await user.click(dialogue().getByRole('button', { name: 'Créer la récolte' }));
-    expect(toast()).toBe("✓ Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+    expect(toast()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(screen.getByRole('dialog')).toBeTruthy();
     expect(screen.getByText('Aucune récolte enregistrée')).toBeTruthy();
   });
@@ -191,7 +200,7 @@ describe('the harvest table', () => {
   it('tells the user when the stock register cannot be read, and writes nothing', async () => {
     const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()], 'tivoro-stocks-v1': 'texte abîmé' });
     await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
-    expect(toast()).toBe('✓ Registre des stocks illisible : ne pas poursuivre');
+    expect(toast()).toBe('Registre des stocks illisible : ne pas poursuivre');
     expect(stockage.donnees.get('tivoro-stocks-v1')).toBe('texte abîmé');
     expect(stockage.donnees.has('tivoro-recoltes-journal-stock-v1')).toBe(false);
   });
@@ -200,10 +209,36 @@ describe('the harvest table', () => {
     const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()] });
     stockage.refuser.add('tivoro-stock-movements-v1');
     await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
-    expect(toast()).toBe('✓ Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
+    expect(toast()).toBe('Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
     expect(screen.getByRole('button', { name: '+ Entrer en stock' })).toBeTruthy();
     await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
-    expect(toast()).toBe('✓ Opération précédente en attente : redémarrez TIVORO');
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+  });
+
+  it('keeps the harvest of a pending entry locked until the restart that completes it', async () => {
+    const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()] });
+    stockage.refuser.add('tivoro-recoltes-entrees-stock-v1');
+    await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
+    expect(toast()).toBe('Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
+    await user.click(screen.getByRole('button', { name: 'Modifier' }));
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await user.click(screen.getByRole('button', { name: 'Supprimer' }));
+    await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    expect(JSON.parse(stockage.donnees.get('tivoro-recoltes-v1') ?? 'null')).toEqual([recolte()]);
+  });
+
+  it('says nothing was recorded when the journal itself cannot be stored, and lets the user try again', async () => {
+    const user = ouvrir({ 'tivoro-recoltes-v1': [recolte()] });
+    stockage.refuser.add('tivoro-recoltes-journal-stock-v1');
+    await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
+    expect(toast()).toBe(
+      "Entrée en stock impossible : rien n’a été enregistré. Vérifiez l'espace disponible, puis réessayez.",
+    );
+    stockage.refuser.clear();
+    await user.click(screen.getByRole('button', { name: '+ Entrer en stock' }));
+    expect(toast()).toBe('✓ Entrée en stock STK-0001 enregistrée');
   });
 
   it('keeps the entry button of a harvest in bags disabled, with its reason', () => {
@@ -230,7 +265,7 @@ describe('the harvest table', () => {
     });
     await user.click(screen.getByRole('button', { name: 'Modifier' }));
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
-    expect(toast()).toBe("✓ Parcelle absente, inactive ou incompatible avec l'exploitation");
+    expect(toast()).toBe("Parcelle absente, inactive ou incompatible avec l'exploitation");
     await user.selectOptions(dialogue().getByLabelText('Parcelle liée (facultatif)'), '');
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
     expect(toast()).toBe('✓ Récolte modifiée');

@@ -1,20 +1,23 @@
 import { useMemo, useState, type FormEvent } from 'react';
-import { CLES } from '../shell/cles';
-import { Chiffre } from '../registers/Chiffre';
-import { ChampNombre } from './ChampNombre';
-import { Dialogue } from '../shell/Dialogue';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import { lireRegistreAvecId } from '../shell/storage';
-import type { EcranRacine, Racine } from '../shell/racine';
-import type { CultureEnregistree, Parcelle, Recolte } from '../shell/types';
-import { aujourdhuiUtc } from '../shell/defauts';
-import { jour, nombre } from './affichage';
+import { Chiffre } from '../kit/Chiffre';
+import { ChampNombre } from '../kit/ChampNombre';
+import { Dialogue } from '../kit/Dialogue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import { lireCultures, lireParcelles } from '../data/lecteurs';
+import { cleDe } from '../data/vue';
+import { REFUS_ILLISIBLE } from '../kit/racine';
+import type { EcranRacine, Racine } from '../kit/racine';
+import type { CultureEnregistree, Parcelle, Recolte } from '../data/types';
+import { aujourdhuiUtc } from '../data/defauts';
+import { jour, nombre } from '../data/affichage';
 import { entrerRecolteEnStock } from './entreeStock.store';
+import { OPERATION_EN_ATTENTE as EN_ATTENTE } from './entreeStock.rules';
+import { recolteEnAttente } from './journalStock';
 import {
   ListeCultures,
   UNITES_RECOLTE,
@@ -33,13 +36,17 @@ import {
   type FormulaireRecolte,
 } from './recoltes.rules';
 
-const lireParcelles = () => lireRegistreAvecId<Parcelle>(CLES.parcelles);
-const lireCultures = () => lireRegistreAvecId<CultureEnregistree>(CLES.cultures);
+const lireParcellesLiables = () => lireParcelles().parcelles;
+
+const estEnAttenteDeReprise = (recolte: Recolte) => {
+  const id = recolteEnAttente();
+  return id !== null && id === recolte.id;
+};
 
 export function useEcranRecoltes(racine: Racine): EcranRacine {
   const [recherche, setRecherche] = useState('');
   const [dialogueOuvert, setDialogueOuvert] = useState(false);
-  const [enEdition, setEnEdition] = useState<string | null>(null);
+  const [enEdition, setEnEdition] = useState<Recolte | null>(null);
   const [formulaire, setFormulaire] = useState<FormulaireRecolte>(() =>
     formulaireNouvelleRecolte([], [], aujourdhuiUtc(new Date())),
   );
@@ -54,7 +61,7 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
   );
 
   function chargerLiaisons() {
-    setParcellesDialogue(lireParcelles());
+    setParcellesDialogue(lireParcellesLiables());
     setCulturesDialogue(lireCultures());
   }
 
@@ -68,10 +75,14 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
   function ouvrirModification(recolte: Recolte) {
     chargerLiaisons();
     if (postingDe(recolte, entreesStock)) {
-      racine.afficherMessage('Récolte entrée en stock : modification bloquée pour préserver la traçabilité');
+      racine.afficherErreur('Récolte entrée en stock : modification bloquée pour préserver la traçabilité');
       return;
     }
-    setEnEdition(recolte.id);
+    if (estEnAttenteDeReprise(recolte)) {
+      racine.afficherErreur(EN_ATTENTE);
+      return;
+    }
+    setEnEdition(recolte);
     setFormulaire(formulaireDepuisRecolte(recolte));
     setDialogueOuvert(true);
   }
@@ -82,9 +93,19 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
 
   function enregistrer(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
-    const refus = refusRecolte(formulaire, enEdition, { exploitations, lireParcelles, lireCultures, entreesStock });
+    // The producer and farm of a harvest are checked against those registers: unreadable, they prove nothing.
+    if (racine.estIllisible('exploitations') || racine.estIllisible('producteurs')) {
+      racine.afficherErreur(REFUS_ILLISIBLE);
+      return;
+    }
+    const refus = refusRecolte(formulaire, enEdition?.id ?? null, {
+      exploitations,
+      lireParcelles: lireParcellesLiables,
+      lireCultures,
+      entreesStock,
+    });
     if (refus) {
-      racine.afficherMessage(refus);
+      racine.afficherErreur(refus);
       return;
     }
     const suivantes =
@@ -100,12 +121,17 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
   function supprimer() {
     if (!aSupprimer) return;
     if (postingDe(aSupprimer, entreesStock)) {
-      racine.afficherMessage('Suppression refusée : récolte liée à une entrée en stock');
+      racine.afficherErreur('Suppression refusée : récolte liée à une entrée en stock');
       setASupprimer(null);
       return;
     }
-    const id = aSupprimer.id;
-    if (!racine.remplacer({ recoltes: recoltes.filter((recolte) => recolte.id !== id) })) return;
+    if (estEnAttenteDeReprise(aSupprimer)) {
+      racine.afficherErreur(EN_ATTENTE);
+      setASupprimer(null);
+      return;
+    }
+    const supprimee = aSupprimer;
+    if (!racine.remplacer({ recoltes: recoltes.filter((recolte) => recolte !== supprimee) })) return;
     setASupprimer(null);
     racine.afficherMessage('Récolte supprimée');
   }
@@ -119,7 +145,7 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
       maintenant: () => new Date(),
     });
     if (!issue.ok) {
-      racine.afficherMessage(issue.message);
+      racine.afficherErreur(issue.message);
       return;
     }
     racine.adopter({
@@ -186,11 +212,11 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
           }
         >
           <tbody>
-            {filtrees.map((recolte) => {
+            {filtrees.map((recolte, rang) => {
               const posting = postingDe(recolte, entreesStock);
               const enSacs = recolte.unite === 'sacs';
               return (
-                <tr key={recolte.id}>
+                <tr key={cleDe(recolte, rang)}>
                   <td>
                     <strong>{recolte.code}</strong>
                   </td>
@@ -275,8 +301,8 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
               }
             >
               <option value="">Sélectionner un producteur</option>
-              {producteurs.map((producteur) => (
-                <option key={producteur.id} value={producteur.id}>
+              {producteurs.map((producteur, rang) => (
+                <option key={cleDe(producteur, rang)} value={producteur.id}>
                   {`${producteur.code} · ${producteur.prenom} ${producteur.nom}`}
                 </option>
               ))}
@@ -290,8 +316,8 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
               onChange={(event) => changer({ exploitationId: event.target.value, parcelleId: '', cultureId: '' })}
             >
               <option value="">Sélectionner une exploitation</option>
-              {exploitationsProposees(exploitations, formulaire.producteurId).map((exploitation) => (
-                <option key={exploitation.id} value={exploitation.id}>
+              {exploitationsProposees(exploitations, formulaire.producteurId).map((exploitation, rang) => (
+                <option key={cleDe(exploitation, rang)} value={exploitation.id}>
                   {`${exploitation.code} · ${exploitation.nom}`}
                 </option>
               ))}

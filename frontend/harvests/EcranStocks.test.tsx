@@ -1,11 +1,11 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
-import type { Racine } from '../shell/racine';
-import { installerStockage } from '../shell/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../shell/stockageDeTest';
-import { useEcranStocks } from './EcranStocks';
-import { RacineDeTest } from './racineDeTest';
+import type { Racine } from '../kit/racine';
+import { installerStockage } from '../data/storage';
+import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import { useEcranStocks } from './useEcranStocks';
+import { RacineDeTest } from '../kit/RacineDeTest';
 
 const STOCKS = 'tivoro-stocks-v1';
 const MOUVEMENTS = 'tivoro-stock-movements-v1';
@@ -87,7 +87,7 @@ describe('stock articles', () => {
 
     await user.click(screen.getByRole('button', { name: 'Supprimer' }));
     await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
-    expect(toast()).toBe('✓ Suppression refusée : cet article possède un historique');
+    expect(toast()).toBe('Suppression refusée : cet article possède un historique');
     expect(stocke(STOCKS)).toHaveLength(1);
   });
 
@@ -112,7 +112,7 @@ describe('stock articles', () => {
     await user.selectOptions(dialogue().getByLabelText('Unité'), 'tonnes');
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
     expect(toast()).toBe(
-      '✓ Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
+      'Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
     );
     expect(stocke(STOCKS)).toEqual([article()]);
 
@@ -124,11 +124,52 @@ describe('stock articles', () => {
     expect(stocke(STOCKS)).toEqual([article({ produit: 'Mil local' })]);
   });
 
+  it('refuses a deletion checked against a movements register that could not be read', async () => {
+    const user = ouvrir({ [STOCKS]: [article({ quantite: 25 })], [MOUVEMENTS]: 'pas du JSON' });
+    await user.click(screen.getByRole('button', { name: 'Supprimer' }));
+    await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    expect(stocke(STOCKS)).toEqual([article({ quantite: 25 })]);
+    expect(stockage.donnees.get(MOUVEMENTS)).toBe('pas du JSON');
+  });
+
+  it('edits and deletes one record among several that have no id, keeping the others as stored', async () => {
+    const sansId = (produit: string) => {
+      const { id: _id, ...reste } = article({ produit, quantite: 0 });
+      return reste;
+    };
+    const user = ouvrir({ [STOCKS]: [sansId('Mil'), null, sansId('Riz'), sansId('Sorgho')] });
+    const ligne = (produit: string) => screen.getByText(produit).closest('tr') as HTMLElement;
+    await user.click(within(ligne('Riz')).getByRole('button', { name: 'Modifier' }));
+    await user.clear(dialogue().getByLabelText('Produit'));
+    await user.type(dialogue().getByLabelText('Produit'), 'Riz paddy');
+    await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
+    expect(stocke(STOCKS)).toEqual([sansId('Mil'), null, sansId('Riz paddy'), sansId('Sorgho')]);
+    await user.click(within(ligne('Sorgho')).getByRole('button', { name: 'Supprimer' }));
+    await user.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Supprimer définitivement' }));
+    expect(stocke(STOCKS)).toEqual([sansId('Mil'), null, sansId('Riz paddy')]);
+  });
+
+  it('refuses new articles and movements while an entry into stock waits for its replay', async () => {
+    const user = ouvrir({
+      [STOCKS]: [article()],
+      'tivoro-recoltes-journal-stock-v1': '{"posting":{"recolteId":"r1"}}',
+    });
+    await user.click(screen.getByRole('button', { name: '+ Nouveau stock' }));
+    await user.click(dialogue().getByRole('button', { name: 'Créer le stock' }));
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    await user.click(dialogue().getByRole('button', { name: 'Annuler' }));
+    await mouvement(user, 'Entrée', '5');
+    expect(toast()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    expect(stocke(STOCKS)).toEqual([article()]);
+    expect(stockage.donnees.has(MOUVEMENTS)).toBe(false);
+  });
+
   it('refuses to change a register that was unreadable when loaded, and says so', async () => {
     const user = ouvrir({ [STOCKS]: '{"abîmé": true}' });
     await user.click(screen.getByRole('button', { name: '+ Nouveau stock' }));
     await user.click(dialogue().getByRole('button', { name: 'Créer le stock' }));
-    expect(toast()).toBe('✓ Registre illisible : modification refusée pour protéger les données enregistrées.');
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
     expect(stockage.donnees.get(STOCKS)).toBe('{"abîmé": true}');
     expect(screen.getByRole('dialog')).toBeTruthy();
   });
@@ -155,7 +196,7 @@ describe('movements', () => {
     async ({ type, quantite, motif, message }) => {
       const user = ouvrir({ [STOCKS]: [article()] });
       await mouvement(user, type, quantite, motif);
-      expect(toast()).toBe(`✓ ${message}`);
+      expect(toast()).toBe(message);
       expect(screen.getByRole('dialog')).toBeTruthy();
       expect(stocke(STOCKS)).toEqual([article()]);
       expect(stockage.donnees.has(MOUVEMENTS)).toBe(false);
@@ -166,7 +207,7 @@ describe('movements', () => {
     const user = ouvrir({ [STOCKS]: [article()] });
     stockage.refuser.add(MOUVEMENTS);
     await mouvement(user, 'Sortie', '4');
-    expect(toast()).toBe("✓ Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+    expect(toast()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(screen.getByRole('dialog')).toBeTruthy();
     expect(screen.getByText('Aucun mouvement enregistré.')).toBeTruthy();
     expect(screen.getAllByText('10 kg').length).toBeGreaterThan(0);

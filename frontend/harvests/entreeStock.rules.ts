@@ -1,6 +1,9 @@
 // What the entry of a harvest into stock builds and refuses: plain functions, no storage or clock.
-import { codeSuivant } from '../shell/codes';
-import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock, Recolte } from '../shell/types';
+import { codeSuivant } from '../data/codes';
+import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock, Recolte } from '../data/types';
+
+/** While an entry into stock waits for its replay, nothing it touches may change. */
+export const OPERATION_EN_ATTENTE = 'Opération précédente en attente : redémarrez TIVORO';
 
 /** The refusals that need nothing but the harvest and the postings in memory, in their order. */
 export function refusAvantLecture(
@@ -9,7 +12,7 @@ export function refusAvantLecture(
   journalEnAttente: boolean,
 ): string | null {
   if (entreesStock.some((entree) => entree.recolteId === recolte.id)) return 'Entrée en stock déjà enregistrée';
-  if (journalEnAttente) return 'Opération précédente en attente : redémarrez TIVORO';
+  if (journalEnAttente) return OPERATION_EN_ATTENTE;
   if (recolte.unite === 'sacs') return "Convertissez d'abord les sacs en kg ou tonnes avec une pesée vérifiée";
   // Only a stored number counts: a quantity kept as text is not a weighed quantity.
   const quantite: unknown = recolte.quantite;

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
-import { installerStockageDeTest, type StockageDeTest } from '../shell/stockageDeTest';
-import type { EntreeStockRecolte, Recolte } from '../shell/types';
+import { installerStockage } from '../data/storage';
+import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
+import type { EntreeStockRecolte, Recolte } from '../data/types';
 import { reprendreJournalEntreeStock } from './journalStock';
 import { entrerRecolteEnStock } from './entreeStock.store';
 

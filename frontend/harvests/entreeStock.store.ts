@@ -1,9 +1,16 @@
 // The entry of a harvest into stock: three registers written behind a journal, so that an entry
 // cut short by a failed write or a closed window is completed by the replay at the next start.
-import { CLES } from '../shell/cles';
-import { ecrireRegistre, ecrireTexte, supprimerCle, type Result } from '../shell/storage';
-import type { ArticleStock, EntreeStockRecolte, MouvementStock, Recolte } from '../shell/types';
-import { journalStockEnAttente, lireEntreesStock, lireStocksPourEcriture } from './journalStock';
+import { ecrireAvecJournal } from '../data/journal';
+import { CLES } from '../data/registres';
+import { lireRegistrePourEcriture } from '../data/storage';
+import type { ArticleStock, EntreeStockRecolte, MouvementStock, Recolte } from '../data/types';
+import {
+  ERREUR_MOUVEMENTS_ILLISIBLES,
+  ERREUR_STOCKS_ILLISIBLES,
+  journalEntreeStock,
+  journalStockEnAttente,
+  lireEntreesStock,
+} from './journalStock';
 import { construireEntree, refusAvantLecture } from './entreeStock.rules';
 
 export interface ContexteEntree {
@@ -25,52 +32,46 @@ export type IssueEntree =
   | { ok: false; message: string };
 
 const ENTREE_INCOMPLETE = 'Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise';
+// The journal itself could not be stored: nothing at all was written.
+const ENTREE_NON_ENREGISTREE =
+  "Entrée en stock impossible : rien n’a été enregistré. Vérifiez l'espace disponible, puis réessayez.";
 
 function refus(message: string): IssueEntree {
   return { ok: false, message };
-}
-
-function messageDe(erreur: unknown): string {
-  return erreur instanceof Error ? erreur.message : String(erreur);
 }
 
 export function entrerRecolteEnStock(recolte: Recolte, contexte: ContexteEntree): IssueEntree {
   const refusImmediat = refusAvantLecture(recolte, contexte.entreesStock, journalStockEnAttente());
   if (refusImmediat) return refus(refusImmediat);
 
+  // Nothing is written over a register that cannot be read: the user is told which one.
   let entrees: EntreeStockRecolte[];
-  let articles: ArticleStock[];
-  let mouvements: MouvementStock[];
   try {
     entrees = lireEntreesStock();
-    if (entrees.some((entree) => entree?.recolteId === recolte.id)) return refus('Récolte déjà entrée en stock');
-    ({ articles, mouvements } = lireStocksPourEcriture());
   } catch (erreur) {
-    // Nothing is written over a register that cannot be read: the user is told which one.
-    return refus(messageDe(erreur));
+    return refus(erreur instanceof Error ? erreur.message : String(erreur));
   }
+  if (entrees.some((entree) => entree?.recolteId === recolte.id)) return refus('Récolte déjà entrée en stock');
+  const articles = lireRegistrePourEcriture<ArticleStock>(CLES.stocks);
+  if (!articles.ok) return refus(ERREUR_STOCKS_ILLISIBLES);
+  const mouvements = lireRegistrePourEcriture<MouvementStock>(CLES.mouvements);
+  if (!mouvements.ok) return refus(ERREUR_MOUVEMENTS_ILLISIBLES);
 
   const journal = construireEntree({
     recolte,
-    articles,
+    articles: articles.value,
     nomExploitation: contexte.nomExploitation(recolte.exploitationId),
     ids: { lot: contexte.nouvelId(), mouvement: contexte.nouvelId() },
     maintenant: contexte.maintenant(),
   });
-  const articlesStock = [journal.stock, ...articles];
-  const mouvementsStock = [journal.movement, ...mouvements];
-  const entreesStock = [journal.posting, ...entrees];
-
-  const etapes: Array<() => Result<void>> = [
-    () => ecrireTexte(CLES.journalStock, JSON.stringify(journal)),
-    () => ecrireRegistre(CLES.stocks, articlesStock),
-    () => ecrireRegistre(CLES.mouvements, mouvementsStock),
-    () => ecrireRegistre(CLES.entreesStock, entreesStock),
-    () => supprimerCle(CLES.journalStock),
-  ];
-  for (const etape of etapes) {
-    // What is already written stays: the journal left behind lets the replay finish the entry.
-    if (!etape().ok) return refus(ENTREE_INCOMPLETE);
-  }
-  return { ok: true, lot: journal.stock, articlesStock, mouvementsStock, entreesStock };
+  // What is already written stays: the journal left behind lets the replay finish the entry.
+  const ecrit = ecrireAvecJournal(journalEntreeStock, journal);
+  if (!ecrit.ok) return refus(ecrit.etape === 'journal' ? ENTREE_NON_ENREGISTREE : ENTREE_INCOMPLETE);
+  return {
+    ok: true,
+    lot: journal.stock,
+    articlesStock: [journal.stock, ...articles.value],
+    mouvementsStock: [journal.movement, ...mouvements.value],
+    entreesStock: [journal.posting, ...entrees],
+  };
 }

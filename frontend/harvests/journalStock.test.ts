@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
-import { installerStockageDeTest } from '../shell/stockageDeTest';
+import { installerStockage } from '../data/storage';
+import { installerStockageDeTest } from '../data/stockageDeTest';
 import { lireEntreesStock, reprendreJournalEntreeStock } from './journalStock';
 
 const JOURNAL = 'tivoro-recoltes-journal-stock-v1';

@@ -1,10 +1,10 @@
 // The postings that tie a harvest to the stock lot it became, and the journal that makes the
-// three-key entry into stock recoverable: written first, removed last, replayed at start-up.
-import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireRegistrePourEcriture, lireTexte, supprimerCle } from '../shell/storage';
-import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock } from '../shell/types';
-
-export type { EntreeStockRecolte, JournalEntreeStock } from '../shell/types';
+// three-register entry into stock recoverable: stored first, removed last, replayed at start-up.
+import { champ } from '../data/champs';
+import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
+import { CLES } from '../data/registres';
+import { lireRegistrePourEcriture, lireTexte } from '../data/storage';
+import type { EntreeStockRecolte, JournalEntreeStock } from '../data/types';
 
 export const ERREUR_ENTREES_ILLISIBLES = 'Registre des entrées récoltes illisible : ne pas poursuivre';
 export const ERREUR_JOURNAL_INVALIDE = 'Journal récolte invalide';
@@ -21,40 +21,18 @@ export class ErreurEntreeStock extends Error {
   }
 }
 
-function lireTableauPourEcriture<T>(cle: string, erreur: string): T[] {
-  const lu = lireRegistrePourEcriture<T>(cle);
-  if (!lu.ok) throw new ErreurEntreeStock(erreur);
-  return lu.value;
-}
-
 /**
  * The posting register, newest first. Any stored value other than a JSON array is unreadable and
  * throws: read as empty it would unlock every harvest already in stock.
  */
 export function lireEntreesStock(): EntreeStockRecolte[] {
-  return lireTableauPourEcriture<EntreeStockRecolte>(CLES.entreesStock, ERREUR_ENTREES_ILLISIBLES);
-}
-
-/** The stock and movement registers as stored, for a writer; throws when either is unreadable. */
-export function lireStocksPourEcriture(): { articles: ArticleStock[]; mouvements: MouvementStock[] } {
-  return {
-    articles: lireTableauPourEcriture<ArticleStock>(CLES.stocks, ERREUR_STOCKS_ILLISIBLES),
-    mouvements: lireTableauPourEcriture<MouvementStock>(CLES.mouvements, ERREUR_MOUVEMENTS_ILLISIBLES),
-  };
-}
-
-/** True while an entry into stock has not completed: no other entry may start. */
-export function journalStockEnAttente(): boolean {
-  const texte = lireTexte(CLES.journalStock);
-  return texte !== null && texte !== '';
+  const lu = lireRegistrePourEcriture<EntreeStockRecolte>(CLES.entreesStock);
+  if (!lu.ok) throw new ErreurEntreeStock(ERREUR_ENTREES_ILLISIBLES);
+  return lu.value;
 }
 
 function texteNonVide(valeur: unknown): valeur is string {
   return typeof valeur === 'string' && valeur !== '';
-}
-
-function champ(objet: unknown, nom: string): unknown {
-  return typeof objet === 'object' && objet !== null ? (Reflect.get(objet, nom) as unknown) : undefined;
 }
 
 function estJournalValide(journal: unknown): journal is JournalEntreeStock {
@@ -70,45 +48,60 @@ function estJournalValide(journal: unknown): journal is JournalEntreeStock {
   );
 }
 
-function ecrire(cle: string, liste: readonly unknown[]): void {
-  const ecrit = ecrireRegistre(cle, liste);
-  if (!ecrit.ok) throw new ErreurEntreeStock(ecrit.error);
+/** Lots and movements are matched by `id`, postings by `recolteId`. */
+export const journalEntreeStock: DefinitionJournal<JournalEntreeStock> = {
+  cle: CLES.journalStock,
+  illisible: ERREUR_JOURNAL_ILLISIBLE,
+  valider: (valeur) =>
+    estJournalValide(valeur) ? { ok: true, journal: valeur } : { ok: false, error: ERREUR_JOURNAL_INVALIDE },
+  ecritures: [
+    {
+      cle: CLES.stocks,
+      illisible: ERREUR_STOCKS_ILLISIBLES,
+      element: (journal) => journal.stock,
+      estPresent: (stocke, journal) => champ(stocke, 'id') === journal.stock.id,
+    },
+    {
+      cle: CLES.mouvements,
+      illisible: ERREUR_MOUVEMENTS_ILLISIBLES,
+      element: (journal) => journal.movement,
+      estPresent: (stocke, journal) => champ(stocke, 'id') === journal.movement.id,
+    },
+    {
+      cle: CLES.entreesStock,
+      illisible: ERREUR_ENTREES_ILLISIBLES,
+      element: (journal) => journal.posting,
+      estPresent: (stocke, journal) => champ(stocke, 'recolteId') === journal.posting.recolteId,
+    },
+  ],
+  // The harvest is already in stock through another movement: adding this lot would count it twice.
+  conflit: (journal, [, , entrees]) => {
+    const existante = entrees.find((entree) => champ(entree, 'recolteId') === journal.posting.recolteId);
+    return existante && champ(existante, 'movementId') !== journal.posting.movementId ? ERREUR_CONFLIT : null;
+  },
+  erreur: (message) => new ErreurEntreeStock(message),
+};
+
+/** True while an entry into stock has not completed: no other entry may start. */
+export const journalStockEnAttente = (): boolean => journalEnAttente(journalEntreeStock);
+
+/**
+ * The harvest whose entry into stock waits for its replay, if any: until the next start it may be
+ * neither edited nor deleted, since the replay will add its lot and its posting.
+ */
+export function recolteEnAttente(): string | null {
+  const texte = lireTexte(CLES.journalStock);
+  if (texte === null || texte === '') return null;
+  try {
+    const recolteId = champ(champ(JSON.parse(texte), 'posting'), 'recolteId');
+    return typeof recolteId === 'string' ? recolteId : null;
+  } catch {
+    return null;
+  }
 }
 
 /**
- * Completes an interrupted entry into stock. Each record is added only when its register does not
- * hold it yet (lots and movements by `id`, postings by `recolteId`), so replaying after any of
- * the entry's steps, or twice, ends with the same registers. The journal stays in place on any
- * error, so the next start meets it again.
+ * Completes an interrupted entry into stock. The journal stays in place on any error, so the next
+ * start meets it again.
  */
-export function reprendreJournalEntreeStock(): void {
-  const texte = lireTexte(CLES.journalStock);
-  if (texte === null || texte === '') return;
-  let journal: unknown;
-  try {
-    journal = JSON.parse(texte);
-  } catch {
-    throw new ErreurEntreeStock(ERREUR_JOURNAL_ILLISIBLE);
-  }
-  if (!estJournalValide(journal)) throw new ErreurEntreeStock(ERREUR_JOURNAL_INVALIDE);
-
-  const entrees = lireEntreesStock();
-  // Both registers are checked before the first write, so an unreadable one stops the replay
-  // with nothing changed.
-  const { articles, mouvements } = lireStocksPourEcriture();
-
-  const existante = entrees.find((entree) => champ(entree, 'recolteId') === journal.posting.recolteId);
-  if (existante && champ(existante, 'movementId') !== journal.posting.movementId) {
-    throw new ErreurEntreeStock(ERREUR_CONFLIT);
-  }
-  if (!articles.some((article) => champ(article, 'id') === journal.stock.id)) {
-    ecrire(CLES.stocks, [journal.stock, ...articles]);
-  }
-  if (!mouvements.some((mouvement) => champ(mouvement, 'id') === journal.movement.id)) {
-    ecrire(CLES.mouvements, [journal.movement, ...mouvements]);
-  }
-  if (!existante) ecrire(CLES.entreesStock, [journal.posting, ...entrees]);
-
-  const retire = supprimerCle(CLES.journalStock);
-  if (!retire.ok) throw new ErreurEntreeStock(retire.error);
-}
+export const reprendreJournalEntreeStock = (): void => reprendreJournal(journalEntreeStock);

@@ -6,7 +6,7 @@ import type {
   Parcelle,
   Producteur,
   Recolte,
-} from '../shell/types';
+} from '../data/types';
 import {
   creerRecolte,
   culturesProposees,
@@ -146,7 +146,7 @@ describe('saving', () => {
 
   it('keeps identity and extra properties of an edited harvest', () => {
     const stockee = { id: 'r1', code: 'REC-0001', createdAt: 'x', note: 'ancienne', ...formulaire() } as Recolte;
-    const [modifiee] = modifierRecolte({ ...formulaire(), quantite: 80 }, 'r1', [stockee]);
+    const [modifiee] = modifierRecolte({ ...formulaire(), quantite: 80 }, stockee, [stockee]);
     expect(modifiee).toEqual({ ...stockee, quantite: 80 });
   });
 

@@ -1,7 +1,8 @@
 // Rules of the harvests register: plain functions, no React, storage or clock.
-import { codeSuivant } from '../shell/codes';
-import { recolteParDefaut } from '../shell/defauts';
-import { enNombre } from '../shell/nombres';
+import { codeSuivant } from '../data/codes';
+import { remplacerEnregistrement } from '../data/vue';
+import { recolteParDefaut } from '../data/defauts';
+import { enNombre } from '../data/nombres';
 import type {
   CultureEnregistree,
   EntreeStockRecolte,
@@ -9,7 +10,7 @@ import type {
   Parcelle,
   Producteur,
   Recolte,
-} from '../shell/types';
+} from '../data/types';
 
 export const ListeCultures = [
   'Mil',
@@ -183,18 +184,18 @@ export function creerRecolte(
   return [recolte, ...recoltes];
 }
 
-/** The edited record keeps its identity, its own property order and any further properties. */
-export function modifierRecolte(formulaire: FormulaireRecolte, id: string, recoltes: readonly Recolte[]): Recolte[] {
-  return recoltes.map((recolte) =>
-    recolte.id === id
-      ? {
-          ...recolte,
-          ...formulaire,
-          quantite: enNombre(formulaire.quantite),
-          prixVente: enNombre(formulaire.prixVente),
-        }
-      : recolte,
-  );
+/** The edited record keeps its identity, its place, its own property order and any further properties. */
+export function modifierRecolte(
+  formulaire: FormulaireRecolte,
+  stockee: Recolte,
+  recoltes: readonly Recolte[],
+): Recolte[] {
+  return remplacerEnregistrement(recoltes, stockee, {
+    ...stockee,
+    ...formulaire,
+    quantite: enNombre(formulaire.quantite),
+    prixVente: enNombre(formulaire.prixVente),
+  });
 }
 
 export function questionEntreeStock(recolte: Recolte): string {

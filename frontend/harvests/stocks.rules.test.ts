@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { ArticleStock, MouvementStock } from '../shell/types';
+import type { ArticleStock, MouvementStock } from '../data/types';
 import {
   arrondirQuantite,
   creerArticle,
@@ -40,7 +40,7 @@ const formulaire = (champs: Partial<FormulaireArticle> = {}): FormulaireArticle 
 });
 
 function mouvoir(articles: ArticleStock[], type: string, quantite: number, motif = 'Inventaire') {
-  return enregistrerMouvementSur('a1', { type, quantite, motif }, articles, 'm1', maintenant);
+  return enregistrerMouvementSur(articles[0], { type, quantite, motif }, articles, 'm1', maintenant);
 }
 
 describe('enregistrerMouvementSur', () => {
@@ -81,7 +81,7 @@ describe('enregistrerMouvementSur', () => {
 
   it('refuses a movement on an article that is gone or whose balance is not a number', () => {
     expect(
-      enregistrerMouvementSur('absent', { type: 'Entrée', quantite: 1, motif: 'x' }, [article()], 'm', maintenant),
+      enregistrerMouvementSur(article(), { type: 'Entrée', quantite: 1, motif: 'x' }, [article()], 'm', maintenant),
     ).toEqual({
       refus: 'Article introuvable',
     });
@@ -197,12 +197,12 @@ describe('article dialog', () => {
 
   it('keeps the stored balance and extra properties when editing, and refuses a unit change', () => {
     const stocke = { ...article({ quantite: 7 }), lot: 'B12' } as ArticleStock;
-    const modifie = modifierArticle(formulaire({ produit: 'Mil local', quantite: 999 }), 'a1', [stocke]);
+    const modifie = modifierArticle(formulaire({ produit: 'Mil local', quantite: 999 }), stocke, [stocke]);
     expect(modifie).toEqual({ articles: [{ ...stocke, produit: 'Mil local', quantite: 7 }] });
-    expect(modifierArticle(formulaire({ unite: 'tonnes' }), 'a1', [stocke])).toEqual({
+    expect(modifierArticle(formulaire({ unite: 'tonnes' }), stocke, [stocke])).toEqual({
       refus: 'Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
     });
-    expect(modifierArticle(formulaire(), 'absent', [stocke])).toEqual({ refus: 'Article introuvable' });
+    expect(modifierArticle(formulaire(), article(), [stocke])).toEqual({ refus: 'Article introuvable' });
   });
 });
 

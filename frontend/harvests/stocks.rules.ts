@@ -1,6 +1,7 @@
 // Rules of stock articles and their movements: plain functions, no React, storage or clock.
-import { codeSuivant } from '../shell/codes';
-import type { ArticleStock, MouvementStock } from '../shell/types';
+import { codeSuivant } from '../data/codes';
+import { remplacerEnregistrement } from '../data/vue';
+import type { ArticleStock, MouvementStock } from '../data/types';
 
 export const CATEGORIES_STOCK = ['Récolte', 'Intrant', 'Autre'] as const;
 export const UNITES_STOCK = ['kg', 'tonnes', 'sacs', 'unités'] as const;
@@ -115,20 +116,20 @@ export function creerArticle(
 }
 
 /** The edited article with its stored balance kept; the unit never changes. */
+/** The article is found by identity, so records without an id are edited one at a time. */
 export function modifierArticle(
   valeurs: FormulaireArticle,
-  id: string,
+  existant: ArticleStock,
   articles: readonly ArticleStock[],
 ): { refus: string } | { articles: ArticleStock[] } {
-  const existant = articles.find((article) => article.id === id);
-  if (!existant) return { refus: 'Article introuvable' };
+  if (!articles.includes(existant)) return { refus: 'Article introuvable' };
   if (valeurs.unite !== existant.unite) {
     return {
       refus: 'Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
     };
   }
   const modifie: ArticleStock = { ...existant, ...valeurs, quantite: existant.quantite };
-  return { articles: articles.map((article) => (article.id === id ? modifie : article)) };
+  return { articles: remplacerEnregistrement(articles, existant, modifie) };
 }
 
 export interface SaisieMouvement {
@@ -142,14 +143,13 @@ export interface SaisieMouvement {
  * order the user must fix them: the article, the quantity, the balance, then the reason.
  */
 export function enregistrerMouvementSur(
-  articleId: string,
+  article: ArticleStock,
   saisie: SaisieMouvement,
   articles: readonly ArticleStock[],
   id: string,
   maintenant: Date,
 ): { refus: string } | { articles: ArticleStock[]; mouvement: MouvementStock } {
-  const article = articles.find((candidat) => candidat.id === articleId);
-  if (!article) return { refus: 'Article introuvable' };
+  if (!articles.includes(article)) return { refus: 'Article introuvable' };
   const quantite = Number(saisie.quantite);
   const estFlux = saisie.type === 'Entrée' || saisie.type === 'Sortie';
   if (!Number.isFinite(quantite) || quantite < 0 || (quantite === 0 && estFlux)) {
@@ -179,7 +179,7 @@ export function enregistrerMouvementSur(
     createdAt: maintenant.toISOString(),
   };
   return {
-    articles: articles.map((candidat) => (candidat.id === article.id ? { ...candidat, quantite: apres } : candidat)),
+    articles: remplacerEnregistrement(articles, article, { ...article, quantite: apres }),
     mouvement,
   };
 }

@@ -1,7 +1,7 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
+import { installerStockage } from '../data/storage';
 import { EcranCultures } from './EcranCultures';
 
 const CLE = 'tivoro-cultures-v1';
@@ -50,19 +50,44 @@ afterEach(() => {
 });
 
 describe('EcranCultures: loading', () => {
-  it('carries the older key over while the current one is absent, numbering code-less crops after the stored codes', () => {
+  it('carries the older key over at the first save, numbering code-less crops after the stored codes', async () => {
     const ancien = JSON.stringify([
       { culture: 'Mil', parcelle: 'A' },
       { culture: 'Riz', code: 'CUL-0001', parcelle: 'B' },
     ]);
     stocker(ANCIENNE, ancien);
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
+    expect(screen.getAllByRole('row')).toHaveLength(3);
+    expect(screen.getByText('CUL-0002')).toBeTruthy();
+    // Opening the screen writes nothing.
+    expect(localStorage.getItem(CLE)).toBeNull();
+    await user.click(screen.getByRole('button', { name: '+ Nouvelle culture' }));
+    await user.type(screen.getByLabelText('Libellé parcelle'), 'C');
+    await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     expect(stockees().map((c: { code: string; culture: string }) => [c.code, c.culture])).toEqual([
+      ['CUL-0003', 'Mil'],
       ['CUL-0002', 'Mil'],
       ['CUL-0001', 'Riz'],
     ]);
     expect(localStorage.getItem(ANCIENNE)).toBe(ancien);
-    expect(screen.getAllByRole('row')).toHaveLength(3);
+  });
+
+  it('opens without rewriting the register, and keeps what it cannot read through a save', async () => {
+    const stockee = { ...culture({}), superficie: 'abc', lot: 'B12' };
+    stocker(CLE, [stockee, null, culture({ id: 'c2', code: 'CUL-0002', culture: 'Riz' })]);
+    const avant = localStorage.getItem(CLE);
+    const user = userEvent.setup({ delay: null });
+    render(<EcranCultures />);
+    expect(localStorage.getItem(CLE)).toBe(avant);
+    expect(screen.getByText('abc')).toBeTruthy();
+    const ligneRiz = screen.getByText('CUL-0002').closest('tr') as HTMLElement;
+    await user.click(within(ligneRiz).getByRole('button', { name: 'Modifier' }));
+    await user.click(screen.getByRole('button', { name: 'Enregistrer les modifications' }));
+    const [premiere, vide, riz] = stockees();
+    expect(premiere).toEqual(stockee);
+    expect(vide).toBeNull();
+    expect(riz).toMatchObject({ id: 'c2', code: 'CUL-0002', culture: 'Riz' });
   });
 
   it('never brings deleted crops back from the older key', () => {
@@ -90,12 +115,17 @@ describe('EcranCultures: loading', () => {
     expect(localStorage.getItem(CLE)).toBe(texte);
   });
 
-  it('shows what it read when storing the normalised list fails', () => {
+  it('shows what it read and keeps the stored text when storing a change fails', async () => {
     stocker(CLE, [{ culture: 'Sorgho', parcelle: 'A' }]);
     const avant = localStorage.getItem(CLE);
     refuserEcritures();
+    const user = userEvent.setup({ delay: null });
     render(<EcranCultures />);
     expect(screen.getByText('Sorgho')).toBeTruthy();
+    expect(message()).toBe('');
+    await user.click(screen.getByRole('button', { name: '+ Nouvelle culture' }));
+    await user.type(screen.getByLabelText('Libellé parcelle'), 'B');
+    await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
     expect(message()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
     expect(localStorage.getItem(CLE)).toBe(avant);
   });
@@ -108,6 +138,16 @@ describe('EcranCultures: saving', () => {
       { id: 'p2', code: 'PAR-0002', nom: 'Sans ferme', exploitationId: '', statut: 'Active' },
       { id: 'p3', code: 'PAR-0003', nom: 'Inactive', exploitationId: 'e1', statut: 'Inactive' },
     ]);
+  });
+
+  it('keeps the area as typed: "0.5" reads "0.5", not ".5"', async () => {
+    const user = userEvent.setup({ delay: null });
+    render(<EcranCultures />);
+    await user.click(screen.getAllByRole('button', { name: '+ Nouvelle culture' })[0]);
+    const surface = screen.getByLabelText<HTMLInputElement>('Superficie (ha)');
+    await user.clear(surface);
+    await user.type(surface, '0.5');
+    expect(surface.value).toBe('0.5');
   });
 
   it('links a crop to an offered parcel and gives the next code', async () => {

@@ -1,11 +1,13 @@
 import { useMemo, useState, type ReactNode } from 'react';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import type { CultureEnregistree, Parcelle } from '../shell/types';
-import { Chiffre } from './Chiffre';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import type { CultureEnregistree, Parcelle } from '../data/types';
+import { remplacerEnregistrement } from '../data/vue';
+import { ChampNombre } from '../kit/ChampNombre';
+import { Chiffre } from '../kit/Chiffre';
 import {
   compterRecoltesCulture,
   enregistrerCultures,
@@ -15,6 +17,7 @@ import {
 } from './cultures.store';
 import {
   compteursCultures,
+  cultureModifiee,
   cultureParDefaut,
   filtrerCultures,
   formaterDateSemis,
@@ -82,7 +85,7 @@ export function EcranCultures() {
   const [recherche, setRecherche] = useState('');
   const [statutFiltre, setStatutFiltre] = useState('Toutes');
   const [saisie, setSaisie] = useState<SaisieCulture>(() => cultureParDefaut(anneeCourante(), JOUR_DU_CHARGEMENT));
-  const [enEdition, setEnEdition] = useState<string | null>(null);
+  const [enEdition, setEnEdition] = useState<CultureEnregistree | null>(null);
   const [dialogueOuvert, setDialogueOuvert] = useState(false);
   const [aSupprimer, setASupprimer] = useState<CultureEnregistree | null>(null);
   const [message, setMessage] = useState(charge.message);
@@ -100,7 +103,7 @@ export function EcranCultures() {
       setMessage(REGISTRE_CULTURES_ILLISIBLE);
       return false;
     }
-    const ecrit = enregistrerCultures(next);
+    const ecrit = enregistrerCultures(next, charge);
     if (!ecrit.ok) {
       setMessage(ecrit.error);
       return false;
@@ -119,7 +122,7 @@ export function EcranCultures() {
 
   function ouvrirModification(culture: CultureEnregistree) {
     setParcellesDisponibles(lireParcellesCultures());
-    setEnEdition(culture.id);
+    setEnEdition(culture);
     setSaisie(saisieDepuisCulture(culture));
     setDialogueOuvert(true);
   }
@@ -147,14 +150,15 @@ export function EcranCultures() {
     const horodatage = new Date().toISOString();
     let ecrit: boolean;
     if (enEdition !== null) {
-      const stockee = cultures.find((c) => c.id === enEdition);
-      const recoltes = compterRecoltesCulture(enEdition);
+      const stockee = cultures.includes(enEdition) ? enEdition : undefined;
+      const recoltes = compterRecoltesCulture(enEdition.id);
       if (!stockee || recoltes === null) {
         return setMessage('Impossible de vérifier les récoltes liées : modification refusée.');
       }
       const refusLiaison = refusLiaisonRecolte(stockee, saisie, recoltes);
       if (refusLiaison) return setMessage(refusLiaison);
-      const next = cultures.map((c) => (c.id === enEdition ? { ...c, ...saisie, updatedAt: horodatage } : c));
+      const modifiee = cultureModifiee(charge.originaux.get(stockee), stockee, saisie, horodatage);
+      const next = remplacerEnregistrement(cultures, stockee, modifiee);
       ecrit = enregistrer(next, 'Culture modifiée.');
     } else {
       const next = [nouvelleCulture(saisie, cultures, crypto.randomUUID(), horodatage), ...cultures];
@@ -176,7 +180,7 @@ export function EcranCultures() {
     }
     if (
       enregistrer(
-        cultures.filter((c) => c.id !== aSupprimer.id),
+        cultures.filter((c) => c !== aSupprimer),
         'Culture supprimée.',
       )
     )
@@ -242,7 +246,7 @@ export function EcranCultures() {
               <td>{culture.parcelle}</td>
               <td>{culture.campagne}</td>
               <td>
-                <strong>{surfaceAffichee(culture.superficie)}</strong>
+                <strong>{surfaceAffichee(culture.superficie, charge.originaux.get(culture))}</strong>
               </td>
               <td>{formaterDateSemis(culture.dateSemis)}</td>
               <td>
@@ -306,12 +310,11 @@ export function EcranCultures() {
             </label>
             <label>
               Superficie (ha)
-              <input
-                type="number"
+              <ChampNombre
                 min="0"
                 step="0.01"
-                value={saisie.superficie === 0 || !Number.isFinite(saisie.superficie) ? '' : saisie.superficie}
-                onChange={(e) => changer({ superficie: e.target.value === '' ? 0 : Number(e.target.value) })}
+                valeur={Number.isFinite(saisie.superficie) ? saisie.superficie : 0}
+                changer={(superficie) => changer({ superficie })}
               />
             </label>
             <label>

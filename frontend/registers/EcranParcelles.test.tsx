@@ -1,8 +1,8 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
-import type { Exploitation } from '../shell/types';
+import { installerStockage } from '../data/storage';
+import type { Exploitation } from '../data/types';
 import { EcranParcelles } from './EcranParcelles';
 
 const fermes = [
@@ -143,7 +143,7 @@ describe('EcranParcelles: saving', () => {
     expect(localStorage.getItem('tivoro-parcelles-v1')).toBe(avant);
   });
 
-  it('carries stored elements it cannot show through a save', async () => {
+  it('carries stored elements it cannot show through a save, in their places, and counts their codes', async () => {
     stocker('tivoro-parcelles-v1', [
       parcelle({ id: 'a', code: 'PAR-0001' }),
       { id: 'sans-nom', code: 'PAR-0004' },
@@ -155,7 +155,7 @@ describe('EcranParcelles: saving', () => {
     await creer(user, { Nom: 'Neuve', 'Superficie (ha)': '1' });
     const liste = stockees();
     expect(liste.map((p: { code?: string } | null) => p?.code ?? null)).toEqual([
-      'PAR-0002',
+      'PAR-0005',
       'PAR-0001',
       'PAR-0004',
       null,

@@ -1,15 +1,17 @@
 import { useMemo, useState, type FormEvent } from 'react';
-import { Dialogue } from '../shell/Dialogue';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import type { Exploitation, Parcelle } from '../shell/types';
-import { Chiffre } from './Chiffre';
+import { Dialogue } from '../kit/Dialogue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import type { Exploitation, Parcelle } from '../data/types';
+import { Chiffre } from '../kit/Chiffre';
 import { localisation } from './localisation';
-import { compterLiaisonsParcelle, enregistrerParcelles, lireParcelles } from './parcelles.store';
+import { lireParcelles } from '../data/lecteurs';
+import { cleDe, remplacerEnregistrement } from '../data/vue';
+import { compterLiaisonsParcelle, enregistrerParcelles } from './parcelles.store';
 import {
   compteursParcelles,
   filtrerParcelles,
@@ -36,7 +38,7 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
   const [recherche, setRecherche] = useState('');
   const [aSupprimer, setASupprimer] = useState<Parcelle | null>(null);
   const [saisie, setSaisie] = useState<SaisieParcelle>(parcelleParDefaut);
-  const [enEdition, setEnEdition] = useState<string | null>(null);
+  const [enEdition, setEnEdition] = useState<Parcelle | null>(null);
   const [dialogueOuvert, setDialogueOuvert] = useState(false);
   const [statut, setStatut] = useState(stocke.illisible ? ILLISIBLE : '');
 
@@ -52,7 +54,7 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
       setStatut(ILLISIBLE);
       return false;
     }
-    const ecrit = enregistrerParcelles(next, stocke.autres);
+    const ecrit = enregistrerParcelles(next, stocke.horsRegistre);
     if (!ecrit.ok) {
       setStatut(ECHEC);
       return false;
@@ -70,7 +72,7 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
 
   function ouvrirModification(parcelle: Parcelle) {
     setSaisie(saisieDepuisParcelle(parcelle));
-    setEnEdition(parcelle.id);
+    setEnEdition(parcelle);
     setStatut(stocke.illisible ? ILLISIBLE : '');
     setDialogueOuvert(true);
   }
@@ -86,16 +88,18 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
     if (refus) return setStatut(refus);
     let next: Parcelle[];
     if (enEdition !== null) {
-      const stockee = parcelles.find((p) => p.id === enEdition);
-      if (!stockee) return setStatut('Parcelle introuvable : modification refusée.');
-      const liaisons = compterLiaisonsParcelle(enEdition);
+      const stockee = enEdition;
+      if (!parcelles.includes(stockee)) return setStatut('Parcelle introuvable : modification refusée.');
+      const liaisons = compterLiaisonsParcelle(stockee.id);
       if (!liaisons) return setStatut('Impossible de vérifier les liaisons : opération refusée.');
       const refusLiaison = refusLiaisonsModification(stockee, saisie, liaisons);
       if (refusLiaison) return setStatut(refusLiaison);
       const modifiee = parcelleModifiee(stockee, saisie, new Date());
-      next = parcelles.map((p) => (p.id === enEdition ? modifiee : p));
+      next = remplacerEnregistrement(parcelles, stockee, modifiee);
     } else {
-      next = [nouvelleParcelle(saisie, parcelles, crypto.randomUUID(), new Date()), ...parcelles];
+      // Every stored code counts, those of the parcels the screen cannot show included.
+      const codes = [...parcelles, ...stocke.horsRegistre.map(({ element }) => element)];
+      next = [nouvelleParcelle(saisie, codes, crypto.randomUUID(), new Date()), ...parcelles];
     }
     if (enregistrer(next)) setStatut('Enregistrement effectué.');
     setDialogueOuvert(false);
@@ -119,7 +123,7 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
     const refus = refusSuppression(aSupprimer);
     setASupprimer(null);
     if (refus) return setStatut(refus);
-    if (enregistrer(parcelles.filter((p) => p.id !== aSupprimer.id))) setStatut('Parcelle supprimée.');
+    if (enregistrer(parcelles.filter((p) => p !== aSupprimer))) setStatut('Parcelle supprimée.');
   }
 
   return (
@@ -204,8 +208,8 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
               Exploitation
               <select value={saisie.exploitationId} onChange={(e) => changer('exploitationId', e.target.value)}>
                 <option value="">Non rattachée</option>
-                {exploitations.map((ferme) => (
-                  <option key={ferme.id} value={ferme.id}>
+                {exploitations.map((ferme, rang) => (
+                  <option key={cleDe(ferme, rang)} value={ferme.id}>
                     {`${ferme.code} · ${ferme.nom}`}
                   </option>
                 ))}

@@ -1,15 +1,16 @@
 import { memo, useCallback, useMemo, useRef, useState, type FormEvent } from 'react';
-import { producteurParDefaut } from '../shell/defauts';
-import { Dialogue } from '../shell/Dialogue';
-import { ActionsLigne } from '../shell/registre/ActionsLigne';
-import { BarreFiltres } from '../shell/registre/BarreFiltres';
-import { ConfirmationSuppression } from '../shell/registre/ConfirmationSuppression';
-import { EnTeteModule } from '../shell/registre/EnTeteModule';
-import { EtatVide } from '../shell/registre/EtatVide';
-import { TableauRegistre } from '../shell/registre/TableauRegistre';
-import type { EcranRacine, Racine } from '../shell/racine';
-import type { Producteur } from '../shell/types';
-import { Chiffre } from './Chiffre';
+import { producteurParDefaut } from '../data/defauts';
+import { Dialogue } from '../kit/Dialogue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import type { EcranRacine, Racine } from '../kit/racine';
+import type { Producteur } from '../data/types';
+import { cleDe, remplacerEnregistrement } from '../data/vue';
+import { Chiffre } from '../kit/Chiffre';
 import { LigneReservee, useFenetreLignes } from './fenetreLignes';
 import { localisation } from './localisation';
 import {
@@ -35,7 +36,7 @@ export interface EcranProducteursRacine extends EcranRacine {
  */
 export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
   const [dialogueProducteurOuvert, setDialogueOuvert] = useState(false);
-  const [producteurEnEdition, setEnEdition] = useState<string | null>(null);
+  const [producteurEnEdition, setEnEdition] = useState<Producteur | null>(null);
   const [formulaireProducteur, setFormulaire] = useState<FormulaireProducteur>({ ...producteurParDefaut });
   const [producteurASupprimer, setASupprimer] = useState<Producteur | null>(null);
   const [rechercheProducteurs, setRecherche] = useState('');
@@ -49,7 +50,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
   );
 
   const ouvrirModificationProducteur = useCallback((producteur: Producteur) => {
-    setEnEdition(producteur.id);
+    setEnEdition(producteur);
     setFormulaire(formulaireDepuisProducteur(producteur));
     setDialogueOuvert(true);
   }, []);
@@ -68,7 +69,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
     event.preventDefault();
     const edition = producteurEnEdition !== null;
     const next = edition
-      ? producteurs.map((p) => (p.id === producteurEnEdition ? { ...p, ...formulaireProducteur } : p))
+      ? remplacerEnregistrement(producteurs, producteurEnEdition, { ...producteurEnEdition, ...formulaireProducteur })
       : [nouveauProducteur(formulaireProducteur, producteurs, crypto.randomUUID(), new Date()), ...producteurs];
     // The root view tells the user itself when the register cannot be stored; the dialog then
     // stays open with what was typed.
@@ -79,7 +80,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
 
   function supprimerProducteur() {
     if (!producteurASupprimer) return;
-    const next = producteurs.filter((p) => p.id !== producteurASupprimer.id);
+    const next = producteurs.filter((p) => p !== producteurASupprimer);
     if (!racine.remplacer({ producteurs: next })) return;
     setASupprimer(null);
     racine.afficherMessage('Producteur supprimé');
@@ -238,8 +239,8 @@ function CorpsProducteurs({ liste, modifier, supprimer }: PropsLignes) {
   return (
     <tbody ref={corps}>
       <LigneReservee hauteur={avant} colonnes={7} />
-      {liste.slice(debut, fin).map((p) => (
-        <LigneProducteur key={p.id} producteur={p} modifier={modifier} supprimer={supprimer} />
+      {liste.slice(debut, fin).map((p, rang) => (
+        <LigneProducteur key={cleDe(p, debut + rang)} producteur={p} modifier={modifier} supprimer={supprimer} />
       ))}
       <LigneReservee hauteur={apres} colonnes={7} />
     </tbody>

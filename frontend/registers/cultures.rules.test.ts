@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { CultureEnregistree } from '../shell/types';
+import type { CultureEnregistree } from '../data/types';
 import {
   codeCultureSuivant,
   compteursCultures,

@@ -1,6 +1,8 @@
 // Rules of the crops register: normalising stored records, codes, form checks, search, figures.
 // No storage, no clock: the moment, the year and new ids come in as arguments.
-import type { CultureEnregistree, Parcelle } from '../shell/types';
+import { champ } from '../data/champs';
+import type { CultureEnregistree, Parcelle } from '../data/types';
+import { enTexte as enTexteStocke } from '../data/vue';
 
 export const LISTE_CULTURES = [
   'Mil',
@@ -74,6 +76,31 @@ export function normaliserCulture(
     createdAt: estVide(e.createdAt) ? maintenant : String(e.createdAt),
     updatedAt: estVide(e.updatedAt) ? maintenant : String(e.updatedAt),
   };
+}
+
+/**
+ * A stored crop as it is written back: every field as stored (those this screen does not know,
+ * and an area it cannot read, included), with the id and code of its shown copy when it had none.
+ */
+export function identiteCompletee(stocke: unknown, culture: CultureEnregistree): unknown {
+  if (typeof stocke !== 'object' || stocke === null) return culture;
+  const e = stocke as Record<string, unknown>;
+  return {
+    ...e,
+    ...(estVide(e.id) ? { id: culture.id } : {}),
+    ...(estVide(e.code) ? { code: culture.code } : {}),
+  };
+}
+
+/** An edited crop: the stored record with the dialog's fields, properties it does not know kept. */
+export function cultureModifiee(
+  stocke: unknown,
+  culture: CultureEnregistree,
+  saisie: SaisieCulture,
+  horodatage: string,
+): CultureEnregistree {
+  const connus = typeof stocke === 'object' && stocke !== null ? stocke : {};
+  return { ...connus, ...culture, ...saisie, updatedAt: horodatage };
 }
 
 function numeroCulture(code: unknown): number {
@@ -177,7 +204,11 @@ export function formaterDateSemis(jour: string): string {
 const surfaceCarte = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 2 });
 const surfaceLigne = new Intl.NumberFormat('fr-FR');
 
-export const surfaceAffichee = (superficie: number) => `${surfaceLigne.format(superficie)} ha`;
+/** The area of a table row; a stored area that is not a number is shown as it was stored. */
+export function surfaceAffichee(superficie: number, stocke?: unknown): string {
+  if (Number.isFinite(superficie)) return `${surfaceLigne.format(superficie)} ha`;
+  return enTexteStocke(champ(stocke, 'superficie'));
+}
 
 export function compteursCultures(cultures: readonly CultureEnregistree[]) {
   const somme = cultures.reduce((total, c) => {

@@ -1,12 +1,19 @@
 // The crops register in local storage, its carry-over from the older key, and the reads of the
 // parcels and harvests that the crops screen checks its links against.
-import { CLES } from '../shell/cles';
-import { ecrireRegistre, lireRegistre, lireRegistreStrict, lireTexte, type Result } from '../shell/storage';
-import type { CultureEnregistree, Parcelle } from '../shell/types';
-import { completerCodes, normaliserCulture } from './cultures.rules';
+import { CLES } from '../data/registres';
+import { lireParcelles, lireRecoltesPourLiens } from '../data/lecteurs';
+import { ecrireRegistre, lireRegistre, lireTexte, type Result } from '../data/storage';
+import type { CultureEnregistree, Parcelle } from '../data/types';
+import { completerCodes, identiteCompletee, normaliserCulture } from './cultures.rules';
+import { noterPlace, versStockage, type HorsRegistre } from '../data/vue';
 
 export interface ChargementCultures {
+  /** The crops as the screen shows them: every stored crop as a full record in field order. */
   cultures: CultureEnregistree[];
+  /** What each shown crop was when read: the screen writes back the stored record, not its copy. */
+  originaux: ReadonlyMap<CultureEnregistree, unknown>;
+  /** Stored elements that hold no crop, kept in their places. */
+  horsRegistre: HorsRegistre[];
   /** The current entry holds records this screen cannot read: it must not be written over. */
   protege: boolean;
   /** A failure to tell the user at once, if any. */
@@ -22,55 +29,63 @@ interface Contexte {
   nouvelId: () => string;
 }
 
-function normaliser(liste: readonly unknown[], { maintenant, annee, nouvelId }: Contexte): CultureEnregistree[] {
-  const cultures: CultureEnregistree[] = [];
-  for (const element of liste) {
+function lire(
+  liste: readonly unknown[],
+  { maintenant, annee, nouvelId }: Contexte,
+  protege: boolean,
+): ChargementCultures {
+  const lues: { culture: CultureEnregistree; stocke: unknown; rang: number }[] = [];
+  const horsRegistre: HorsRegistre[] = [];
+  liste.forEach((element, rang) => {
     const culture = normaliserCulture(element, maintenant, annee, nouvelId);
-    if (culture) cultures.push(culture);
-  }
-  return completerCodes(cultures);
+    if (culture) lues.push({ culture, stocke: element, rang });
+    else horsRegistre.push({ rang, element });
+  });
+  const cultures = completerCodes(lues.map(({ culture }) => culture));
+  cultures.forEach((culture, i) => noterPlace(culture, lues[i].rang));
+  const originaux = new Map(cultures.map((culture, i) => [culture, lues[i].stocke]));
+  return { cultures, originaux, horsRegistre, protege, message: protege ? REGISTRE_CULTURES_ILLISIBLE : '' };
 }
 
-function adopter(cultures: CultureEnregistree[]): ChargementCultures {
-  // The records read stay on screen even when the normalised copy cannot be stored.
-  const ecrit = ecrireRegistre(CLES.cultures, cultures);
-  return { cultures, protege: false, message: ecrit.ok ? '' : ecrit.error };
-}
+const VIDE: ChargementCultures = { cultures: [], originaux: new Map(), horsRegistre: [], protege: false, message: '' };
 
 /**
- * Loads the register in normalised form. The older key is read only while the current one is
- * absent: once the current key exists (even as an empty list after the last deletion), deleted
- * crops never come back from it.
+ * Loads the register for the screen; nothing is written until the user changes something. The
+ * older key is read only while the current one is absent: once the current key exists (even as an
+ * empty list after the last deletion), deleted crops never come back from it.
  */
 export function migrerCultures(contexte: Contexte): ChargementCultures {
   const texte = lireTexte(CLES.cultures);
-  if (texte === null || texte === '') {
-    const ancien = lireRegistre<unknown>(CLES.culturesAncien);
-    const cultures = normaliser(ancien.liste, contexte);
-    return cultures.length > 0 ? adopter(cultures) : { cultures: [], protege: false, message: '' };
-  }
+  if (texte === null || texte === '') return lire(lireRegistre<unknown>(CLES.culturesAncien).liste, contexte, false);
   const courant = lireRegistre<unknown>(CLES.cultures);
-  if (courant.illisible) return { cultures: [], protege: true, message: REGISTRE_CULTURES_ILLISIBLE };
-  if (courant.liste.length === 0) return { cultures: [], protege: false, message: '' };
-  const cultures = normaliser(courant.liste, contexte);
-  if (cultures.length === 0) return { cultures: [], protege: true, message: REGISTRE_CULTURES_ILLISIBLE };
-  return adopter(cultures);
+  if (courant.illisible) return { ...VIDE, protege: true, message: REGISTRE_CULTURES_ILLISIBLE };
+  const charge = lire(courant.liste, contexte, false);
+  // Elements stored, none of them a crop: a register of another shape, not an empty one.
+  return courant.liste.length > 0 && charge.cultures.length === 0
+    ? { ...charge, protege: true, message: REGISTRE_CULTURES_ILLISIBLE }
+    : charge;
 }
 
-export function lireParcellesCultures(): Parcelle[] {
-  return lireRegistre<unknown>(CLES.parcelles).liste.filter((element): element is Parcelle => {
-    if (typeof element !== 'object' || element === null) return false;
-    const { id, nom } = element as { id?: unknown; nom?: unknown };
-    return typeof id === 'string' && typeof nom === 'string';
-  });
-}
+/** The parcels a crop can be sown on. */
+export const lireParcellesCultures = (): Parcelle[] => lireParcelles().parcelles;
 
 /** Harvests that point to the crop, read now; null when the harvest register cannot be read. */
 export function compterRecoltesCulture(id: string): number | null {
-  const recoltes = lireRegistreStrict<{ cultureId?: unknown }>(CLES.recoltes);
+  const recoltes = lireRecoltesPourLiens();
   return recoltes.ok ? recoltes.value.filter((r) => r.cultureId === id).length : null;
 }
 
-export function enregistrerCultures(cultures: readonly CultureEnregistree[]): Result<void> {
-  return ecrireRegistre(CLES.cultures, cultures);
+/**
+ * Stores the list shown: a crop the user did not change is written as it was read, given only
+ * the id and code it lacked; elements that hold no crop go back in their places.
+ */
+export function enregistrerCultures(
+  cultures: readonly CultureEnregistree[],
+  charge: Pick<ChargementCultures, 'originaux' | 'horsRegistre'>,
+): Result<void> {
+  const liste = versStockage(cultures, charge.horsRegistre).map((element) => {
+    const stocke = charge.originaux.get(element as CultureEnregistree);
+    return stocke === undefined ? element : identiteCompletee(stocke, element as CultureEnregistree);
+  });
+  return ecrireRegistre(CLES.cultures, liste);
 }

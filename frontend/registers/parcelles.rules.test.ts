@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Exploitation, Parcelle } from '../shell/types';
+import type { Exploitation, Parcelle } from '../data/types';
 import {
   codeParcelleSuivant,
   compteursParcelles,

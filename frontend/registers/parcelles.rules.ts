@@ -1,5 +1,6 @@
 // Rules of the parcels register: codes, form checks, search and counters. No storage, no clock.
-import type { Exploitation, Parcelle } from '../shell/types';
+import type { Exploitation, Parcelle } from '../data/types';
+import { champ, texte } from '../data/champs';
 
 /** What the parcel form holds; the area stays the typed text until the record is built. */
 export interface SaisieParcelle {
@@ -33,13 +34,11 @@ export interface Liaisons {
   harvests: number;
 }
 
-const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
-
 /** "PAR-" and one more than the highest final run of digits among the codes, at least four digits. */
-export function codeParcelleSuivant(parcelles: readonly { code?: unknown }[]): string {
+export function codeParcelleSuivant(parcelles: readonly unknown[]): string {
   let max = 0;
   for (const parcelle of parcelles) {
-    const fin = /(\d+)$/.exec(texte(parcelle.code));
+    const fin = /(\d+)$/.exec(texte(champ(parcelle, 'code')));
     const n = fin ? Number(fin[1]) : 0;
     if (Number.isFinite(n) && n > max) max = n;
   }
@@ -117,7 +116,8 @@ function champsSaisis(saisie: SaisieParcelle) {
 
 export function nouvelleParcelle(
   saisie: SaisieParcelle,
-  parcelles: readonly Parcelle[],
+  /** Every stored element of the register, for the code. */
+  parcelles: readonly unknown[],
   id: string,
   maintenant: Date,
 ): Parcelle {
@@ -167,7 +167,7 @@ export function filtrerParcelles(
   const requete = recherche.toLocaleLowerCase('fr');
   if (requete === '') return [...parcelles];
   return parcelles.filter((p) => {
-    const champs = [p.code, p.nom, p.region, p.commune, p.village].map(texte);
+    const champs = [p.code, p.nom, p.region, p.commune, p.village].map((valeur) => texte(valeur));
     champs.push(nomFerme(exploitations, p.exploitationId) ?? '');
     return champs.join(' ').toLocaleLowerCase('fr').includes(requete);
   });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Producteur } from '../shell/types';
+import type { Producteur } from '../data/types';
 import { filtrerProducteurs, initiales, nouveauProducteur } from './producteurs.rules';
 
 const producteurs = [

@@ -1,6 +1,7 @@
 // Rules of the producers register: search, new and edited records, what a row shows.
-import type { Producteur } from '../shell/types';
-import { codeSuivant } from '../shell/codes';
+import type { Producteur } from '../data/types';
+import { codeSuivant } from '../data/codes';
+import { texte } from '../data/champs';
 
 /** The dialog's values: every field of the record except its identity. */
 export type FormulaireProducteur = Omit<Producteur, 'id' | 'code' | 'createdAt'>;
@@ -15,15 +16,16 @@ export const PRODUCTIONS = [
   'Autre',
 ] as const;
 
-const texte = (valeur: unknown): string => (typeof valeur === 'string' ? valeur : '');
-
 /**
  * What a producer is searched by: code, name, first name, telephone, place and production, in that
  * order, case-folded; empty fields keep their separator.
  */
 export function texteRechercheProducteur(p: Producteur): string {
   const champs = [p.code, p.nom, p.prenom, p.telephone, p.region, p.commune, p.village, p.production];
-  return champs.map(texte).join(' ').toLocaleLowerCase('fr');
+  return champs
+    .map((valeur) => texte(valeur))
+    .join(' ')
+    .toLocaleLowerCase('fr');
 }
 
 /**

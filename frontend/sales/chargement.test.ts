@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../shell/storage';
-import { installerStockageDeTest } from '../shell/stockageDeTest';
+import { installerStockage } from '../data/storage';
+import { installerStockageDeTest } from '../data/stockageDeTest';
 import { lireClients, lireVentes } from './commercialisation.store';
 import { chargerParametresFiscaux } from './fiscalite.store';
 import { lireEncaissements, lireOperationsFinancieres, reprendreJournalEncaissement } from './journalEncaissement';

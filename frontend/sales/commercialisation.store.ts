@@ -1,7 +1,7 @@
 // Readers of the client and sale registers: lenient, they never throw.
-import { CLES } from '../shell/cles';
-import { lireRegistre, type Lecture } from '../shell/storage';
-import type { Client, Vente } from './types';
+import { CLES } from '../data/registres';
+import { lireRegistre, type Lecture } from '../data/storage';
+import type { Client, Vente } from '../data/typesCommerciaux';
 
 /** The client register; `illisible` tells a writer not to replace the stored text. */
 export const lireClientsAvecEtat = (): Lecture<Client> => lireRegistre<Client>(CLES.clients);

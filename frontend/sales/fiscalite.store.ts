@@ -1,7 +1,7 @@
 // The organisation's tax settings, one object under its key.
-import { CLES } from '../shell/cles';
-import { lireTexte } from '../shell/storage';
-import type { ParametresFiscaux, Taxe } from './types';
+import { CLES } from '../data/registres';
+import { lireTexte } from '../data/storage';
+import type { ParametresFiscaux, Taxe } from '../data/typesCommerciaux';
 
 /** The settings when none are stored: no tax is ever pre-filled. */
 export const parametresFiscauxParDefaut: Readonly<ParametresFiscaux> = Object.freeze({

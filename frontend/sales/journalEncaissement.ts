@@ -1,17 +1,12 @@
 // The write-ahead journal of a payment: the payment and its income entry are stored together
 // first, then each register, then the journal is removed. A pending journal is replayed by the
 // payment and finance loaders before they read.
-import { CLES } from '../shell/cles';
-import {
-  ecrireRegistre,
-  lireRegistre,
-  lireRegistrePourEcriture,
-  lireTexte,
-  supprimerCle,
-  type Lecture,
-} from '../shell/storage';
-import type { OperationFinanciere } from '../shell/types';
-import type { Encaissement } from './types';
+import { CLES } from '../data/registres';
+import { champ } from '../data/champs';
+import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
+import { lireRegistre, type Lecture } from '../data/storage';
+import type { OperationFinanciere } from '../data/types';
+import type { Encaissement, JournalEncaissement } from '../data/typesCommerciaux';
 
 export const ERREUR_JOURNAL_ENCAISSEMENT = "Journal d'encaissement invalide : intervention requise";
 export const ERREUR_REGISTRE_REPRISE = 'Registre invalide : reprise interrompue';
@@ -24,64 +19,51 @@ export class ErreurEncaissement extends Error {
   }
 }
 
-function champ(objet: unknown, nom: string): unknown {
-  return typeof objet === 'object' && objet !== null ? (Reflect.get(objet, nom) as unknown) : undefined;
-}
-
 function idNonVide(objet: unknown): boolean {
   const id = champ(objet, 'id');
   return id !== undefined && id !== null && id !== '';
 }
 
-function lireTableau(cle: string): unknown[] {
-  const lu = lireRegistrePourEcriture<unknown>(cle);
-  if (!lu.ok) throw new ErreurEncaissement(ERREUR_REGISTRE_REPRISE);
-  return lu.value;
-}
-
-function ecrire(cle: string, liste: readonly unknown[]): void {
-  const ecrit = ecrireRegistre(cle, liste);
-  if (!ecrit.ok) throw new ErreurEncaissement(ecrit.error);
-}
-
-/** True while a payment has not completed: no other payment may start. */
-export function journalEncaissementEnAttente(): boolean {
-  const texte = lireTexte(CLES.journalEncaissement);
-  return texte !== null && texte !== '';
-}
-
-/**
- * Completes an interrupted payment without ever adding an entry twice; every stored entry is kept
- * as it was. Throws, with the journal left in place, on an invalid journal, an unreadable
- * register or a refused write.
- */
-export function reprendreJournalEncaissement(): void {
-  const texte = lireTexte(CLES.journalEncaissement);
-  if (texte === null || texte === '') return;
-  let journal: unknown;
-  try {
-    journal = JSON.parse(texte);
-  } catch {
-    throw new ErreurEncaissement(ERREUR_JOURNAL_ENCAISSEMENT_ILLISIBLE);
-  }
+function valider(journal: unknown): { ok: true; journal: JournalEncaissement } | { ok: false; error: string } {
   const paiement = champ(journal, 'paiement');
   const operation = champ(journal, 'operation');
   if (!idNonVide(paiement) || !idNonVide(operation) || champ(paiement, 'financeId') !== champ(operation, 'id')) {
-    throw new ErreurEncaissement(ERREUR_JOURNAL_ENCAISSEMENT);
+    return { ok: false, error: ERREUR_JOURNAL_ENCAISSEMENT };
   }
-  const paiements = lireTableau(CLES.encaissements);
-  const operations = lireTableau(CLES.finances);
-  const idPaiement = champ(paiement, 'id');
-  const idOperation = champ(operation, 'id');
-  if (!paiements.some((element) => champ(element, 'id') === idPaiement)) {
-    ecrire(CLES.encaissements, [paiement, ...paiements]);
-  }
-  if (!operations.some((element) => champ(element, 'id') === idOperation)) {
-    ecrire(CLES.finances, [operation, ...operations]);
-  }
-  const retire = supprimerCle(CLES.journalEncaissement);
-  if (!retire.ok) throw new ErreurEncaissement(retire.error);
+  // Both records are objects with their ids checked above; every other field is kept as stored.
+  return { ok: true, journal: journal as JournalEncaissement };
 }
+
+/** Both records are matched by `id`; every stored entry is kept as it was. */
+export const journalEncaissement: DefinitionJournal<JournalEncaissement> = {
+  cle: CLES.journalEncaissement,
+  illisible: ERREUR_JOURNAL_ENCAISSEMENT_ILLISIBLE,
+  valider,
+  ecritures: [
+    {
+      cle: CLES.encaissements,
+      illisible: ERREUR_REGISTRE_REPRISE,
+      element: (journal) => journal.paiement,
+      estPresent: (stocke, journal) => champ(stocke, 'id') === journal.paiement.id,
+    },
+    {
+      cle: CLES.finances,
+      illisible: ERREUR_REGISTRE_REPRISE,
+      element: (journal) => journal.operation,
+      estPresent: (stocke, journal) => champ(stocke, 'id') === journal.operation.id,
+    },
+  ],
+  erreur: (message) => new ErreurEncaissement(message),
+};
+
+/** True while a payment has not completed: no other payment may start. */
+export const journalEncaissementEnAttente = (): boolean => journalEnAttente(journalEncaissement);
+
+/**
+ * Completes an interrupted payment without ever adding an entry twice. Throws, with the journal
+ * left in place, on an invalid journal, an unreadable register or a refused write.
+ */
+export const reprendreJournalEncaissement = (): void => reprendreJournal(journalEncaissement);
 
 /** Only payments that can be counted: text ids and a whole amount above 0. */
 export function estEncaissementValide(valeur: unknown): valeur is Encaissement {

@@ -97,9 +97,9 @@ TEST(MimeType, FollowsTheExtension) {
   EXPECT_EQ(app::mime_type("/assets.d/fichier"), "application/octet-stream");
 }
 
-TEST(EmbeddedAssets, HoldExactlyTheSixFilesOfTheFrontEnd) {
+TEST(EmbeddedAssets, HoldExactlyTheSevenFilesOfTheFrontEnd) {
   const auto table = app::embedded_asset_table();
-  ASSERT_EQ(table.assets.size(), 6u);
+  ASSERT_EQ(table.assets.size(), 7u);
   std::set<std::string> keys;
   int scripts = 0, styles = 0;
   for (const auto &asset : table.assets) {
@@ -112,9 +112,9 @@ TEST(EmbeddedAssets, HoldExactlyTheSixFilesOfTheFrontEnd) {
   }
   EXPECT_TRUE(keys.contains("/index.html"));
   EXPECT_TRUE(keys.contains("/logo-tivoro.png"));
-  EXPECT_EQ(scripts, 3);
+  EXPECT_EQ(scripts, 4);
   EXPECT_EQ(styles, 1);
-  ASSERT_EQ(table.script_hashes.size(), 3u);
+  ASSERT_EQ(table.script_hashes.size(), 4u);
   for (const auto &hash : table.script_hashes) {
     EXPECT_TRUE(hash.starts_with("'sha256-") && hash.ends_with("'")) << hash;
     EXPECT_EQ(hash.size(), 8u + 44u + 1u) << hash;

@@ -11,6 +11,7 @@
 
 #include "app/context.hpp"
 #include "app/plugins.hpp"
+#include "app/test_hooks.hpp"
 #include "gateway/gateway.hpp"
 #include "shell/shell.hpp"
 
@@ -87,6 +88,8 @@ void start_application() {
   for (auto &plugin : shell_plugins())
     builder.add_plugin(std::move(plugin));
   builder.command_handler([](std::string_view name, const nlohmann::json &args) {
+    if (auto reply = test_hook_command(name))
+      return reply;
     return gateway::dispatch_command(name, args);
   });
 

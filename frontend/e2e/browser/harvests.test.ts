@@ -142,13 +142,13 @@ describe('entry of a harvest into stock', () => {
 
     await expect
       .poll(() => toast(page).textContent())
-      .toBe('✓ Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
+      .toBe('Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
     expect(await lire(page, STOCKS)).toHaveLength(1);
     expect(await lire(page, MOUVEMENTS)).toBeNull();
     expect(await lire(page, JOURNAL)).toMatchObject({ posting: { recolteId: 'r1' } });
 
     await page.getByRole('button', { name: '+ Entrer en stock' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('✓ Opération précédente en attente : redémarrez TIVORO');
+    await expect.poll(() => toast(page).textContent()).toBe('Opération précédente en attente : redémarrez TIVORO');
 
     await page.reload();
     await aller(page, 'Récoltes');
@@ -173,7 +173,7 @@ describe('entry of a harvest into stock', () => {
     page.on('dialog', (dialogue) => void dialogue.accept());
     await aller(page, 'Récoltes');
     await page.getByRole('button', { name: '+ Entrer en stock' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('✓ Registre des stocks illisible : ne pas poursuivre');
+    await expect.poll(() => toast(page).textContent()).toBe('Registre des stocks illisible : ne pas poursuivre');
     expect(await page.evaluate((k) => window.localStorage.getItem(k), STOCKS)).toBe('{"abîmé":true}');
     expect(await lire(page, JOURNAL)).toBeNull();
     expect(await lire(page, ENTREES)).toBeNull();
@@ -219,11 +219,11 @@ describe('stock movements', () => {
         type: 'Sortie',
         quantite: '10.01',
         motif: 'Vente',
-        texte: '✓ Mouvement refusé : stock insuffisant ou invalide',
+        texte: 'Mouvement refusé : stock insuffisant ou invalide',
       },
-      { type: 'Entrée', quantite: '0', motif: '   ', texte: '✓ Quantité invalide' },
-      { type: 'Entrée', quantite: '5', motif: '   ', texte: '✓ Indiquez le motif du mouvement' },
-      { type: 'Sortie', quantite: '0', motif: 'Vente', texte: '✓ Quantité invalide' },
+      { type: 'Entrée', quantite: '0', motif: '   ', texte: 'Quantité invalide' },
+      { type: 'Entrée', quantite: '5', motif: '   ', texte: 'Indiquez le motif du mouvement' },
+      { type: 'Sortie', quantite: '0', motif: 'Vente', texte: 'Quantité invalide' },
     ];
     for (const { type, quantite, motif, texte } of cas) {
       await mouvement(page, type, quantite, motif);
@@ -257,9 +257,7 @@ describe('stock movements', () => {
       .getByRole('button', { name: 'Supprimer' })
       .click();
     await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click();
-    await expect
-      .poll(() => toast(page).textContent())
-      .toBe('✓ Suppression refusée : cet article possède un historique');
+    await expect.poll(() => toast(page).textContent()).toBe('Suppression refusée : cet article possède un historique');
   });
 
   it('counts alerts by the threshold rule, on the stock and the inputs screens', async () => {

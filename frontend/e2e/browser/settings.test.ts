@@ -258,6 +258,7 @@ describe('update flow with a stand-in for the host bridge', () => {
     clearInterval(releve);
     expect(await page.evaluate(() => Reflect.get(window, '__quorel_appels__'))).toEqual([
       'plugin:updater|check',
+      'save_backup',
       'plugin:updater|download_and_install',
       'plugin:process|restart',
     ]);

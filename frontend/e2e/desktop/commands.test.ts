@@ -1,25 +1,13 @@
 // The native commands, called from the page in the real window as the front end calls them.
 // The opener (xdg-open) is a stand-in on PATH that records its arguments and exits with a code
 // kept beside it, so no program of the machine is started.
-import { chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp, temporaryHome, type InvokeOutcome, type TemporaryHome } from './harness';
+import { openedPaths, setOpenerExitCode, standInOpener } from './opener';
 
 const CONTENU = '{"format":"tivoro-sauvegarde","version":1,"donnees":{}}';
-
-function standInOpener(home: TemporaryHome): Record<string, string> {
-  const bin = join(home.path, 'bin');
-  mkdirSync(bin, { recursive: true });
-  writeFileSync(join(bin, 'exit-code'), '0\n');
-  const script = join(bin, 'xdg-open');
-  writeFileSync(
-    script,
-    `#!/bin/sh\nfor a in "$@"; do printf '%s\\n' "$a"; done >> '${bin}/calls'\nexit $(cat '${bin}/exit-code')\n`,
-  );
-  chmodSync(script, 0o755);
-  return { PATH: `${bin}:${process.env.PATH ?? '/usr/bin:/bin'}` };
-}
 
 // The member order of a result, as the page itself sees it.
 function memberOrder(app: DesktopApp, name: string, args: Record<string, unknown>): Promise<string[]> {
@@ -30,11 +18,6 @@ function memberOrder(app: DesktopApp, name: string, args: Record<string, unknown
     name,
     args,
   );
-}
-
-function openedPaths(home: TemporaryHome): string[] {
-  const calls = join(home.path, 'bin', 'calls');
-  return existsSync(calls) ? readFileSync(calls, 'utf8').split('\n').filter(Boolean) : [];
 }
 
 describe('the native commands from the page', () => {
@@ -104,7 +87,7 @@ describe('the native commands from the page', () => {
 
   it('saves a PDF report in Downloads and says it was not opened when the opener fails', async () => {
     mkdirSync(join(home.path, 'Downloads'), { recursive: true });
-    writeFileSync(join(home.path, 'bin', 'exit-code'), '3\n');
+    setOpenerExitCode(home, 3);
     const pdf = Buffer.concat([Buffer.from('%PDF-1.7\n'), Buffer.alloc(200, 0x25)]);
     const args = { filename: 'stocks-tivoro.pdf', contentB64: pdf.toString('base64') };
     expect(await memberOrder(app, 'save_report_pdf', args)).toEqual(['path', 'opened']);

@@ -52,7 +52,7 @@ describe('the desktop window', () => {
     expect(await app.invoke(name)).toEqual({ ok: false, error });
   });
 
-  it('serves only its six embedded files, and the page for any other path', async () => {
+  it('serves only its seven embedded files, and the page for any other path', async () => {
     const served = await app.executeAsync<{ page: string; files: [string, number, string][]; others: string[] }>(
       `const done = arguments[arguments.length - 1];
        (async () => {

@@ -15,6 +15,10 @@ const STOCKAGE = `const copie = {};
   }
   return copie;`;
 
+// The automatic backup of a start with records notes itself in storage while the test reads it:
+// switched off where a test compares the whole of storage across starts.
+const SANS_SAUVEGARDE_AUTO = { 'tivoro-sauvegarde-auto-active': 'non' };
+
 async function demarrer(): Promise<DesktopApp> {
   const lance = await DesktopApp.start();
   await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
@@ -93,6 +97,7 @@ describe('root view in the desktop window', () => {
     await redemarrerAvec(app, {
       'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: lot, movement: mouvement }),
       'tivoro-stocks-v1': JSON.stringify([lot]),
+      ...SANS_SAUVEGARDE_AUTO,
     });
     const premier = await app.execute<Record<string, string>>(STOCKAGE);
     expect(premier['tivoro-recoltes-journal-stock-v1']).toBeUndefined();
@@ -130,7 +135,10 @@ describe('root view in the desktop window', () => {
       createdAt: '2026-03-02T09:00:00.000Z',
     };
     app = await demarrer();
-    await redemarrerAvec(app, { 'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }) });
+    await redemarrerAvec(app, {
+      'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }),
+      ...SANS_SAUVEGARDE_AUTO,
+    });
     const premier = await app.execute<Record<string, string>>(STOCKAGE);
     expect(premier['tivoro-encaissement-journal-16f1']).toBeUndefined();
     expect(JSON.parse(premier['tivoro-commercialisation-encaissements-v1'])).toEqual([paiement]);

@@ -9,6 +9,7 @@ import {
   readdirSync,
   readFileSync,
   rmSync,
+  statSync,
   writeFileSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -148,6 +149,14 @@ const RECORD_PERCENTAGES = `const seen = [];
     }
   }).observe(document.body, { subtree: true, childList: true, characterData: true });`;
 
+// When the first downloaded bytes were shown: the backup before the install must be older.
+const RECORD_FIRST_BYTES = `new MutationObserver((_, observer) => {
+    const m = document.body.textContent.match(/Téléchargement… (\\d+) %/);
+    if (!m || Number(m[1]) === 0) return;
+    localStorage.setItem('e2e-premiers-octets', String(Date.now()));
+    observer.disconnect();
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });`;
+
 const PRODUCTEURS = [{ id: 'p1', code: 'PRO-0001', nom: 'Issa', prenom: 'Awa' }];
 
 describe('updating the application', () => {
@@ -185,7 +194,7 @@ describe('updating the application', () => {
 
     app = await DesktopApp.start({ executable: s.program, home: s.home });
     await app.execute(
-      `localStorage.setItem('tivoro-producteurs-v1', arguments[0]); ${RECORD_PERCENTAGES}`,
+      `localStorage.setItem('tivoro-producteurs-v1', arguments[0]); ${RECORD_PERCENTAGES} ${RECORD_FIRST_BYTES}`,
       JSON.stringify(PRODUCTEURS),
     );
     const shown = await app.waitFor<{ text: string; age: number }>(banner('Nouvelle version 2.1.6 disponible'), 20_000);
@@ -216,6 +225,15 @@ describe('updating the application', () => {
     expect(numbers).toEqual([...numbers].sort((a, b) => a - b));
     expect(Math.max(...numbers)).toBe(99);
     expect(seen[seen.length - 1]).toBe('fin');
+
+    // A manual backup of the registers was written before the download began.
+    const backups = join(s.home.path, 'TIVORO Sauvegardes', 'Agriculture');
+    const manual = readdirSync(backups).filter((name) => /^sauvegarde-\d{4}-\d\d-\d\d-\d{6}\.json$/.test(name));
+    expect(manual).toHaveLength(1);
+    const backup = JSON.parse(readFileSync(join(backups, manual[0]), 'utf8'));
+    expect(JSON.parse(backup.donnees['tivoro-producteurs-v1'])).toEqual(PRODUCTEURS);
+    const firstBytes = Number(await app.execute<string | null>("return localStorage.getItem('e2e-premiers-octets');"));
+    expect(statSync(join(backups, manual[0])).mtimeMs).toBeLessThan(firstBytes);
   });
 
   it('refuses a bad signature, an unreadable manifest and dead endpoints, changing nothing', async () => {

@@ -1,0 +1,97 @@
+// The public readers of the registers: every module reads another module's register through
+// these, never by its key. Each reads its key afresh on every call and never caches, so a handler
+// that needs the stored state just before a write simply calls it again.
+import { CLES } from './registres';
+import {
+  lireRegistre,
+  lireRegistreAvecId,
+  lireRegistreStrict,
+  lireTexte,
+  type Lecture,
+  type OptionsLecture,
+  type Result,
+} from './storage';
+import { vueRegistre, type HorsRegistre } from './vue';
+import type {
+  ArticleStock,
+  CultureEnregistree,
+  Exploitation,
+  MouvementStock,
+  Parcelle,
+  Producteur,
+  Recolte,
+} from './types';
+import type {
+  ControleQualite,
+  Employe,
+  Equipement,
+  Livraison,
+  LotTransformation,
+  SessionFormation,
+} from './typesOperations';
+
+export const lireProducteurs = (options?: OptionsLecture): Lecture<Producteur> =>
+  lireRegistre<Producteur>(CLES.producteurs, options);
+export const lireExploitations = (options?: OptionsLecture): Lecture<Exploitation> =>
+  lireRegistre<Exploitation>(CLES.exploitations, options);
+export const lireRecoltes = (options?: OptionsLecture): Lecture<Recolte> =>
+  lireRegistre<Recolte>(CLES.recoltes, options);
+export const lireArticlesStock = (options?: OptionsLecture): Lecture<ArticleStock> =>
+  lireRegistre<ArticleStock>(CLES.stocks, options);
+export const lireMouvementsStock = (options?: OptionsLecture): Lecture<MouvementStock> =>
+  lireRegistre<MouvementStock>(CLES.mouvements, options);
+
+// The operations registers, read leniently: what their owners store is not checked field by field.
+export const lireLotsTransformation = (options?: OptionsLecture): Lecture<LotTransformation> =>
+  lireRegistre<LotTransformation>(CLES.lotsTransformation, options);
+export const lireControlesQualite = (options?: OptionsLecture): Lecture<ControleQualite> =>
+  lireRegistre<ControleQualite>(CLES.qualite, options);
+export const lireLivraisons = (options?: OptionsLecture): Lecture<Livraison> =>
+  lireRegistre<Livraison>(CLES.livraisons, options);
+export const lireEquipements = (options?: OptionsLecture): Lecture<Equipement> =>
+  lireRegistre<Equipement>(CLES.equipements, options);
+export const lireEmployes = (options?: OptionsLecture): Lecture<Employe> =>
+  lireRegistre<Employe>(CLES.employes, options);
+export const lireFormations = (options?: OptionsLecture): Lecture<SessionFormation> =>
+  lireRegistre<SessionFormation>(CLES.formations, options);
+
+/** The parcels and crops as plain records, for the screens that only count them. */
+export const lireParcellesEnregistrees = (options?: OptionsLecture): Lecture<Parcelle> =>
+  lireRegistre<Parcelle>(CLES.parcelles, options);
+export const lireCulturesEnregistrees = (options?: OptionsLecture): Lecture<CultureEnregistree> =>
+  lireRegistre<CultureEnregistree>(CLES.cultures, options);
+
+export interface RegistreParcelles {
+  /** The parcels that can be shown and linked to: records with a text id and name. */
+  parcelles: Parcelle[];
+  /** Every other stored element, to be written back untouched in its place. */
+  horsRegistre: HorsRegistre[];
+  /** The stored text is not a JSON array: it must never be written over. */
+  illisible: boolean;
+}
+
+/** The one reader of the parcels register. */
+export function lireParcelles(): RegistreParcelles {
+  const lecture = lireRegistre<unknown>(CLES.parcelles);
+  const vue = vueRegistre<Parcelle>(lecture.liste, {
+    montrable: (parcelle) => typeof parcelle.id === 'string' && typeof parcelle.nom === 'string',
+  });
+  return { parcelles: vue.liste, horsRegistre: vue.horsRegistre, illisible: lecture.illisible };
+}
+
+/** The recorded crops that can be linked to: objects with a text id, in stored order. */
+export const lireCultures = (): CultureEnregistree[] => lireRegistreAvecId<CultureEnregistree>(CLES.cultures);
+
+/**
+ * The crops as a link check counts them: unreadable when any element is not a record. Crops not
+ * yet carried over from the older key count while the current key is absent.
+ */
+export function lireCulturesPourLiens(): Result<Partial<CultureEnregistree>[]> {
+  const texte = lireTexte(CLES.cultures);
+  const cle = texte === null || texte === '' ? CLES.culturesAncien : CLES.cultures;
+  return lireRegistreStrict<Partial<CultureEnregistree>>(cle);
+}
+
+/** The harvests as a link check counts them: unreadable when any element is not a record. */
+export const lireRecoltesPourLiens = (): Result<Partial<Recolte>[]> =>
+  lireRegistreStrict<Partial<Recolte>>(CLES.recoltes);

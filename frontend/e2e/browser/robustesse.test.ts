@@ -1,0 +1,74 @@
+// Stored registers written by hand, by an older version or by a restore may hold anything: the
+// window opens every module over them and writes nothing back.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { ouvrirNavigateur, serveDist, type Site } from './harness';
+
+let site: Site;
+beforeAll(async () => {
+  site = await serveDist();
+});
+afterAll(async () => {
+  await site.close();
+});
+
+// In every register: an element that is not a record, a record whose name is an object, and a
+// record without an id.
+const insolites = (champs: Record<string, unknown>) =>
+  JSON.stringify([null, { ...champs, id: 'objet', nom: { texte: 'Moussa' } }, { ...champs, code: 'X-0009' }]);
+
+const STOCKAGE: Record<string, string> = {
+  'tivoro-producteurs-v1': insolites({ prenom: 'Issa', statut: 'Actif', sexe: 'Homme' }),
+  'tivoro-exploitations-v1': insolites({ producteurId: 'objet', superficie: 2, statut: 'Active' }),
+  'tivoro-parcelles-v1': insolites({ exploitationId: 'objet', superficie: 1, statut: 'Active' }),
+  'tivoro-cultures-v1': insolites({ culture: 'Mil', parcelle: 'A', campagne: '2026' }),
+  'tivoro-recoltes-v1': insolites({ culture: 'Mil', quantite: 5, unite: 'kg', prixVente: 100 }),
+  'tivoro-recoltes-entrees-stock-v1': JSON.stringify([null, { recolteId: { a: 1 }, stockCode: 'STK-0001' }]),
+  'tivoro-stocks-v1': insolites({ produit: 'Mil', categorie: 'Intrant', quantite: 3, unite: 'kg', seuilAlerte: 5 }),
+  'tivoro-stock-movements-v1': insolites({ stockId: 'objet', produit: { p: 1 }, type: 'Entrée', quantite: 1 }),
+  'tivoro-finances-v1': insolites({ type: 'Recette', montant: 500, libelle: { l: 1 } }),
+  'tivoro-commercialisation-clients-v1': insolites({ telephone: '' }),
+  'tivoro-commercialisation-ventes-v1': insolites({ client: 'Alpha', total: 100 }),
+  'tivoro-commercialisation-encaissements-v1': insolites({ montant: 100 }),
+  'tivoro-utilisateurs-v1': insolites({ prenom: 'Awa', identifiant: 'awa', statut: 'Actif' }),
+};
+
+async function stockage(page: Page): Promise<Record<string, string>> {
+  return page.evaluate(() => {
+    const copie: Record<string, string> = {};
+    for (let i = 0; i < localStorage.length; i += 1) {
+      const cle = localStorage.key(i);
+      if (cle !== null) copie[cle] = localStorage.getItem(cle) ?? '';
+    }
+    return copie;
+  });
+}
+
+describe('registers holding elements of every kind', () => {
+  it('open every module and the dashboard, and leave local storage byte for byte as it was', async () => {
+    const nav = await ouvrirNavigateur(site, STOCKAGE);
+    try {
+      const { page } = nav;
+      const erreurs: string[] = [];
+      page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+      const menu = page.getByRole('navigation', { name: 'Modules TIVORO' });
+      await menu.waitFor();
+      await page.getByRole('heading', { name: /Bonjour/ }).waitFor();
+      const libelles = await menu
+        .getByRole('button')
+        .evaluateAll((boutons) => boutons.map((b) => b.querySelector('strong')?.textContent ?? ''));
+      for (const libelle of [...libelles, 'Tableau de bord']) {
+        await menu
+          .getByRole('button')
+          .filter({ has: page.locator(`strong:text-is("${libelle}")`) })
+          .click();
+        await page.locator('button.active strong', { hasText: libelle }).waitFor();
+        expect(await page.getByText('a rencontré une erreur').count(), libelle).toBe(0);
+      }
+      expect(erreurs).toEqual([]);
+      expect(await stockage(page)).toEqual(STOCKAGE);
+    } finally {
+      await nav.close();
+    }
+  });
+});

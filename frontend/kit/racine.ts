@@ -1,0 +1,86 @@
+// What the root view hands to the screens that are parts of it. The root view owns this state;
+// the screens read it and change it only through the functions here.
+import type { ReactNode } from 'react';
+import type { Indicateurs } from '../data/indicateurs';
+import type {
+  ArticleStock,
+  EntreeStockRecolte,
+  Exploitation,
+  MouvementStock,
+  OperationFinanciere,
+  Producteur,
+  Recolte,
+  Structure,
+} from '../data/types';
+import type { Client, Encaissement, ParametresFiscaux, Vente } from '../data/typesCommerciaux';
+
+/** The refusal of any change made over, or checked against, a register unreadable at start-up. */
+export const REFUS_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
+
+/** The six registers that the root view writes through to storage. */
+export interface RegistresEcrits {
+  producteurs: Producteur[];
+  exploitations: Exploitation[];
+  recoltes: Recolte[];
+  articlesStock: ArticleStock[];
+  mouvementsStock: MouvementStock[];
+  operationsFinancieres: OperationFinanciere[];
+}
+export type NomRegistreEcrit = keyof RegistresEcrits;
+
+/** Registers the root view keeps in memory beside those it writes through; their own handlers write them. */
+export interface RegistresDirects {
+  entreesStock: EntreeStockRecolte[];
+  clients: Client[];
+  ventes: Vente[];
+  encaissements: Encaissement[];
+  parametresFiscaux: ParametresFiscaux;
+}
+
+export type NomRegistreLu = NomRegistreEcrit | 'entreesStock' | 'clients' | 'ventes' | 'encaissements';
+
+export interface Racine extends RegistresEcrits {
+  entreesStock: EntreeStockRecolte[];
+  structure: Structure;
+  indicateurs: Indicateurs;
+
+  /**
+   * Replaces written-through registers: the new lists are written to storage first, in the
+   * root view's order; only when every write succeeded are the lists in memory replaced and true
+   * returned. Records the screen did not change, and stored elements that are not records, are
+   * written back as they were stored. On a refusal (a register unreadable at start-up, written or
+   * named in `consultes` because the change was checked against it, or storage refusing the
+   * write) the user is told in French, nothing in memory changes and false is returned.
+   */
+  remplacer(changements: Partial<RegistresEcrits>, consultes?: readonly NomRegistreLu[]): boolean;
+  /**
+   * Replaces lists in memory that the caller has already written to storage itself, given as they
+   * are stored: the root view keeps what the screens see of them.
+   */
+  adopter(changements: Partial<RegistresEcrits> & { entreesStock?: EntreeStockRecolte[] }): void;
+  /** True when the register's stored text could not be read at start-up: never write over it. */
+  estIllisible(registre: NomRegistreEcrit | 'entreesStock'): boolean;
+
+  setStructure(structure: Structure): void;
+  setModuleActif(id: string): void;
+  /** The root view's toast: "✓ " + text, cleared 2,200 ms later. */
+  afficherMessage(texte: string): void;
+  /** The toast for a refusal or a failure: the text alone, in the failure style, never "✓ ". */
+  afficherErreur(texte: string): void;
+  /** Opens the organisation dialog. */
+  ouvrirStructure(): void;
+  nomProducteur(id: string): string;
+  nomExploitation(id: string): string;
+}
+
+/** A screen that is part of the root view: its state lives in the root view through this hook. */
+export interface EcranRacine {
+  ecran(): ReactNode;
+  /** Its dialogs, drawn by the root view over every module while open. */
+  dialogues(): ReactNode;
+}
+
+/** The root view's state as the sales, finance and report screens will need it. */
+export interface RacineComplete extends Racine, RegistresDirects {
+  adopter(changements: Partial<RegistresEcrits> & Partial<RegistresDirects>): void;
+}

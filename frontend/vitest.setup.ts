@@ -1,0 +1,3 @@
+// No test reaches the network: fetch refuses unless a test stands a service in with
+// vi.stubGlobal('fetch', …), which is undone after each test.
+globalThis.fetch = () => Promise.reject(new TypeError('Réseau indisponible pendant les tests'));
