@@ -12,9 +12,12 @@ cd "$out"
 
 cp "$stand_in" paquets/installateur.exe
 cp "$stand_in" paquets/tivoro-quorel-2.1.6.msi
-# The same installer with one byte changed, offered with the signature of the original.
+# The same installer with the bits of one byte flipped, offered with the signature of the
+# original.
 cp "$stand_in" paquets/installateur-altere.exe
-printf '\x00' | dd of=paquets/installateur-altere.exe bs=1 seek=4096 conv=notrunc status=none
+byte=$(od -An -tu1 -j4096 -N1 paquets/installateur-altere.exe)
+printf "\\$(printf '%03o' $((255 - byte)))" |
+  dd of=paquets/installateur-altere.exe bs=1 seek=4096 conv=notrunc status=none
 minisign -G -W -p cles/autre.pub -s cles/autre.key >/dev/null
 
 # sign NAME KEY FILE TRUSTED_COMMENT
