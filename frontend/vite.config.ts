@@ -24,6 +24,10 @@ export default defineConfig({
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   test: {
     environment: 'jsdom',
+    // A screen test renders the whole root view and finds its elements by role, which jsdom
+    // computes over the whole page each time: about 2 s a test when idle, many times that when
+    // every core is busy. The deadline is for a test that hangs, not a measure of speed.
+    testTimeout: 60_000,
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'e2e/**'],
     setupFiles: ['vitest.setup.ts'],

@@ -4,9 +4,12 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['e2e/browser/**/*.test.ts'],
-    // A real browser or window started on a busy machine can miss a start-up deadline once.
+    // A real browser or window started on a busy machine can miss a start-up deadline once; a
+    // retried test is printed ("RETRY …") by the reporter. On a busy machine a test of many clicks
+    // can take a minute or two.
     retry: 1,
-    testTimeout: 60_000,
+    reporters: ['default', './e2e/retryReporter.ts'],
+    testTimeout: 180_000,
     hookTimeout: 120_000,
     globalSetup: ['e2e/browser/globalSetup.ts'],
   },

@@ -27,8 +27,9 @@ if ((${#missing[@]})); then
   echo "Installation des paquets Debian : ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  # A mirror that does not answer for a moment is tried again rather than failing the set-up.
+  $SUDO apt-get -o Acquire::Retries=5 update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o Acquire::Retries=5 install -y --no-install-recommends "${missing[@]}"
 fi
 [ "${1:-}" != --packages ] || exit 0
 

@@ -6,9 +6,14 @@ set(installed "${FRONTEND}/node_modules/.package-lock.json")
 if(EXISTS "${installed}" AND NOT "${lock}" IS_NEWER_THAN "${installed}")
   return()
 endif()
-message(STATUS "npm ci (${FRONTEND})")
-execute_process(COMMAND "${NPM}" ci --no-audit --no-fund WORKING_DIRECTORY "${FRONTEND}"
-                RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "npm ci failed in ${FRONTEND}")
-endif()
+# The registry may not answer for a moment: npm retries each request, and the whole install is
+# tried a second time (npm ci starts again from an empty node_modules).
+foreach(attempt 1 2)
+  message(STATUS "npm ci (${FRONTEND})")
+  execute_process(COMMAND "${NPM}" ci --no-audit --no-fund --fetch-retries=5 WORKING_DIRECTORY "${FRONTEND}"
+                  RESULT_VARIABLE result)
+  if(result EQUAL 0)
+    return()
+  endif()
+endforeach()
+message(FATAL_ERROR "npm ci failed in ${FRONTEND}")

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage, remplacerStockage } from './storage';
+import { ecrireRegistre, ecrireRegistres, installerStockage, remplacerStockage, supprimerCle } from './storage';
 import { installerStockageDeTest } from './stockageDeTest';
 
 afterEach(() => installerStockage(null));
@@ -57,5 +57,19 @@ describe('replacing the whole of storage', () => {
       error: 'Lecture du stockage local impossible',
     });
     expect(stockage.instantane()).toEqual(AVANT);
+  });
+
+  it('refuses every later write until the page reloads, so the lists read before cannot come back', () => {
+    const stockage = installerStockageDeTest(AVANT);
+    expect(remplacerStockage([['tivoro-c', '[3]']], conserverNotes).ok).toBe(true);
+    const refus = {
+      ok: false,
+      error:
+        "Les données viennent d'être remplacées : le logiciel redémarre, cette modification n'a pas été enregistrée.",
+    };
+    expect(ecrireRegistre('tivoro-a', [1])).toEqual(refus);
+    expect(ecrireRegistres([{ cle: 'tivoro-c', liste: [] }])).toEqual(refus);
+    expect(supprimerCle('tivoro-c')).toEqual(refus);
+    expect(stockage.instantane()).toEqual({ 'note-garde': 'gardée', 'tivoro-c': '[3]' });
   });
 });

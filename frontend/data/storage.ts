@@ -21,8 +21,13 @@ export interface Stockage {
 
 export const ECHEC_ECRITURE = "Sauvegarde locale impossible. Vérifiez l'espace disponible.";
 const ECHEC_LECTURE = 'Lecture du stockage local impossible';
+export const ECRITURE_APRES_REMPLACEMENT =
+  "Les données viennent d'être remplacées : le logiciel redémarre, cette modification n'a pas été enregistrée.";
 
 let stockageCourant: Stockage | null = null;
+// Once the whole of storage was replaced, the page still holds the lists it read before: a write
+// from them would put old data over the new until the page reloads.
+let remplace = false;
 
 function stockage(): Stockage {
   return stockageCourant ?? window.localStorage;
@@ -31,6 +36,7 @@ function stockage(): Stockage {
 /** Test seam: replaces local storage (null puts the real one back). */
 export function installerStockage(remplacant: Stockage | null): void {
   stockageCourant = remplacant;
+  remplace = false;
 }
 
 export function lireTexte(cle: string): string | null {
@@ -51,6 +57,7 @@ export function lireTexteOuEchec(cle: string): Result<string | null> {
 }
 
 export function ecrireTexte(cle: string, texte: string): Result<void> {
+  if (remplace) return { ok: false, error: ECRITURE_APRES_REMPLACEMENT };
   try {
     stockage().setItem(cle, texte);
     return { ok: true, value: undefined };
@@ -60,6 +67,7 @@ export function ecrireTexte(cle: string, texte: string): Result<void> {
 }
 
 export function supprimerCle(cle: string): Result<void> {
+  if (remplace) return { ok: false, error: ECRITURE_APRES_REMPLACEMENT };
   try {
     stockage().removeItem(cle);
     return { ok: true, value: undefined };
@@ -164,9 +172,10 @@ export function ecrireRegistres(ecritures: readonly { cle: string; liste: readon
   const precedents: Precedent[] = [];
   for (const { cle, liste } of ecritures) {
     const texte = lireTexte(cle);
-    if (!ecrireRegistre(cle, liste).ok) {
+    const ecrit = ecrireRegistre(cle, liste);
+    if (!ecrit.ok) {
       remettre(precedents.reverse());
-      return { ok: false, error: ECHEC_ECRITURE };
+      return ecrit;
     }
     precedents.push({ cle, texte });
   }
@@ -192,7 +201,8 @@ function remettre(precedents: readonly Precedent[]): void {
  * keeps, which are neither removed nor written. Every other entry is removed, then `entrees` are
  * written in their order. When storage refuses a removal or a write, every entry not kept is
  * removed again and the previous texts are put back, and the change is refused. A stored text that
- * cannot be read refuses the change before anything is touched.
+ * cannot be read refuses the change before anything is touched. Once it is done, every later write
+ * of this page is refused: the page is to reload on the new data.
  */
 export function remplacerStockage(
   entrees: readonly (readonly [string, string])[],
@@ -212,7 +222,10 @@ export function remplacerStockage(
   const fait =
     precedents.every(({ cle }) => supprimerCle(cle).ok) &&
     entrees.every(([cle, texte]) => conserver(cle) || ecrireTexte(cle, texte).ok);
-  if (fait) return { ok: true, value: undefined };
+  if (fait) {
+    remplace = true;
+    return { ok: true, value: undefined };
+  }
   try {
     for (const cle of remplacees()) supprimerCle(cle);
   } catch {

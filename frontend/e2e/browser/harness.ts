@@ -2,9 +2,16 @@
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, resolve } from 'node:path';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import {
+  chercherMessage,
+  lireEvenements,
+  premierRendu,
+  tenirJournal,
+  versAttendu,
+  type Evenement,
+  type Message,
+} from '../journal';
 
 /** The built front end: $QUOREL_DIST when set (a private build), else the repository's dist/. */
 export function distFolder(): string {
@@ -18,8 +25,11 @@ const TYPES: Record<string, string> = {
   '.png': 'image/png',
 };
 
+/** The built front end served on 127.0.0.1, and the one headless Chromium of this test file that
+ *  visits it (started with the first page, ended by `close()`). */
 export interface Site {
   url: string;
+  navigateur(): Promise<Browser>;
   close(): Promise<void>;
 }
 
@@ -39,23 +49,25 @@ export async function serveDist(): Promise<Site> {
   await new Promise<void>((done) => server.listen(0, '127.0.0.1', done));
   const address = server.address();
   const port = typeof address === 'object' && address ? address.port : 0;
+  let browser: Promise<Browser> | undefined;
   return {
     url: `http://127.0.0.1:${port}/`,
-    close: () => new Promise((done) => server.close(() => done())),
+    // A Chromium that has gone (crashed) is replaced, so that one loss does not fail every later test.
+    navigateur: async () => {
+      const actuel = await browser;
+      if (actuel?.isConnected()) return actuel;
+      browser = lancerChromium();
+      return browser;
+    },
+    close: async () => {
+      await (await browser)?.close();
+      await new Promise<void>((done) => server.close(() => done()));
+    },
   };
 }
 
-export interface Navigateur {
-  browser: Browser;
-  context: BrowserContext;
-  page: Page;
-  close(): Promise<void>;
-}
-
-/** A fresh Chromium with an empty profile; `stockage` is put into local storage before any script runs. */
-export async function ouvrirNavigateur(site: Site, stockage: Record<string, string> = {}): Promise<Navigateur> {
-  const profile = mkdtempSync(join(tmpdir(), 'quorel-chromium-'));
-  const browser = await chromium.launch({
+function lancerChromium(): Promise<Browser> {
+  return chromium.launch({
     executablePath: '/usr/bin/chromium',
     args: [
       '--no-sandbox',
@@ -67,7 +79,20 @@ export async function ouvrirNavigateur(site: Site, stockage: Record<string, stri
       '--disable-sync',
     ],
   });
-  const context = await browser.newContext({ viewport: { width: 1440, height: 900 } });
+}
+
+export interface Navigateur {
+  context: BrowserContext;
+  page: Page;
+  close(): Promise<void>;
+}
+
+/** A fresh browser context (empty storage) on the site's Chromium; `stockage` is put into local
+ *  storage before any script runs, and every page keeps its journal (../journal.ts) from its first
+ *  script on. */
+export async function ouvrirNavigateur(site: Site, stockage: Record<string, string> = {}): Promise<Navigateur> {
+  const context = await (await site.navigateur()).newContext({ viewport: { width: 1440, height: 900 } });
+  await context.addInitScript(tenirJournal);
   if (Object.keys(stockage).length > 0) {
     await context.addInitScript((entries: Record<string, string>) => {
       if (sessionStorage.getItem('__quorel_seeded__')) return;
@@ -77,13 +102,45 @@ export async function ouvrirNavigateur(site: Site, stockage: Record<string, stri
   }
   const page = await context.newPage();
   await page.goto(site.url);
-  return {
-    browser,
-    context,
-    page,
-    close: async () => {
-      await browser.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
+  return { context, page, close: () => context.close() };
+}
+
+/** Everything the page has recorded since it loaded. */
+export function lireJournal(page: Page): Promise<Evenement[]> {
+  return page.evaluate(lireEvenements);
+}
+
+/** Every toast or status text the page has shown since it loaded, in order. */
+export async function textesAffiches(page: Page): Promise<string[]> {
+  return (await lireJournal(page)).flatMap((e) => (e.type === 'message' ? [e.texte] : []));
+}
+
+/** When the root view's first frame was in place, on the page's clock (its own performance mark). */
+export async function lirePremierRendu(page: Page): Promise<number> {
+  const premier = await page.evaluate(premierRendu);
+  if (premier === null) throw new Error('The root view has not marked its first frame');
+  return premier;
+}
+
+/** Waits until the page has shown, at any moment since it loaded, a toast or status text that is
+ *  `texte` (or matches it), and gives that message, whether or not it is still on screen. */
+export function attendreMessage(page: Page, texte: string | RegExp): Promise<Message> {
+  return attendreDepuis(page, 0, texte);
+}
+
+/** Runs `action`, then waits for the first message since it began that is `texte` (or matches it;
+ *  any message when `texte` is left out). */
+export async function messageApres(
+  page: Page,
+  action: () => Promise<unknown>,
+  texte?: string | RegExp,
+): Promise<Message> {
+  const depuis = (await lireJournal(page)).length;
+  await action();
+  return attendreDepuis(page, depuis, texte);
+}
+
+async function attendreDepuis(page: Page, depuis: number, texte?: string | RegExp): Promise<Message> {
+  const trouve = await page.waitForFunction(chercherMessage, { depuis, attendu: versAttendu(texte) });
+  return (await trouve.jsonValue()) as Message;
 }

@@ -2,7 +2,7 @@
 // headless Chromium; storage failures are injected in the page itself.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { messageApres, ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
 
 const RECOLTES = 'tivoro-recoltes-v1';
 const STOCKS = 'tivoro-stocks-v1';
@@ -76,8 +76,6 @@ async function lire(page: Page, cle: string): Promise<unknown> {
   return texte === null ? null : JSON.parse(texte);
 }
 
-const toast = (page: Page) => page.locator('.toast');
-
 /** Makes the page's local storage refuse writes to one key, as a full storage would. */
 async function refuserEcriture(page: Page, cle: string) {
   await page.evaluate((refusee) => {
@@ -97,9 +95,11 @@ describe('entry of a harvest into stock', () => {
       [RECOLTES]: [recolte],
     });
     await aller(page, 'Récoltes');
-    await page.getByRole('button', { name: '+ Entrer en stock' }).click();
-
-    await expect.poll(() => toast(page).textContent()).toBe('✓ Entrée en stock STK-0001 enregistrée');
+    await messageApres(
+      page,
+      () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
+      '✓ Entrée en stock STK-0001 enregistrée',
+    );
     const ligne = page.getByRole('row', { name: /REC-0001/ });
     await ligne.getByText('✓ STK-0001').waitFor();
     expect(await ligne.getByRole('button', { name: 'Modifier' }).isDisabled()).toBe(true);
@@ -138,17 +138,20 @@ describe('entry of a harvest into stock', () => {
     });
     await aller(page, 'Récoltes');
     await refuserEcriture(page, MOUVEMENTS);
-    await page.getByRole('button', { name: '+ Entrer en stock' }).click();
-
-    await expect
-      .poll(() => toast(page).textContent())
-      .toBe('Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise');
+    await messageApres(
+      page,
+      () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
+      'Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise',
+    );
     expect(await lire(page, STOCKS)).toHaveLength(1);
     expect(await lire(page, MOUVEMENTS)).toBeNull();
     expect(await lire(page, JOURNAL)).toMatchObject({ posting: { recolteId: 'r1' } });
 
-    await page.getByRole('button', { name: '+ Entrer en stock' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('Opération précédente en attente : redémarrez TIVORO');
+    await messageApres(
+      page,
+      () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
+      'Opération précédente en attente : redémarrez TIVORO',
+    );
 
     await page.reload();
     await aller(page, 'Récoltes');
@@ -172,8 +175,11 @@ describe('entry of a harvest into stock', () => {
     const page = navigateur.page;
     page.on('dialog', (dialogue) => void dialogue.accept());
     await aller(page, 'Récoltes');
-    await page.getByRole('button', { name: '+ Entrer en stock' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('Registre des stocks illisible : ne pas poursuivre');
+    await messageApres(
+      page,
+      () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
+      'Registre des stocks illisible : ne pas poursuivre',
+    );
     expect(await page.evaluate((k) => window.localStorage.getItem(k), STOCKS)).toBe('{"abîmé":true}');
     expect(await lire(page, JOURNAL)).toBeNull();
     expect(await lire(page, ENTREES)).toBeNull();
@@ -186,14 +192,20 @@ describe('entry of a harvest into stock', () => {
     const dialogue = page.getByRole('dialog', { name: 'Nouvelle récolte' });
     await dialogue.getByLabel('Quantité').fill('120.5');
     await dialogue.getByRole('combobox', { name: 'Culture', exact: true }).selectOption('Sorgho');
-    await dialogue.getByRole('button', { name: 'Créer la récolte' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('✓ Récolte enregistrée');
+    await messageApres(
+      page,
+      () => dialogue.getByRole('button', { name: 'Créer la récolte' }).click(),
+      '✓ Récolte enregistrée',
+    );
     expect(await lire(page, RECOLTES)).toMatchObject([
       { code: 'REC-0001', culture: 'Sorgho', quantite: 120.5, unite: 'kg' },
     ]);
 
-    await page.getByRole('button', { name: '+ Entrer en stock' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('✓ Entrée en stock STK-0001 enregistrée');
+    await messageApres(
+      page,
+      () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
+      '✓ Entrée en stock STK-0001 enregistrée',
+    );
   });
 });
 
@@ -213,7 +225,6 @@ describe('stock movements', () => {
   it('refuses each bad movement with its text and keeps the stored balance', async () => {
     const page = await ouvrir({ [STOCKS]: [article({})] });
     await aller(page, 'Stocks');
-    // Consecutive cases differ in text, so a toast left by the previous case cannot pass for the next.
     const cas = [
       {
         type: 'Sortie',
@@ -226,8 +237,7 @@ describe('stock movements', () => {
       { type: 'Sortie', quantite: '0', motif: 'Vente', texte: 'Quantité invalide' },
     ];
     for (const { type, quantite, motif, texte } of cas) {
-      await mouvement(page, type, quantite, motif);
-      await expect.poll(() => toast(page).textContent()).toBe(texte);
+      await messageApres(page, () => mouvement(page, type, quantite, motif), texte);
       await page.getByRole('dialog').getByRole('button', { name: 'Annuler' }).click();
     }
     expect(await lire(page, STOCKS)).toEqual([article({})]);
@@ -256,8 +266,11 @@ describe('stock movements', () => {
       .getByRole('row', { name: /STK-0001/ })
       .getByRole('button', { name: 'Supprimer' })
       .click();
-    await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click();
-    await expect.poll(() => toast(page).textContent()).toBe('Suppression refusée : cet article possède un historique');
+    await messageApres(
+      page,
+      () => page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click(),
+      'Suppression refusée : cet article possède un historique',
+    );
   });
 
   it('counts alerts by the threshold rule, on the stock and the inputs screens', async () => {

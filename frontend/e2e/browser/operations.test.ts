@@ -521,13 +521,14 @@ describe('equipment and maintenance', () => {
 
 describe('every operations screen', () => {
   it('starts its date fields on the local day where it differs from the UTC one', async () => {
-    const nav = await ouvrirNavigateur(site);
+    // 23:30 in UTC is already 00:30 the next day in Niamey.
+    const context = await (
+      await site.navigateur()
+    ).newContext({
+      timezoneId: 'Africa/Niamey',
+      viewport: { width: 1440, height: 900 },
+    });
     try {
-      // 23:30 in UTC is already 00:30 the next day in Niamey.
-      const context = await nav.browser.newContext({
-        timezoneId: 'Africa/Niamey',
-        viewport: { width: 1440, height: 900 },
-      });
       const page = await context.newPage();
       await page.clock.setFixedTime(new Date('2026-03-10T23:30:00Z'));
       await page.goto(site.url);
@@ -540,7 +541,7 @@ describe('every operations screen', () => {
         expect(await champ(page, libelle).inputValue(), module).toBe('2026-03-11');
       }
     } finally {
-      await nav.close();
+      await context.close();
     }
   });
 

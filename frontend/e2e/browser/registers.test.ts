@@ -1,7 +1,7 @@
 // The four registers as a user clicks through them, in headless Chromium against the built page.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { messageApres, ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
 
 let site: Site;
 beforeAll(async () => {
@@ -100,15 +100,21 @@ describe('registers in the browser', () => {
       await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
       await page.getByLabel('Prénom').fill('Awa');
       await page.getByLabel('Nom', { exact: true }).fill('Sani');
-      await page.getByRole('button', { name: 'Créer le producteur' }).click();
-      await page.getByText('✓ Producteur enregistré').waitFor();
+      await messageApres(
+        page,
+        () => page.getByRole('button', { name: 'Créer le producteur' }).click(),
+        '✓ Producteur enregistré',
+      );
       expect(await codes(page)).toEqual(['PRO-0001']);
 
       await module(page, 'Exploitations');
       await page.getByRole('button', { name: '+ Ajouter une exploitation' }).click();
       await page.getByLabel('Nom de l’exploitation').fill('Jardin de Bagga');
-      await page.getByRole('button', { name: 'Créer l’exploitation' }).click();
-      await page.getByText('✓ Exploitation enregistrée').waitFor();
+      await messageApres(
+        page,
+        () => page.getByRole('button', { name: 'Créer l’exploitation' }).click(),
+        '✓ Exploitation enregistrée',
+      );
       expect(await codes(page)).toEqual(['EXP-0001']);
       expect(await page.locator('tbody tr td').nth(2).textContent()).toBe('Awa Sani');
 
@@ -311,9 +317,8 @@ describe('registers in the browser', () => {
         await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
         await page.getByLabel('Prénom').fill('Awa');
         await page.getByLabel('Nom', { exact: true }).fill('Sani');
-        await page.getByRole('button', { name: 'Créer le producteur' }).click();
-        await page.locator('.toast').waitFor();
-        expect(await page.locator('.toast').textContent()).not.toContain('enregistré');
+        const refus = await messageApres(page, () => page.getByRole('button', { name: 'Créer le producteur' }).click());
+        expect(refus.texte).not.toContain('enregistré');
         expect(await page.getByRole('dialog', { name: 'Nouveau producteur' }).count()).toBe(1);
         await page.getByRole('dialog').getByRole('button', { name: 'Annuler' }).click();
         expect(await codes(page)).toEqual(['PRO-0001']);

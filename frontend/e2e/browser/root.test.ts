@@ -1,7 +1,15 @@
 // The root view as a new user meets it, in headless Chromium against the built front end.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Site } from './harness';
+import {
+  lireJournal,
+  lirePremierRendu,
+  messageApres,
+  ouvrirNavigateur,
+  serveDist,
+  textesAffiches,
+  type Site,
+} from './harness';
 
 let site: Site;
 beforeAll(async () => {
@@ -41,8 +49,11 @@ async function creerProducteur(page: Page, prenom: string, nom: string): Promise
   const dialogue = page.getByRole('dialog', { name: 'Nouveau producteur' });
   await dialogue.getByLabel('Prénom').fill(prenom);
   await dialogue.getByLabel('Nom', { exact: true }).fill(nom);
-  await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
-  await page.getByRole('status').filter({ hasText: '✓ Producteur enregistré' }).waitFor();
+  await messageApres(
+    page,
+    () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
+    '✓ Producteur enregistré',
+  );
 }
 
 describe('root view in a browser', () => {
@@ -50,10 +61,22 @@ describe('root view in a browser', () => {
     const nav = await ouvrirNavigateur(site);
     try {
       const { page } = nav;
-      await page.getByRole('status', { name: 'Chargement de TIVORO Quorel' }).waitFor();
+      // The page's journal saw the splash from the first frame on: read it once the splash is gone.
       await page.waitForFunction(() => document.querySelector('.splash') === null);
-      const retireA = await page.evaluate(() => performance.now());
+      const splash = (await lireJournal(page)).filter((e) => e.type === 'splash');
+      expect(splash).toEqual([
+        {
+          type: 'splash',
+          visible: true,
+          role: 'status',
+          etiquette: 'Chargement de TIVORO Quorel',
+          t: expect.any(Number),
+        },
+        { type: 'splash', visible: false, t: expect.any(Number) },
+      ]);
+      const retireA = splash[1].t;
       expect(retireA).toBeGreaterThanOrEqual(900);
+      expect(retireA - (await lirePremierRendu(page))).toBeGreaterThanOrEqual(900);
 
       const libelles = await page
         .getByRole('navigation', { name: 'Modules TIVORO' })
@@ -163,19 +186,22 @@ describe('root view in a browser', () => {
       const dialogue = page.getByRole('dialog', { name: 'Nouveau producteur' });
       await dialogue.getByLabel('Prénom').fill('Ibrahim');
       await dialogue.getByLabel('Nom', { exact: true }).fill('Garba');
-      await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
-      await page
-        .getByRole('status')
-        .filter({ hasText: "Sauvegarde locale impossible. Vérifiez l'espace disponible." })
-        .waitFor();
-      expect(await page.getByRole('status').filter({ hasText: 'Producteur enregistré' }).count()).toBe(0);
+      await messageApres(
+        page,
+        () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
+        /Sauvegarde locale impossible\. Vérifiez l'espace disponible\./,
+      );
+      expect((await textesAffiches(page)).filter((t) => t.includes('Producteur enregistré'))).toEqual([]);
       expect(await dialogue.count()).toBe(1);
       expect((await stockage(page))['tivoro-producteurs-v1']).toBe(existant);
 
       await page.evaluate(() => localStorage.removeItem('remplissage'));
       await page.evaluate(() => localStorage.removeItem('remplissage-fin'));
-      await dialogue.getByRole('button', { name: 'Créer le producteur' }).click();
-      await page.getByRole('status').filter({ hasText: '✓ Producteur enregistré' }).waitFor();
+      await messageApres(
+        page,
+        () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
+        '✓ Producteur enregistré',
+      );
       const codes = (JSON.parse((await stockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map(
         (p) => p.code,
       );

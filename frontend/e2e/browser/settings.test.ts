@@ -2,7 +2,16 @@
 // would in a plain browser (outside the desktop host: no update check, no banner).
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import {
+  attendreMessage,
+  lirePremierRendu,
+  messageApres,
+  ouvrirNavigateur,
+  serveDist,
+  textesAffiches,
+  type Navigateur,
+  type Site,
+} from './harness';
 
 let site: Site;
 let navigateur: Navigateur | undefined;
@@ -151,8 +160,11 @@ describe('organisation dialog', () => {
     await page.getByLabel('Type').selectOption('ONG');
     await page.getByLabel('Région').fill('Maradi');
     await page.getByLabel('Responsable principal').fill('Mme Hadiza');
-    await page.getByRole('button', { name: 'Enregistrer' }).click();
-    await page.getByText('✓ Configuration de la structure enregistrée').waitFor();
+    await messageApres(
+      page,
+      () => page.getByRole('button', { name: 'Enregistrer' }).click(),
+      '✓ Configuration de la structure enregistrée',
+    );
     expect(JSON.parse((await lire(page, 'tivoro-structure')) ?? '')).toEqual({
       nom: 'Union Kokari',
       type: 'ONG',
@@ -173,7 +185,9 @@ describe('organisation dialog', () => {
       .last();
     await panneau.getByText('v2.1.5', { exact: true }).waitFor();
     expect(await page.getByRole('button', { name: /Rechercher les mises à jour/ }).count()).toBe(0);
-    await page.waitForTimeout(4500);
+    // Well past the moment of the check (4 s after the first frame): no offer was ever shown.
+    await page.waitForFunction((fin) => performance.now() > fin, (await lirePremierRendu(page)) + 6000);
+    expect((await textesAffiches(page)).filter((t) => /Nouvelle version/.test(t))).toEqual([]);
     expect(await page.getByText(/Nouvelle version/).count()).toBe(0);
   });
 });
@@ -232,30 +246,26 @@ describe('update flow with a stand-in for the host bridge', () => {
       if (requete.url().endsWith('.js')) scripts.push(requete.url());
     });
     await page.reload();
-    const bandeau = page.getByRole('status').filter({ hasText: 'Nouvelle version 2.1.6 disponible' });
-    await page.waitForTimeout(3000);
-    expect(await bandeau.count()).toBe(0);
-    expect(scripts).toHaveLength(1);
+    // Read from the page's journal: when the offer first showed, and when each script was fetched.
+    const offre = await attendreMessage(page, /Nouvelle version 2\.1\.6 disponible/);
+    const premier = await lirePremierRendu(page);
+    expect(offre.t - premier).toBeGreaterThanOrEqual(4000);
+    const debuts = await page.evaluate(() =>
+      performance
+        .getEntriesByType('resource')
+        .filter((e) => new URL(e.name).pathname.endsWith('.js'))
+        .map((e) => e.startTime),
+    );
+    expect(debuts.slice(1).every((debut) => debut >= premier + 4000)).toBe(true);
 
-    await bandeau.waitFor({ timeout: 5000 });
+    const bandeau = page.getByRole('status').filter({ hasText: 'Nouvelle version 2.1.6 disponible' });
     expect(await bandeau.textContent()).toContain('Améliorations et corrections.');
     expect(scripts).toHaveLength(2);
 
-    const vus = new Set<string>();
-    const releve = setInterval(() => {
-      void bandeau.textContent().then(
-        (t) => {
-          const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(t ?? '');
-          if (m) vus.add(m[1] ?? 'fin');
-        },
-        () => {},
-      );
-    }, 50);
     await bandeau.getByRole('button', { name: 'Installer maintenant' }).click();
     await page.waitForFunction(() =>
       (Reflect.get(window, '__quorel_appels__') as string[]).includes('plugin:process|restart'),
     );
-    clearInterval(releve);
     expect(await page.evaluate(() => Reflect.get(window, '__quorel_appels__'))).toEqual([
       'plugin:updater|check',
       'save_backup',
@@ -263,6 +273,12 @@ describe('update flow with a stand-in for the host bridge', () => {
       'plugin:process|restart',
     ]);
     expect(scripts).toHaveLength(3);
+    const vus = new Set(
+      (await textesAffiches(page)).flatMap((texte) => {
+        const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(texte);
+        return m ? [m[1] ?? 'fin'] : [];
+      }),
+    );
     expect(
       [...vus]
         .filter((v) => v !== 'fin')

@@ -1,7 +1,7 @@
 // The native commands, called from the page in the real window as the front end calls them.
 // The opener (xdg-open) is a stand-in on PATH that records its arguments and exits with a code
 // kept beside it, so no program of the machine is started.
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp, temporaryHome, type InvokeOutcome, type TemporaryHome } from './harness';
@@ -32,8 +32,7 @@ describe('the native commands from the page', () => {
   });
   afterAll(async () => {
     await app?.close();
-    // The web view may still be writing its caches as it ends.
-    if (home) rmSync(home.path, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    await home?.remove();
   });
 
   // First, while nothing has been written yet.

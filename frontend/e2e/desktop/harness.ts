@@ -1,11 +1,21 @@
 // Drives the real desktop window through WebKitWebDriver (Debian's webkit2gtk-driver), under Xvfb.
 // Every application gets a temporary HOME and XDG folders, so the real user's data is never
-// touched; `restart()` starts the executable again on the same data.
+// touched; `restart()` starts the executable again on the same data. Every page keeps a journal of
+// what it showed (../journal.ts) from the moment the harness first reaches it.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import {
+  chercherMessage,
+  lireEvenements,
+  premierRendu,
+  tenirJournal,
+  versAttendu,
+  type Evenement,
+  type Message,
+} from '../journal';
 
 const REPOSITORY = resolve(__dirname, '../../..');
 const IDENTIFIER = 'com.tivoro.zemal.quorel';
@@ -27,7 +37,8 @@ export interface TemporaryHome {
   env: Record<string, string>;
   /** The web view's data folder of the application (local storage, IndexedDB). */
   dataFolder: string;
-  remove(): void;
+  /** Waits for every process started on this HOME to end, then removes it. */
+  remove(): Promise<void>;
 }
 
 export function temporaryHome(): TemporaryHome {
@@ -42,18 +53,75 @@ export function temporaryHome(): TemporaryHome {
     path,
     env,
     dataFolder: join(env.XDG_DATA_HOME, IDENTIFIER),
-    remove: () => {
-      try {
-        rmSync(path, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
-      } catch {
-        // The web view's helper processes may outlive the window for a moment and still write
-        // their caches: a temporary folder left behind is harmless.
-      }
+    remove: async () => {
+      await waitForProcessesToEnd(path);
+      removeFolder(path);
     },
   };
 }
 
-function freePort(): Promise<number> {
+/** Removes a temporary folder; one that cannot be removed is reported, never a test failure. */
+export function removeFolder(path: string): void {
+  try {
+    rmSync(path, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  } catch (error) {
+    console.warn(`Temporary folder left behind: ${path} (${String(error)})`);
+  }
+}
+
+/** The processes whose environment names `home` as HOME: the driver, the executable and its web
+ *  view's processes (which outlive the window for a moment), and anything they started. */
+function processesOf(home: string): number[] {
+  const entry = `HOME=${home}`;
+  let names: string[] = [];
+  try {
+    names = readdirSync('/proc');
+  } catch {
+    return [];
+  }
+  return names
+    .filter((name) => {
+      if (!/^\d+$/.test(name)) return false;
+      try {
+        // An ended process that is not yet reaped has an empty environment.
+        return readFileSync(`/proc/${name}/environ`, 'latin1').split('\0').includes(entry);
+      } catch {
+        return false; // gone meanwhile, or not ours
+      }
+    })
+    .map(Number);
+}
+
+function processName(pid: number): string {
+  try {
+    return `${pid} ${readFileSync(`/proc/${pid}/comm`, 'utf8').trim()}`;
+  } catch {
+    return String(pid);
+  }
+}
+
+/** Waits (at most `timeoutMs`) until no process but `except` runs on `home`; those still there
+ *  then are reported and killed, so that nothing writes into a folder about to be removed. */
+async function waitForProcessesToEnd(home: string, except?: number, timeoutMs = 20_000): Promise<void> {
+  const running = () => processesOf(home).filter((pid) => pid !== except);
+  const started = Date.now();
+  while (running().length > 0 && Date.now() - started < timeoutMs) await delay(100);
+  const left = running();
+  if (left.length === 0) return;
+  console.warn(`Still running on ${home} after ${timeoutMs} ms, killed: ${left.map(processName).join(', ')}`);
+  for (const pid of left) {
+    try {
+      process.kill(pid, 'SIGKILL');
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const killed = Date.now();
+  while (running().length > 0 && Date.now() - killed < 5_000) await delay(100);
+}
+
+/** A loopback port that nothing listens on at the moment. */
+export function freePort(): Promise<number> {
   return new Promise((done, fail) => {
     const server = createServer();
     server.once('error', fail);
@@ -140,27 +208,7 @@ export class DesktopApp {
   }
 
   private static async open(home: TemporaryHome, options: DesktopOptions) {
-    const port = await freePort();
-    const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-      env: { ...process.env, ...home.env, ...options.env },
-      stdio: ['ignore', 'ignore', 'ignore'],
-    });
-    drivers.add(driver);
-    driver.once('exit', () => drivers.delete(driver));
-    const base = `http://127.0.0.1:${port}`;
-    const started = Date.now();
-    while (true) {
-      try {
-        await request('GET', `${base}/status`);
-        break;
-      } catch (error) {
-        if (Date.now() - started > 15_000) {
-          driver.kill('SIGTERM');
-          throw new Error(`WebKitWebDriver did not answer on ${base}: ${String(error)}`);
-        }
-        await delay(100);
-      }
-    }
+    const { driver, base } = await DesktopApp.startDriver(home, options);
     try {
       const created = (await request('POST', `${base}/session`, {
         capabilities: {
@@ -177,6 +225,35 @@ export class DesktopApp {
     } catch (error) {
       driver.kill('SIGTERM');
       throw error;
+    }
+  }
+
+  // The port is free when picked, but another program may take it before the driver listens: the
+  // driver then ends at once, and is started again on another port.
+  private static async startDriver(home: TemporaryHome, options: DesktopOptions) {
+    for (let attempt = 1; ; attempt++) {
+      const port = await freePort();
+      const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+        env: { ...process.env, ...home.env, ...options.env },
+        stdio: ['ignore', 'ignore', 'ignore'],
+      });
+      drivers.add(driver);
+      driver.once('exit', () => drivers.delete(driver));
+      const base = `http://127.0.0.1:${port}`;
+      const started = Date.now();
+      while (driver.exitCode === null && driver.signalCode === null) {
+        try {
+          await request('GET', `${base}/status`);
+          return { driver, base };
+        } catch (error) {
+          if (Date.now() - started > 30_000) {
+            driver.kill('SIGTERM');
+            throw new Error(`WebKitWebDriver did not answer on ${base}: ${String(error)}`);
+          }
+          await delay(100);
+        }
+      }
+      if (attempt === 3) throw new Error(`WebKitWebDriver ended as it started (port ${port}), three times`);
     }
   }
 
@@ -238,22 +315,60 @@ export class DesktopApp {
     }
   }
 
-  private waitForPage(): Promise<unknown> {
-    return this.waitFor("return document.readyState === 'complete' && location.origin === 'tivoro://localhost';");
+  // The start-up deadline is generous: a first start on a fresh HOME on a busy machine is slow.
+  private async waitForPage(): Promise<void> {
+    await this.waitFor(
+      "return document.readyState === 'complete' && location.origin === 'tivoro://localhost';",
+      60_000,
+    );
+    await this.execute(`(${tenirJournal.toString()})(); return null;`);
   }
 
-  /** Ends the session (the window closes and the application ends) and stops the driver. */
+  /** What the page has recorded since the harness reached it (this run of the executable). */
+  journal(): Promise<Evenement[]> {
+    return this.execute<Evenement[]>(`return (${lireEvenements.toString()})();`);
+  }
+
+  /** When the root view's first frame was in place, on the page's clock (its own performance mark). */
+  async firstRender(): Promise<number> {
+    const first = await this.execute<number | null>(`return (${premierRendu.toString()})();`);
+    if (first === null) throw new Error('The root view has not marked its first frame');
+    return first;
+  }
+
+  /** Waits until the page has shown a toast or status text that is `text` (or matches it), since
+   *  the harness reached it, and gives that message, whether or not it is still on screen. */
+  waitForMessage(text: string | RegExp, timeoutMs = 30_000): Promise<Message> {
+    return this.waitForMessageFrom(0, text, timeoutMs);
+  }
+
+  /** Runs `action`, then waits for the first message since it began that is `text` (or matches it). */
+  async messageAfter(action: () => Promise<unknown>, text: string | RegExp, timeoutMs = 30_000): Promise<Message> {
+    const from = (await this.journal()).length;
+    await action();
+    return this.waitForMessageFrom(from, text, timeoutMs);
+  }
+
+  private waitForMessageFrom(depuis: number, text: string | RegExp, timeoutMs: number): Promise<Message> {
+    return this.waitFor<Message>(
+      `return (${chercherMessage.toString()})(${JSON.stringify({ depuis, attendu: versAttendu(text) })});`,
+      timeoutMs,
+    );
+  }
+
+  /** Ends the session (the window closes and the application ends), waits for every process of
+   *  this run to end, and stops the driver. */
   async end(): Promise<void> {
     await request('DELETE', this.url('')).catch(() => undefined);
-    // The window closes and the application writes its storage out as it ends; it leaves its
-    // lock only when its process is gone.
-    await waitForUnlock(this.home);
+    // The application writes its storage out as it ends: the driver stays until it has.
+    await waitForProcessesToEnd(this.home.path, this.driver.pid);
     const exited = new Promise<void>((done) => {
       if (this.driver.exitCode !== null || this.driver.signalCode !== null) done();
       else this.driver.once('exit', () => done());
     });
     this.driver.kill('SIGTERM');
     await exited;
+    await waitForProcessesToEnd(this.home.path);
   }
 
   /** Ends this run and starts the executable again on the same HOME and data. */
@@ -269,17 +384,7 @@ export class DesktopApp {
   /** Ends the run and removes the temporary HOME (unless it was given). */
   async close(): Promise<void> {
     await this.end();
-    if (this.ownsHome) this.home.remove();
-  }
-}
-
-// The running instance holds a lock in its data folder until its process has ended.
-async function waitForUnlock(home: TemporaryHome, timeoutMs = 10_000): Promise<void> {
-  const started = Date.now();
-  while (Date.now() - started < timeoutMs) {
-    const result = await runProcess('flock', ['-n', join(home.dataFolder, 'instance.lock'), 'true'], {}, 5_000);
-    if (result.code === 0 || result.code === 127) return;
-    await delay(100);
+    if (this.ownsHome) await this.home.remove();
   }
 }
 

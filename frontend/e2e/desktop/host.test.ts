@@ -217,7 +217,7 @@ describe('start-up failures', () => {
       // No window was made, so no web view data either.
       expect(result.stderr).not.toContain('Erreur pendant le démarrage');
     } finally {
-      home.remove();
+      await home.remove();
     }
   });
 });
@@ -277,7 +277,7 @@ describe('the release executable', () => {
         driver.kill('SIGTERM');
         await exited;
       }
-      home.remove();
+      await home.remove();
     }
   });
 });

@@ -35,8 +35,16 @@ async function redemarrerAvec(lance: DesktopApp, entrees: Record<string, string>
 describe('root view in the desktop window', () => {
   it('shows the splash for 900 ms, then the 25 modules in catalogue order', async () => {
     app = await demarrer();
-    const retire = await app.waitFor<number>("return document.querySelector('.splash') === null && performance.now();");
+    // The harness's journal starts once the page has loaded, which may be after the splash has gone:
+    // the moment it saw the splash leave, else the first poll that found it gone, is no earlier
+    // than the removal itself.
+    const vuParti = await app.waitFor<number>(
+      "return document.querySelector('.splash') === null && performance.now();",
+    );
+    const depart = (await app.journal()).find((e) => e.type === 'splash' && !e.visible);
+    const retire = depart?.t ?? vuParti;
     expect(retire).toBeGreaterThanOrEqual(900);
+    expect(retire - (await app.firstRender())).toBeGreaterThanOrEqual(900);
     const libelles = await app.execute<string[]>(
       'return [...document.querySelectorAll(\'nav[aria-label="Modules TIVORO"] button strong\')].map((s) => s.textContent);',
     );
@@ -47,25 +55,29 @@ describe('root view in the desktop window', () => {
   });
 
   it('keeps a register stored as text that is not JSON through changes and restarts', async () => {
-    app = await demarrer();
+    const fenetre = await demarrer();
+    app = fenetre;
     const illisible = '[{"id":"s1","produit":"Mil"';
-    await redemarrerAvec(app, { 'tivoro-stocks-v1': illisible });
+    await redemarrerAvec(fenetre, { 'tivoro-stocks-v1': illisible });
     // Types into the dialog the way a user does, so the page's own handlers run.
-    await app.execute(`
-      document.querySelector('.placeholder button').click();
-      const dialogue = document.querySelector('[role="dialog"]');
-      const saisir = (libelle, valeur) => {
-        const champ = [...dialogue.querySelectorAll('label')].find((l) => l.firstChild.textContent.trim() === libelle).querySelector('input');
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(champ, valeur);
-        champ.dispatchEvent(new Event('input', { bubbles: true }));
-      };
-      saisir('Prénom', 'Aïcha');
-      saisir('Nom', 'Moussa');
-      dialogue.querySelector('button[type="submit"]').click();`);
-    await app.waitFor("return document.querySelector('.toast')?.textContent === '✓ Producteur enregistré';");
-    await app.restart();
-    await app.waitFor("return document.querySelector('nav') !== null;");
-    const apres = await app.execute<Record<string, string>>(STOCKAGE);
+    await fenetre.messageAfter(
+      () =>
+        fenetre.execute(`
+          document.querySelector('.placeholder button').click();
+          const dialogue = document.querySelector('[role="dialog"]');
+          const saisir = (libelle, valeur) => {
+            const champ = [...dialogue.querySelectorAll('label')].find((l) => l.firstChild.textContent.trim() === libelle).querySelector('input');
+            Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(champ, valeur);
+            champ.dispatchEvent(new Event('input', { bubbles: true }));
+          };
+          saisir('Prénom', 'Aïcha');
+          saisir('Nom', 'Moussa');
+          dialogue.querySelector('button[type="submit"]').click();`),
+      '✓ Producteur enregistré',
+    );
+    await fenetre.restart();
+    await fenetre.waitFor("return document.querySelector('nav') !== null;");
+    const apres = await fenetre.execute<Record<string, string>>(STOCKAGE);
     expect(apres['tivoro-stocks-v1']).toBe(illisible);
     expect(JSON.parse(apres['tivoro-producteurs-v1'])).toMatchObject([
       { code: 'PRO-0001', prenom: 'Aïcha', nom: 'Moussa' },

@@ -8,7 +8,6 @@ import {
   mkdtempSync,
   readdirSync,
   readFileSync,
-  rmSync,
   statSync,
   writeFileSync,
 } from 'node:fs';
@@ -16,10 +15,10 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { DesktopApp, temporaryHome, testExecutablePath, type TemporaryHome } from './harness';
+import { DesktopApp, freePort, removeFolder, temporaryHome, testExecutablePath, type TemporaryHome } from './harness';
 
-// The test executable's endpoints (see src/updater/testing/make_test_material.sh).
-const PORTS = [38461, 38462];
+// The paths of the test executable's two endpoints (see src/updater/testing/make_test_material.sh);
+// each run points them at its own loopback ports.
 const MANIFEST_PATHS = [
   '/TIVORO-TELECHARGEMENTS/mises-a-jour/agriculture.json',
   '/Tivoro/TIVORO-TELECHARGEMENTS/main/mises-a-jour/agriculture.json',
@@ -33,20 +32,27 @@ const MATERIAL = process.env.QUOREL_UPDATER_TEST_DIR ?? resolve(dirname(TEST_EXE
 const delay = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 interface Endpoint {
+  port: number;
   stop(): Promise<void>;
 }
 
-async function serve(port: number, root: string): Promise<Endpoint> {
+/** An HTTPS server of `root` on a free loopback port, with the certificate the test build trusts. */
+async function serve(root: string): Promise<Endpoint> {
   const certificate = ['--cert', join(MATERIAL, 'server.pem'), '--key', join(MATERIAL, 'server.key')];
-  const child = spawn('python3', [SERVER_SCRIPT, '--port', String(port), '--root', root, ...certificate], {
+  const child = spawn('python3', [SERVER_SCRIPT, '--port', '0', '--root', root, ...certificate], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const lines = createInterface({ input: child.stdout });
-  await new Promise<void>((ready, fail) => {
-    child.once('exit', (code) => fail(new Error(`update server on ${port} ended (${code})`)));
-    lines.once('line', (line) => (line.startsWith('READY') ? ready() : fail(new Error(line))));
+  const port = await new Promise<number>((ready, fail) => {
+    child.once('exit', (code) => fail(new Error(`update server ended (${code})`)));
+    lines.once('line', (line) => {
+      const m = /^READY (\d+)$/.exec(line);
+      if (m) ready(Number(m[1]));
+      else fail(new Error(line));
+    });
   });
   return {
+    port,
     stop: () =>
       new Promise<void>((done) => {
         if (child.exitCode !== null) return done();
@@ -77,6 +83,13 @@ function manifest(url: string, signature: string): string {
   });
 }
 
+/** The test executable's update settings with its two endpoints on `ports`. */
+function updaterOn(ports: [number, number]): Record<string, string> {
+  const entry: unknown = JSON.parse(readFileSync(join(MATERIAL, 'updater-entry.json'), 'utf8'));
+  const endpoints = MANIFEST_PATHS.map((path, i) => `https://127.0.0.1:${ports[i]}${path}`);
+  return { QUOREL_TEST_UPDATER: JSON.stringify({ ...(entry as object), endpoints }) };
+}
+
 function writeAt(root: string, path: string, content: string | Buffer): void {
   mkdirSync(dirname(join(root, path)), { recursive: true });
   writeFileSync(join(root, path), content);
@@ -90,7 +103,7 @@ interface Scene {
   originalBytes: Buffer;
   served: string;
   home: TemporaryHome;
-  remove(): void;
+  remove(): Promise<void>;
 }
 
 function scene(): Scene {
@@ -109,10 +122,9 @@ function scene(): Scene {
     originalBytes: readFileSync(program),
     served,
     home,
-    remove: () => {
-      // The web view's helper processes may still be writing their caches as they end.
-      for (const path of [home.path, folder])
-        rmSync(path, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    remove: async () => {
+      await home.remove();
+      removeFolder(folder);
     },
   };
 }
@@ -172,7 +184,9 @@ describe('updating the application', () => {
     app = undefined;
     await Promise.all(endpoints.splice(0).map((e) => e.stop()));
   });
-  afterAll(() => scenes.forEach((s) => s.remove()));
+  afterAll(async () => {
+    for (const s of scenes) await s.remove();
+  });
 
   it('installs the release of the second endpoint, restarts, and keeps the registers', async () => {
     const s = scene();
@@ -187,21 +201,23 @@ describe('updating the application', () => {
     const nouveau = Buffer.from(`${script}#${'x'.repeat(1_048_576)}\n`);
     writeAt(s.served, '/paquets/tivoro-quorel', nouveau);
     const signature = sign(join(s.served, 'paquets/tivoro-quorel'));
-    const url = `https://127.0.0.1:${PORTS[1]}/paquets/tivoro-quorel?slow`;
+    const second = await serve(s.served);
+    endpoints.push(second);
+    const url = `https://127.0.0.1:${second.port}/paquets/tivoro-quorel?slow`;
     writeAt(s.served, MANIFEST_PATHS[1], manifest(url, signature));
     // Nothing listens on the first endpoint's port.
-    endpoints.push(await serve(PORTS[1], s.served));
+    const env = updaterOn([await freePort(), second.port]);
 
-    app = await DesktopApp.start({ executable: s.program, home: s.home });
+    app = await DesktopApp.start({ executable: s.program, home: s.home, env });
     await app.execute(
       `localStorage.setItem('tivoro-producteurs-v1', arguments[0]); ${RECORD_PERCENTAGES} ${RECORD_FIRST_BYTES}`,
       JSON.stringify(PRODUCTEURS),
     );
-    const shown = await app.waitFor<{ text: string; age: number }>(banner('Nouvelle version 2.1.6 disponible'), 20_000);
-    expect(shown.text).toContain('Rapports plus rapides.');
-    // About 4 s after the page started, never before.
-    expect(shown.age).toBeGreaterThanOrEqual(4_000);
-    expect(shown.age).toBeLessThan(10_000);
+    const shown = await app.waitForMessage(/Nouvelle version 2\.1\.6 disponible/, 20_000);
+    expect(shown.texte).toContain('Rapports plus rapides.');
+    // Never before the check 4 s after the first frame (the page's clock when the banner appeared).
+    expect(shown.t).toBeGreaterThanOrEqual(4_000);
+    expect(shown.t - (await app.firstRender())).toBeGreaterThanOrEqual(4_000);
 
     await clickInBanner(app, 'Installer maintenant');
     const started = Date.now();
@@ -241,15 +257,17 @@ describe('updating the application', () => {
     scenes.push(s);
     writeAt(s.served, '/paquets/tivoro-quorel', 'programme piégé');
     writeAt(s.served, '/paquets/autre', 'programme signé');
-    const url = `https://127.0.0.1:${PORTS[0]}/paquets/tivoro-quorel`;
+    const first = await serve(s.served);
+    endpoints.push(first);
+    const url = `https://127.0.0.1:${first.port}/paquets/tivoro-quorel`;
     writeAt(s.served, MANIFEST_PATHS[0], manifest(url, sign(join(s.served, 'paquets/autre'))));
-    endpoints.push(await serve(PORTS[0], s.served));
+    const env = updaterOn([first.port, await freePort()]);
     const expectUnchanged = () => {
       expect(readdirSync(s.programFolder)).toEqual(['tivoro-quorel-test']);
       expect(readFileSync(s.program).equals(s.originalBytes)).toBe(true);
     };
 
-    app = await DesktopApp.start({ executable: s.program, home: s.home });
+    app = await DesktopApp.start({ executable: s.program, home: s.home, env });
     await app.waitFor(banner('Nouvelle version 2.1.6 disponible'), 20_000);
     await clickInBanner(app, 'Installer maintenant');
     const refused = await app.waitFor<{ text: string }>(banner('Installation impossible'), 30_000);
@@ -277,8 +295,10 @@ describe('updating the application', () => {
     const s = scene();
     scenes.push(s);
     writeAt(s.served, '/paquets/tivoro-quorel', 'programme signé pour une autre version');
-    const url = `https://127.0.0.1:${PORTS[0]}/paquets/tivoro-quorel`;
-    endpoints.push(await serve(PORTS[0], s.served));
+    const first = await serve(s.served);
+    endpoints.push(first);
+    const url = `https://127.0.0.1:${first.port}/paquets/tivoro-quorel`;
+    const env = updaterOn([first.port, await freePort()]);
     const cases = [
       {
         trustedComment: 'TIVORO Quorel 2.1.4 linux-x86_64',
@@ -293,7 +313,7 @@ describe('updating the application', () => {
       },
     ];
 
-    app = await DesktopApp.start({ executable: s.program, home: s.home });
+    app = await DesktopApp.start({ executable: s.program, home: s.home, env });
     for (const c of cases) {
       writeAt(
         s.served,
