@@ -121,6 +121,68 @@ describe('root view frame', () => {
   });
 });
 
+describe('sales and finances as parts of the root view', () => {
+  it('refuses a client over an unreadable register, and a payment shows at once in Finances', () => {
+    const stockage = installerStockageDeTest({
+      'tivoro-commercialisation-clients-v1': 'pas du JSON',
+      'tivoro-commercialisation-ventes-v1': JSON.stringify([
+        { id: 'v1', code: 'VTE-0001', client: 'Alpha', total: 25000, createdAt: '2026-03-02T09:00:00.000Z' },
+      ]),
+    });
+    render(<VueApplication />);
+    expect(screen.getByRole('alert').textContent).toContain('Registre illisible : Clients.');
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Commercialisation/ }));
+    fireEvent.click(screen.getByRole('button', { name: '+ Nouveau client' }));
+    const client = screen.getByRole('dialog', { name: 'Nouveau client' });
+    fireEvent.change(within(client).getByLabelText('Nom / raison sociale'), { target: { value: 'Alpha' } });
+    fireEvent.submit(within(client).getByRole('button', { name: 'Enregistrer le client' }));
+    expect(document.querySelector('.toast')?.textContent).toBe(
+      'Registre des clients illisible : enregistrement refusé pour protéger les données enregistrées.',
+    );
+    expect(stockage.donnees.get('tivoro-commercialisation-clients-v1')).toBe('pas du JSON');
+    fireEvent.click(within(client).getByRole('button', { name: 'Annuler' }));
+
+    fireEvent.click(screen.getByRole('button', { name: '+ Encaisser' }));
+    fireEvent.submit(screen.getByRole('button', { name: 'Confirmer l’encaissement réel' }));
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Finances/ }));
+    const recettes = screen.getByText('entrées enregistrées').parentElement;
+    expect(recettes?.querySelector('strong')?.textContent?.replace(/\s/g, ' ')).toBe('25 000 FCFA');
+    const ligne = screen.getByRole('row', { name: /FIN-0001/ });
+    expect(within(ligne).getByRole('button', { name: 'Modifier' })).toHaveProperty('disabled', true);
+  });
+
+  it('while a payment journal cannot be replayed, refuses finance entries and payments, and keeps every key', () => {
+    const cles = {
+      'tivoro-encaissement-journal-16f1': JSON.stringify({
+        paiement: { id: 'p1', venteId: 'v1', montant: 5000, financeId: 'autre' },
+        operation: { id: 'f1', code: 'FIN-0002', type: 'Recette', montant: 5000 },
+      }),
+      'tivoro-finances-v1': JSON.stringify([{ id: 'f0', code: 'FIN-0001', type: 'Dépense', montant: 800 }]),
+      'tivoro-commercialisation-ventes-v1': JSON.stringify([
+        { id: 'v1', code: 'VTE-0001', client: 'Alpha', total: 25000, createdAt: '2026-03-02T09:00:00.000Z' },
+      ]),
+    };
+    const stockage = installerStockageDeTest(cles);
+    render(<VueApplication />);
+    expect(screen.getByRole('alert').textContent).toContain('Registre illisible : Encaissements, Finances.');
+    const toast = () => document.querySelector('.toast')?.textContent;
+
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Finances/ }));
+    fireEvent.click(screen.getByRole('button', { name: '+ Nouvelle opération' }));
+    const dialogue = screen.getByRole('dialog', { name: 'Nouvelle opération' });
+    fireEvent.change(within(dialogue).getByLabelText('Libellé'), { target: { value: 'Transport' } });
+    fireEvent.submit(within(dialogue).getByRole('button', { name: 'Créer l’opération' }));
+    expect(toast()).toBe('Registre illisible : modification refusée pour protéger les données enregistrées.');
+    fireEvent.click(within(dialogue).getByRole('button', { name: 'Annuler' }));
+
+    fireEvent.click(within(navigation()).getByRole('button', { name: /Commercialisation/ }));
+    fireEvent.click(screen.getByRole('button', { name: '+ Encaisser' }));
+    fireEvent.submit(screen.getByRole('button', { name: 'Confirmer l’encaissement réel' }));
+    expect(toast()).toBe('Reprise en attente : redémarrez avant un autre paiement');
+    expect(stockage.instantane()).toEqual(cles);
+  });
+});
+
 describe('dashboard', () => {
   it('invites to add a producer when there is none', () => {
     installerStockageDeTest();

@@ -11,6 +11,8 @@ import { EcranCarteSig } from '../map/EcranCarteSig';
 import { useEcranExploitations } from '../registers/EcranExploitations';
 import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
+import { useEcranCommercialisation } from '../sales/useEcranCommercialisation';
+import { useEcranFinances } from '../sales/useEcranFinances';
 import { BandeauMiseAJour } from '../update/BandeauMiseAJour';
 import { catalogueModules, estModuleConnu, moduleParId, type Module } from './catalogue';
 import { chargerDemarrage, type HorsRegistres, type Registres } from './demarrage';
@@ -199,6 +201,8 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
   const exploitations = useEcranExploitations(racine);
   const recoltes = useEcranRecoltes(racine);
   const stocks = useEcranStocks(racine);
+  const commercialisation = useEcranCommercialisation(racine);
+  const finances = useEcranFinances(racine);
 
   function ecranActif(): ReactNode {
     switch (moduleActif) {
@@ -229,6 +233,10 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
         return stocks.ecran();
       case 'intrants':
         return stocks.ecranIntrants();
+      case 'commercialisation':
+        return commercialisation.ecran();
+      case 'finances':
+        return finances.ecran();
       case 'rapports':
         return <EcranRapports {...racine} />;
       case 'carte':
@@ -346,6 +354,8 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
       {dialogueStructureOuvert && <DialogueStructure racine={racine} fermer={fermerStructure} />}
       <LimiteErreur module="Producteurs">{producteurs.dialogues()}</LimiteErreur>
       <LimiteErreur module="Exploitations">{exploitations.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Commercialisation">{commercialisation.dialogues()}</LimiteErreur>
+      <LimiteErreur module="Finances">{finances.dialogues()}</LimiteErreur>
       <LimiteErreur module="Stocks">{stocks.dialogues()}</LimiteErreur>
       <LimiteErreur module="Récoltes">{recoltes.dialogues()}</LimiteErreur>
       <BulleToast toast={toast} />

@@ -1,5 +1,6 @@
-// How the screens write numbers and dates for the user.
+// How the screens write numbers, amounts and dates for the user.
 import { texte } from './champs';
+import { enTexte } from './vue';
 import { formatNombre } from './nombres';
 
 export function nombre(valeur: unknown): string {
@@ -29,4 +30,9 @@ export function formatDateFr(valeur: unknown, { sansControle = false } = {}): st
   const date = texte(valeur);
   if (!sansControle && !JOUR_ISO.test(date)) return date;
   return date.split('-').reverse().join('/');
+}
+
+/** A stored amount in francs: a number in the French format, anything else as it was stored. */
+export function fcfa(valeur: unknown): string {
+  return `${typeof valeur === 'number' ? formatNombre(valeur) : enTexte(valeur)} FCFA`;
 }

@@ -1,3 +1,5 @@
+import type { ReactNode } from 'react';
+
 interface Props {
   /** The harvest and stock screens draw their header in a plain "div". */
   balise?: 'header' | 'div';
@@ -11,6 +13,8 @@ interface Props {
   etiquette?: string;
   /** False for a button that adds nothing: its label is shown alone. */
   plus?: boolean;
+  /** Further header buttons, drawn before the add button. */
+  actions?: ReactNode;
 }
 
 /** The head of a register screen: its name, one sentence, and the button that adds a record. */
@@ -23,7 +27,13 @@ export function EnTeteModule({
   ajouter,
   etiquette,
   plus = true,
+  actions,
 }: Props) {
+  const boutonAjout = ajouter && (
+    <button type="button" onClick={ajouter}>
+      {plus ? `+ ${ajout ?? ''}` : ajout}
+    </button>
+  );
   return (
     <Balise className="moduleHeader">
       <div>
@@ -32,10 +42,13 @@ export function EnTeteModule({
         <p>{phrase}</p>
       </div>
       {etiquette !== undefined && <span className="moduleTag">{etiquette}</span>}
-      {ajouter && (
-        <button type="button" onClick={ajouter}>
-          {plus ? `+ ${ajout ?? ''}` : ajout}
-        </button>
+      {actions ? (
+        <div className="headerActions">
+          {actions}
+          {boutonAjout}
+        </div>
+      ) : (
+        boutonAjout
       )}
     </Balise>
   );

@@ -2,12 +2,19 @@
 // it keeps the registers in state and writes them through the storage module the way the root
 // view promises to (storage first, memory only after every write succeeded, never over a register
 // that was unreadable when it was loaded).
-import { useState, type ReactNode } from 'react';
+import { useRef, useState, type ReactNode } from 'react';
 import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
-import { REFUS_ILLISIBLE, type NomRegistreEcrit, type Racine, type RegistresEcrits } from './racine';
+import {
+  REFUS_ILLISIBLE,
+  type NomRegistreEcrit,
+  type NomRegistreLu,
+  type RacineComplete,
+  type RegistresDirects,
+  type RegistresEcrits,
+} from './racine';
 import { ecrireRegistre, lireRegistre } from '../data/storage';
 import { versStockage, vueRegistre, type HorsRegistre } from '../data/vue';
 import { structureParDefaut } from '../data/defauts';
@@ -23,8 +30,24 @@ const CLE_DE: Record<NomRegistreEcrit, string> = {
 };
 const ORDRE = Object.keys(CLE_DE) as NomRegistreEcrit[];
 
-function charger() {
-  const illisibles = new Set<string>();
+/** The sales and finance registers as the sales module's loaders give them. */
+export interface DirectsDeTest {
+  registres: Omit<RegistresDirects, 'entreesStock'>;
+  illisibles: readonly NomRegistreLu[];
+}
+
+const sansDirects = (): DirectsDeTest => ({
+  registres: {
+    clients: [],
+    ventes: [],
+    encaissements: [],
+    parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
+  },
+  illisibles: [],
+});
+
+function charger(directs: () => DirectsDeTest) {
+  const illisibles = new Set<NomRegistreLu>();
   const registres = {} as RegistresEcrits;
   const horsRegistre = {} as Record<NomRegistreEcrit, HorsRegistre[]>;
   for (const nom of ORDRE) {
@@ -36,22 +59,27 @@ function charger() {
   }
   const entrees = lireRegistre<EntreeStockRecolte>(CLES.entreesStock);
   if (entrees.illisible) illisibles.add('entreesStock');
-  return { registres, horsRegistre, entreesStock: entrees.liste, illisibles };
+  const autres = directs();
+  for (const nom of autres.illisibles) illisibles.add(nom);
+  return { registres: { ...registres, entreesStock: entrees.liste, ...autres.registres }, horsRegistre, illisibles };
 }
 
 interface Props {
-  rendre(racine: Racine): ReactNode;
+  rendre(racine: RacineComplete): ReactNode;
+  /** Loads the sales and finance screens' registers; none by default. */
+  directs?: () => DirectsDeTest;
 }
 
-export function RacineDeTest({ rendre }: Props) {
-  const [depart] = useState(charger);
-  const [registres, setRegistres] = useState<RegistresEcrits>(depart.registres);
-  const [entreesStock, setEntreesStock] = useState(depart.entreesStock);
-  const toast = useToast();
+export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
+  const [depart] = useState(() => charger(directs));
+  const [registres, setRegistres] = useState<RegistresEcrits & RegistresDirects>(depart.registres);
+  const horsRegistre = useRef(depart.horsRegistre);
+  // A message stays until the next one: a test reads it after its last step, however long a busy
+  // machine takes between the two (the root view's timing is tested with the toast itself).
+  const toast = useToast(null);
 
-  const racine: Racine = {
+  const racine: RacineComplete = {
     ...registres,
-    entreesStock,
     structure: { ...structureParDefaut },
     indicateurs: calculerIndicateurs(registres, new Date()),
     remplacer(changements, consultes = []) {
@@ -66,7 +94,7 @@ export function RacineDeTest({ rendre }: Props) {
           toast.afficherErreur(REFUS_ILLISIBLE);
           return false;
         }
-        const ecrit = ecrireRegistre(CLE_DE[nom], versStockage(liste, depart.horsRegistre[nom]));
+        const ecrit = ecrireRegistre(CLE_DE[nom], versStockage(liste, horsRegistre.current[nom]));
         if (!ecrit.ok) {
           toast.afficherErreur(ecrit.error);
           return false;
@@ -75,9 +103,17 @@ export function RacineDeTest({ rendre }: Props) {
       setRegistres((courant) => ({ ...courant, ...changements }));
       return true;
     },
-    adopter({ entreesStock: entrees, ...changements }) {
-      setRegistres((courant) => ({ ...courant, ...changements }));
-      if (entrees) setEntreesStock(entrees);
+    // Lists written by a handler arrive as stored, as in the root view.
+    adopter(stockes) {
+      const vues: Partial<RegistresEcrits & RegistresDirects> = { ...stockes };
+      for (const nom of ORDRE) {
+        const liste = stockes[nom];
+        if (liste === undefined) continue;
+        const vue = vueRegistre<never>(liste);
+        horsRegistre.current = { ...horsRegistre.current, [nom]: vue.horsRegistre };
+        Object.assign(vues, { [nom]: vue.liste });
+      }
+      setRegistres((courant) => ({ ...courant, ...vues }));
     },
     estIllisible: (nom) => depart.illisibles.has(nom),
     setStructure: () => {},

@@ -59,7 +59,7 @@ export interface Racine extends RegistresEcrits {
    */
   adopter(changements: Partial<RegistresEcrits> & { entreesStock?: EntreeStockRecolte[] }): void;
   /** True when the register's stored text could not be read at start-up: never write over it. */
-  estIllisible(registre: NomRegistreEcrit | 'entreesStock'): boolean;
+  estIllisible(registre: NomRegistreLu): boolean;
 
   setStructure(structure: Structure): void;
   setModuleActif(id: string): void;
@@ -80,7 +80,7 @@ export interface EcranRacine {
   dialogues(): ReactNode;
 }
 
-/** The root view's state as the sales, finance and report screens will need it. */
+/** The root view's state as the sales, finance and report screens need it. */
 export interface RacineComplete extends Racine, RegistresDirects {
   adopter(changements: Partial<RegistresEcrits> & Partial<RegistresDirects>): void;
 }

@@ -15,20 +15,25 @@ export interface Toast {
 
 /**
  * The root view's toast. Each message clears whatever is shown when its own time is up, even a
- * later message; timers still pending when the view goes are cancelled.
+ * later message; timers still pending when the view goes are cancelled. With `dureeMs` null a
+ * message stays until the next one.
  */
-export function useToast(): Toast {
+export function useToast(dureeMs: number | null = DUREE_MESSAGE_MS): Toast {
   const [message, setMessage] = useState({ texte: '', echec: false });
   const minuteries = useRef(new Set<ReturnType<typeof setTimeout>>());
 
-  const afficher = useCallback((texte: string, echec: boolean) => {
-    setMessage({ texte, echec });
-    const minuterie = setTimeout(() => {
-      minuteries.current.delete(minuterie);
-      setMessage({ texte: '', echec: false });
-    }, DUREE_MESSAGE_MS);
-    minuteries.current.add(minuterie);
-  }, []);
+  const afficher = useCallback(
+    (texte: string, echec: boolean) => {
+      setMessage({ texte, echec });
+      if (dureeMs === null) return;
+      const minuterie = setTimeout(() => {
+        minuteries.current.delete(minuterie);
+        setMessage({ texte: '', echec: false });
+      }, dureeMs);
+      minuteries.current.add(minuterie);
+    },
+    [dureeMs],
+  );
   const afficherMessage = useCallback((texte: string) => afficher(texte, false), [afficher]);
   const afficherErreur = useCallback((texte: string) => afficher(texte, true), [afficher]);
 

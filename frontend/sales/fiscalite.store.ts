@@ -1,6 +1,6 @@
 // The organisation's tax settings, one object under its key.
 import { CLES } from '../data/registres';
-import { lireTexte } from '../data/storage';
+import { ecrireTexte, lireTexte, type Result } from '../data/storage';
 import type { ParametresFiscaux, Taxe } from '../data/typesCommerciaux';
 
 /** The settings when none are stored: no tax is ever pre-filled. */
@@ -16,9 +16,7 @@ function estTaxe(valeur: unknown): valeur is Taxe {
   return typeof nom === 'string' && typeof taux === 'number' && Number.isFinite(taux) && taux >= 0 && taux <= 100;
 }
 
-function parDefaut(): ParametresFiscaux {
-  return { pays: 'Niger', identifiantFiscal: '', taxes: [] };
-}
+const parDefaut = (): ParametresFiscaux => ({ ...parametresFiscauxParDefaut, taxes: [] });
 
 /**
  * Never fails: unusable stored settings give the defaults field by field, and only the taxes
@@ -42,4 +40,9 @@ export function chargerParametresFiscaux(): ParametresFiscaux {
     identifiantFiscal: typeof identifiantFiscal === 'string' ? identifiantFiscal : '',
     taxes: Array.isArray(taxes) ? taxes.filter(estTaxe) : [],
   };
+}
+
+/** The whole settings, written as one object; a refused write leaves the stored text as it was. */
+export function ecrireParametresFiscaux(parametres: ParametresFiscaux): Result<void> {
+  return ecrireTexte(CLES.fiscalite, JSON.stringify(parametres));
 }

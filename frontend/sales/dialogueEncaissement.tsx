@@ -1,0 +1,112 @@
+// The payment dialog and its confirmation, written behind the payment journal.
+import { useState, type FormEvent, type ReactNode } from 'react';
+import { fcfa } from '../data/affichage';
+import { aujourdhuiUtc } from '../data/defauts';
+import { enTexte } from '../data/vue';
+import type { Vente } from '../data/typesCommerciaux';
+import { ChampNombre } from '../kit/ChampNombre';
+import { Dialogue } from '../kit/Dialogue';
+import { Options } from '../kit/Options';
+import type { RacineComplete } from '../kit/racine';
+import {
+  MODES_ENCAISSEMENT,
+  montantEncaisse,
+  resteAPayer,
+  totalDe,
+  type SaisieEncaissement,
+} from './encaissements.rules';
+import { enregistrerEncaissement } from './encaissements.store';
+
+export interface DialogueEncaissement {
+  ouvrir(vente: Vente): void;
+  dialogue(): ReactNode;
+}
+
+export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaissement {
+  // The dialog is open exactly while a sale is being paid.
+  const [vente, setVente] = useState<Vente | null>(null);
+  const [saisie, setSaisie] = useState<SaisieEncaissement>(() => ({
+    montant: 0,
+    mode: 'Espèces',
+    date: aujourdhuiUtc(new Date()),
+  }));
+
+  function ouvrir(aPayer: Vente) {
+    const paye = montantEncaisse(racine.encaissements, aPayer.id);
+    setSaisie((courante) => ({ ...courante, montant: resteAPayer(aPayer, paye), date: aujourdhuiUtc(new Date()) }));
+    setVente(aPayer);
+  }
+
+  function confirmerEncaissement(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    if (!vente) return;
+    const issue = enregistrerEncaissement(saisie, vente, () => crypto.randomUUID(), new Date());
+    if (!issue.ok) return racine.afficherErreur(issue.message);
+    racine.adopter({ operationsFinancieres: issue.operations, encaissements: issue.encaissements });
+    setVente(null);
+    racine.afficherMessage(`${issue.paiement.code} confirmé · ${fcfa(issue.paiement.montant)}`);
+  }
+
+  function dialogue(enPaiement: Vente) {
+    const fermer = () => setVente(null);
+    const changer = (champs: Partial<SaisieEncaissement>) => setSaisie((courante) => ({ ...courante, ...champs }));
+    const paye = montantEncaisse(racine.encaissements, enPaiement.id);
+    const reste = resteAPayer(enPaiement, paye);
+    return (
+      <Dialogue
+        eyebrow="ÉTAPE 16F · ENCAISSEMENT"
+        titre="Confirmer un versement"
+        classe="producerModal"
+        fermer={fermer}
+      >
+        <p>
+          <strong>{enTexte(enPaiement.code)}</strong> · {enTexte(enPaiement.client)}
+        </p>
+        <p>
+          Total facture : <strong>{fcfa(totalDe(enPaiement))}</strong> · Déjà encaissé : <strong>{fcfa(paye)}</strong> ·
+          Reste : <strong>{fcfa(reste)}</strong>
+        </p>
+        <form className="formGrid producerForm" onSubmit={confirmerEncaissement}>
+          <label>
+            Montant réellement reçu (FCFA)
+            <ChampNombre
+              required
+              min={1}
+              step={1}
+              max={reste}
+              valeur={saisie.montant}
+              changer={(valeur) => changer({ montant: valeur })}
+            />
+          </label>
+          <label>
+            Date du paiement
+            <input
+              type="date"
+              required
+              value={saisie.date}
+              onChange={(event) => changer({ date: event.target.value })}
+            />
+          </label>
+          <label>
+            Mode de paiement
+            <select value={saisie.mode} onChange={(event) => changer({ mode: event.target.value })}>
+              <Options valeurs={MODES_ENCAISSEMENT} />
+            </select>
+          </label>
+          <p className="formWarning full">
+            Confirmer uniquement une somme réellement reçue. Cette action crée une recette protégée dans Finances et un
+            reçu numéroté, sans mouvement de stock. Aucun paiement fictif pour les essais.
+          </p>
+          <div className="modalActions full">
+            <button type="button" className="secondary" onClick={fermer}>
+              Annuler
+            </button>
+            <button type="submit">Confirmer l’encaissement réel</button>
+          </div>
+        </form>
+      </Dialogue>
+    );
+  }
+
+  return { ouvrir, dialogue: () => vente && dialogue(vente) };
+}

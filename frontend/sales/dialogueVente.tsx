@@ -1,0 +1,195 @@
+// The sale dialog and its save: the stock balance, its movement and the sale are written as one
+// change, then adopted by the root view.
+import { useState, type FormEvent, type ReactNode } from 'react';
+import { champ, texte } from '../data/champs';
+import { enTexte } from '../data/vue';
+import { fcfa } from '../data/affichage';
+import { ChampNombre } from '../kit/ChampNombre';
+import { Dialogue } from '../kit/Dialogue';
+import { Options } from '../kit/Options';
+import type { NomRegistreLu, RacineComplete } from '../kit/racine';
+import { ecrireVente } from './commercialisation.store';
+import { calculerFiscalite } from './fiscalite.rules';
+import {
+  MODES_PAIEMENT_PREVUS,
+  articlesVendables,
+  preparerVente,
+  saisieVenteInitiale,
+  type SaisieVente,
+} from './ventes.rules';
+
+export interface DialogueVente {
+  ouvrir(): void;
+  dialogue(): ReactNode;
+}
+
+interface TaxesCochees {
+  taxesSelectionnees: readonly string[];
+  setTaxesSelectionnees(ids: string[]): void;
+}
+
+const ILLISIBLES: readonly [NomRegistreLu, string][] = [
+  ['articlesStock', 'Registre des stocks illisible'],
+  ['mouvementsStock', 'Registre des mouvements de stock illisible'],
+  ['ventes', 'Registre des ventes illisible'],
+];
+
+export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees): DialogueVente {
+  const [ouvert, setOuvert] = useState(false);
+  const [saisie, setSaisie] = useState<SaisieVente>({ ...saisieVenteInitiale });
+  const { taxesSelectionnees, setTaxesSelectionnees } = cochees;
+
+  function ouvrir() {
+    setSaisie((courante) => ({ ...courante, articleId: texte(articlesVendables(racine.articlesStock)[0]?.id) }));
+    setTaxesSelectionnees([]);
+    setOuvert(true);
+  }
+
+  function enregistrerVente(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    const preparee = preparerVente(
+      saisie,
+      {
+        articles: racine.articlesStock,
+        ventes: racine.ventes,
+        parametres: racine.parametresFiscaux,
+        taxesCochees: taxesSelectionnees,
+      },
+      { vente: crypto.randomUUID(), mouvement: crypto.randomUUID() },
+      new Date(),
+    );
+    if ('refus' in preparee) return racine.afficherErreur(preparee.refus);
+    // The three registers are written from the lists in memory: one that could not be read at
+    // start-up shows empty, and writing it would lose what is stored.
+    const illisible = ILLISIBLES.find(([nom]) => racine.estIllisible(nom));
+    if (illisible) {
+      return racine.afficherErreur(`${illisible[1]} : enregistrement refusé pour protéger les données enregistrées.`);
+    }
+    const ecrit = ecrireVente(preparee, racine.ventes);
+    if (!ecrit.ok) return racine.afficherErreur('Enregistrement impossible : aucune vente validée');
+    racine.adopter({ articlesStock: ecrit.articles, mouvementsStock: ecrit.mouvements, ventes: ecrit.ventes });
+    setOuvert(false);
+    setSaisie((courante) => ({ ...courante, client: '', quantite: 1, prixUnitaire: 0 }));
+    setTaxesSelectionnees([]);
+    racine.afficherMessage(`Vente ${preparee.vente.code} enregistrée`);
+  }
+
+  function basculerTaxe(id: string, cochee: boolean) {
+    setTaxesSelectionnees(cochee ? [...taxesSelectionnees, id] : taxesSelectionnees.filter((autre) => autre !== id));
+  }
+
+  function dialogue() {
+    const fermer = () => setOuvert(false);
+    const changer = (champs: Partial<SaisieVente>) => setSaisie((courante) => ({ ...courante, ...champs }));
+    const vendables = articlesVendables(racine.articlesStock);
+    const { taxes } = racine.parametresFiscaux;
+    const ventilation = calculerFiscalite(
+      Number(saisie.quantite) * Number(saisie.prixUnitaire),
+      racine.parametresFiscaux,
+      taxesSelectionnees,
+    );
+    const noms = racine.clients.map((client) => champ(client, 'nom')).filter((nom) => typeof nom === 'string');
+    return (
+      <Dialogue eyebrow="ÉTAPE 16E · COMMERCIALISATION" titre="Nouvelle vente" classe="producerModal" fermer={fermer}>
+        <form className="formGrid producerForm" onSubmit={enregistrerVente}>
+          <label className="full">
+            Client
+            <input
+              type="text"
+              required
+              list="clientsDeVente"
+              placeholder="Nom du client ou choisir une fiche"
+              value={saisie.client}
+              onChange={(event) => changer({ client: event.target.value })}
+            />
+            <datalist id="clientsDeVente">
+              {noms.map((nom, rang) => (
+                <option key={rang} value={nom} />
+              ))}
+            </datalist>
+          </label>
+          <label className="full">
+            Article du stock
+            <select required value={saisie.articleId} onChange={(event) => changer({ articleId: event.target.value })}>
+              <option value="">Choisir un article</option>
+              {vendables.map((article, rang) => (
+                <option key={rang} value={texte(article.id)}>
+                  {`${enTexte(article.code)} · ${enTexte(article.produit)} · ${enTexte(article.quantite)} ${enTexte(article.unite)} disponibles`}
+                </option>
+              ))}
+            </select>
+          </label>
+          <label>
+            Quantité
+            <ChampNombre
+              required
+              min={0.01}
+              step="any"
+              valeur={saisie.quantite}
+              changer={(valeur) => changer({ quantite: valeur })}
+            />
+          </label>
+          <label>
+            Prix unitaire (FCFA)
+            <ChampNombre
+              required
+              min={0}
+              step={1}
+              valeur={saisie.prixUnitaire}
+              changer={(valeur) => changer({ prixUnitaire: valeur })}
+            />
+          </label>
+          <label className="full">
+            Mode de paiement prévu (aucun encaissement automatique)
+            <select value={saisie.paiement} onChange={(event) => changer({ paiement: event.target.value })}>
+              <Options valeurs={MODES_PAIEMENT_PREVUS} />
+            </select>
+          </label>
+          <label>
+            Total HT
+            <input type="text" readOnly value={fcfa(ventilation.ht)} />
+          </label>
+          <fieldset className="taxChoice full">
+            <legend>Taxes applicables (sélection manuelle)</legend>
+            <p className="formHint">
+              Aucune taxe n’est appliquée par défaut. Les taux sont saisis par l’administrateur, sans validation fiscale
+              automatique.
+            </p>
+            {taxes.length === 0 ? (
+              <p>Aucune taxe configurée. Utilisez « Fiscalité » dans Commercialisation.</p>
+            ) : (
+              taxes.map((taxe, rang) => (
+                <label key={rang} className="checkLine">
+                  <input
+                    type="checkbox"
+                    checked={taxesSelectionnees.includes(taxe.id)}
+                    onChange={(event) => basculerTaxe(taxe.id, event.target.checked)}
+                  />
+                  {`${taxe.nom} — ${String(taxe.taux)} %`}
+                </label>
+              ))
+            )}
+          </fieldset>
+          <label>
+            Total TTC calculé
+            <input type="text" readOnly value={fcfa(ventilation.ttc)} />
+          </label>
+          <p className="formWarning full">
+            La validation déduit immédiatement la quantité vendue de Stocks. Cette vente ne crée pas automatiquement une
+            recette dans Finances. Encaissez ensuite uniquement les montants réellement reçus.
+          </p>
+          <div className="modalActions full">
+            <button type="button" className="secondary" onClick={fermer}>
+              Annuler
+            </button>
+            <button type="submit" disabled={vendables.length === 0}>
+              Valider la vente et sortir du stock
+            </button>
+          </div>
+        </form>
+      </Dialogue>
+    );
+  }
+
+  return { ouvrir, dialogue: () => ouvert && dialogue() };
+}
