@@ -1,18 +1,8 @@
 // The producers' register of the benchmarks: always the same records for a given count, newest
 // first as the screen stores them.
-function generateur(graine) {
-  let etat = graine >>> 0;
-  return () => {
-    etat = (etat * 1664525 + 1013904223) >>> 0;
-    return etat / 2 ** 32;
-  };
-}
+import { NOMS, PRENOMS, REGIONS, choix, generateur } from './installation.mjs';
 
-const REGIONS = ['Agadez', 'Diffa', 'Dosso', 'Maradi', 'Niamey', 'Tahoua', 'Tillabéri', 'Zinder'];
 const PRODUCTIONS = ['Céréales', 'Maraîchage', 'Riziculture', 'Arboriculture', 'Élevage', 'Agro-pastoral', 'Autre'];
-const PRENOMS = ['Aïcha', 'Ibrahim', 'Mariama', 'Moussa', 'Fatouma', 'Abdou', 'Hadiza', 'Issoufou'];
-const NOMS = ['Garba', 'Issa', 'Mahamadou', 'Souley', 'Abdoulaye', 'Hamani', 'Oumarou', 'Saidou'];
-const choix = (aleatoire, liste) => liste[Math.floor(aleatoire() * liste.length)];
 
 export const CLE_PRODUCTEURS = 'tivoro-producteurs-v1';
 
@@ -35,10 +25,10 @@ export function producteurs(nombre) {
   })).reverse();
 }
 
-/** Median and 95th percentile of a list of numbers. */
+/** Median, 95th percentile and maximum of a list of numbers (those that are finite). */
 export function statistiques(valeurs) {
   const tri = valeurs.filter(Number.isFinite).sort((x, y) => x - y);
   if (tri.length === 0) return { mediane: NaN, p95: NaN, max: NaN };
   const rang = (p) => tri[Math.min(tri.length - 1, Math.ceil(p * tri.length) - 1)];
-  return { mediane: tri[Math.floor(tri.length / 2)], p95: rang(0.95), max: tri[tri.length - 1] };
+  return { mediane: rang(0.5), p95: rang(0.95), max: tri[tri.length - 1] };
 }
