@@ -10,38 +10,11 @@
 //     frame); this one includes painting and rasterising, in software in headless Chromium.
 // Prints figures only; it passes or fails nothing.
 import { lancerChromium, servir } from './chromium.mjs';
-import { NOMS, PRENOMS, REGIONS, choix, generateur } from './installation.mjs';
+import { CLE_PRODUCTEURS, producteurs, statistiques } from './producteurs.mjs';
 
 const NOMBRE_PRODUCTEURS = 5000;
 const TOURS = 5;
 const REQUETES = ['issa', 'pro-12', 'dosso'];
-
-const PRODUCTIONS = ['Céréales', 'Maraîchage', 'Riziculture', 'Arboriculture', 'Élevage', 'Agro-pastoral', 'Autre'];
-
-function producteurs() {
-  const a = generateur(7);
-  return Array.from({ length: NOMBRE_PRODUCTEURS }, (_, i) => ({
-    nom: choix(a, NOMS),
-    prenom: choix(a, PRENOMS),
-    sexe: a() < 0.4 ? 'Femme' : 'Homme',
-    categorieAge: a() < 0.3 ? 'Jeune' : 'Adulte',
-    telephone: `+227 9${Math.floor(a() * 1e7)}`,
-    region: choix(a, REGIONS),
-    commune: `Commune ${Math.floor(a() * 200)}`,
-    village: `Village ${Math.floor(a() * 900)}`,
-    production: choix(a, PRODUCTIONS),
-    statut: a() < 0.9 ? 'Actif' : 'Inactif',
-    id: `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`,
-    code: `PRO-${String(i + 1).padStart(4, '0')}`,
-    createdAt: '2025-06-01T08:30:00.000Z',
-  })).reverse();
-}
-
-function statistiques(valeurs) {
-  const tri = [...valeurs].sort((x, y) => x - y);
-  const rang = (p) => tri[Math.min(tri.length - 1, Math.ceil(p * tri.length) - 1)];
-  return { mediane: rang(0.5), p95: rang(0.95), max: tri[tri.length - 1] };
-}
 
 const ms = (v) => `${v.toFixed(1)} ms`;
 
@@ -50,10 +23,13 @@ async function main() {
   const navigateur = await lancerChromium();
   try {
     const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
-    const registre = JSON.stringify(producteurs());
-    await contexte.addInitScript((texte) => {
-      if (!localStorage.getItem('tivoro-producteurs-v1')) localStorage.setItem('tivoro-producteurs-v1', texte);
-    }, registre);
+    const registre = JSON.stringify(producteurs(NOMBRE_PRODUCTEURS));
+    await contexte.addInitScript(
+      ([cle, texte]) => {
+        if (!localStorage.getItem(cle)) localStorage.setItem(cle, texte);
+      },
+      [CLE_PRODUCTEURS, registre],
+    );
     const page = await contexte.newPage();
     await page.goto(url);
     await page

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Cross-compiles the commands, the gateway and the Windows platform layer with mingw-w64 into
-# their test executables (build-windows/), then runs those tests under wine when it is there.
-# Only nlohmann-json (header-only) and GoogleTest (built from Debian's sources) come along:
-# nothing of the window shell, libsodium, Brotli or libcurl.
+# Cross-compiles with mingw-w64 everything of the Windows program that can be built without the
+# WebView2 window (the commands, the gateway, the platform layer, the updater and the executable's
+# resources) into their test executables (build-windows/), then runs those tests under wine.
+# nlohmann-json (header-only) and GoogleTest come from Debian's own files; libsodium is built here
+# from Debian's source package, fetched through apt with a state of its own. What is built once
+# (build-windows/deps/) is kept for the next runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh --packages
 
 OUT=${WINDOWS_BUILD_DIR:-build-windows}
 TOOLCHAIN=$PWD/cmake/mingw-w64.cmake
@@ -34,24 +37,95 @@ endif()
 CONFIG
 fi
 
+# libsodium, as Debian ships it, for mingw-w64: the source package is fetched with apt, its lists,
+# cache and sources in a folder of their own, so that nothing of the machine's own apt state
+# changes. The deb-src entries are made from the machine's own deb entries; apt checks what it
+# fetches against their signing keys.
+# A run stopped half-way leaves no stamp, and the next one starts again from nothing.
+SODIUM=$DEPS/sodium
+if [ ! -f "$SODIUM/built" ]; then
+  echo "libsodium pour Windows (paquet source Debian)"
+  apt_dir=$DEPS/apt
+  rm -rf "$apt_dir" "$DEPS/sodium-source" "$SODIUM"
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" \
+    "$DEPS/sodium-source"
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$list" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list"
+  done >"$apt_dir/sources.list.d/machine.list"
+  for sources in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$sources" ] || continue
+    sed 's/^Types:.*/Types: deb-src/' "$sources" >"$apt_dir/sources.list.d/$(basename "$sources")"
+  done
+  apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
+    -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User=root)
+  apt-get "${apt_options[@]}" update >/dev/null
+  (cd "$DEPS/sodium-source" && apt-get "${apt_options[@]}" source libsodium >/dev/null)
+  source_dir=$(find "$DEPS/sodium-source" -mindepth 1 -maxdepth 1 -type d -name 'libsodium-*' | head -n1)
+  # The build's own warnings go to its log, which is shown if the build fails.
+  log=$DEPS/sodium-build.log
+  (
+    cd "$source_dir" && autoreconf -fi &&
+      ./configure --host=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix --prefix="$SODIUM" \
+        --disable-shared --enable-static --disable-dependency-tracking &&
+      make -j"$JOBS" && make install
+  ) >"$log" 2>&1 || { tail -n 40 "$log"; exit 1; }
+  touch "$SODIUM/built"
+fi
+mkdir -p "$SODIUM/lib/cmake/sodium"
+cat >"$SODIUM/lib/cmake/sodium/sodiumConfig.cmake" <<'CONFIG'
+if(NOT TARGET sodium::sodium)
+  add_library(sodium::sodium STATIC IMPORTED)
+  set_target_properties(sodium::sodium PROPERTIES
+    IMPORTED_LOCATION "${CMAKE_CURRENT_LIST_DIR}/../../libsodium.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include"
+    INTERFACE_COMPILE_DEFINITIONS SODIUM_STATIC
+    INTERFACE_LINK_LIBRARIES advapi32)
+endif()
+CONFIG
+
 cmake -S . -B "$OUT/main" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUOREL_WINDOWS_COMMANDS_ONLY=ON -DGTest_DIR="$DEPS/lib/cmake/GTest" \
-  -Dnlohmann_json_DIR="$DEPS/share/nlohmann_json" >/dev/null
+  -DQUOREL_NO_WINDOW=ON -DGTest_DIR="$DEPS/lib/cmake/GTest" \
+  -Dnlohmann_json_DIR="$DEPS/share/nlohmann_json" -Dsodium_DIR="$SODIUM/lib/cmake/sodium" >/dev/null
 cmake --build "$OUT/main" -j"$JOBS"
 
-if command -v wine64 >/dev/null 2>&1 || command -v wine >/dev/null 2>&1 || [ -x /usr/lib/wine/wine64 ]; then
-  echo "Tests Windows sous wine"
-  export WINEPREFIX=$PWD/$OUT/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
-  WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-  # The server and the services it starts with the first program must not hold ctest's pipes:
-  # start them beforehand, with their output elsewhere, and keep them for the whole run.
-  "$WINE" wineboot --init </dev/null >/dev/null 2>&1 || true
-  "$WINESERVER" -w
-  "$WINESERVER" -p
-  trap '"$WINESERVER" -k || true' EXIT
-  "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
-  ctest --test-dir "$OUT/main" --output-on-failure -j"$JOBS"
-else
-  echo "wine absent : exécutables de test Windows compilés, non lancés."
+echo "Tests Windows sous wine"
+export WINEPREFIX=$PWD/$OUT/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINE=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+# The updater's tests fetch from two loopback servers, https (a certificate of the test CA) and
+# plain http, over one folder in which every test's temporary folder lies.
+material=$PWD/$OUT/main/updater-test
+export QUOREL_TEST_SERVED=$PWD/$OUT/served
+rm -rf "$QUOREL_TEST_SERVED"
+mkdir -p "$QUOREL_TEST_SERVED"
+servers=()
+stop_all() {
+  for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
+  "$WINESERVER" -k 2>/dev/null || true
+}
+trap stop_all EXIT
+for kind in https http; do
+  options=(--cert "$material/server.pem" --key "$material/server.key")
+  [ "$kind" = http ] && options=(--plain)
+  python3 src/updater/testing/serve_updates.py --root "$QUOREL_TEST_SERVED" "${options[@]}" \
+    >"$OUT/server-$kind" &
+  servers+=($!)
+done
+for kind in https http; do
+  for _ in $(seq 100); do grep -q READY "$OUT/server-$kind" && break; sleep 0.1; done
+done
+QUOREL_TEST_HTTPS_PORT=$(sed -n 's/^READY //p' "$OUT/server-https")
+QUOREL_TEST_HTTP_PORT=$(sed -n 's/^READY //p' "$OUT/server-http")
+if [ -z "$QUOREL_TEST_HTTPS_PORT" ] || [ -z "$QUOREL_TEST_HTTP_PORT" ]; then
+  echo "Les serveurs de test ne répondent pas : $(cat "$OUT/server-https" "$OUT/server-http")" >&2
+  exit 1
 fi
+export QUOREL_TEST_HTTPS_PORT QUOREL_TEST_HTTP_PORT
+# The server and the services it starts with the first program must not hold ctest's pipes:
+# start them beforehand, with their output elsewhere, and keep them for the whole run.
+"$WINE" wineboot --init </dev/null >/dev/null 2>&1 || true
+"$WINESERVER" -w
+"$WINESERVER" -p
+"$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+ctest --test-dir "$OUT/main" --output-on-failure -j"$JOBS"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need, then builds. Safe to run again: each step
-# is skipped when its work is already done.
+# is skipped when its work is already done. With --packages, installs the Debian packages only
+# (scripts/cross_windows.sh starts with that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,8 @@ PACKAGES=(
   googletest libgtest-dev
   xvfb xauth chromium fonts-noto-color-emoji xdg-utils minisign python3 openssl poppler-utils
   g++-mingw-w64-x86-64-posix wine64
+  # libsodium for mingw-w64 is built from Debian's source package (scripts/cross_windows.sh).
+  autoconf automake libtool
 )
 command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
 
@@ -28,6 +31,7 @@ if ((${#missing[@]})); then
   $SUDO apt-get -o Acquire::Retries=5 update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o Acquire::Retries=5 install -y --no-install-recommends "${missing[@]}"
 fi
+[ "${1:-}" != --packages ] || exit 0
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null

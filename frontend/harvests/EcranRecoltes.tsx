@@ -35,6 +35,7 @@ import {
   refusRecolte,
   type FormulaireRecolte,
 } from './recoltes.rules';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 const lireParcellesLiables = () => lireParcelles().parcelles;
 
@@ -408,14 +409,11 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
               onChange={(event) => changer({ observations: event.target.value })}
             />
           </label>
-          <div className="modalActions full">
-            <button type="button" className="secondary" onClick={fermer}>
-              Annuler
-            </button>
-            <button type="submit" disabled={sansRattachement}>
-              {enEdition !== null ? 'Enregistrer les modifications' : 'Créer la récolte'}
-            </button>
-          </div>
+          <ActionsDialogue
+            annuler={fermer}
+            valider={enEdition !== null ? 'Enregistrer les modifications' : 'Créer la récolte'}
+            desactive={sansRattachement}
+          />
         </form>
       </Dialogue>
     );

@@ -22,6 +22,7 @@ import {
   valeursArticle,
   type FormulaireArticle,
 } from './stocks.rules';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 export interface ArticlesStock {
   recherche: string;
@@ -182,12 +183,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
               onChange={(event) => setMotifMouvement(event.target.value)}
             />
           </label>
-          <div className="modalActions full">
-            <button type="button" className="secondary" onClick={fermer}>
-              Annuler
-            </button>
-            <button type="submit">Enregistrer le mouvement</button>
-          </div>
+          <ActionsDialogue annuler={fermer} valider="Enregistrer le mouvement" />
         </form>
       </Dialogue>
     );
@@ -272,12 +268,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
               onChange={(event) => changer({ observations: event.target.value })}
             />
           </label>
-          <div className="modalActions full">
-            <button type="button" className="secondary" onClick={fermer}>
-              Annuler
-            </button>
-            <button type="submit">{enEdition ? 'Enregistrer les modifications' : 'Créer le stock'}</button>
-          </div>
+          <ActionsDialogue annuler={fermer} valider={enEdition ? 'Enregistrer les modifications' : 'Créer le stock'} />
         </form>
       </Dialogue>
     );

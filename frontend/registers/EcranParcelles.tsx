@@ -27,6 +27,7 @@ import {
   saisieDepuisParcelle,
   type SaisieParcelle,
 } from './parcelles.rules';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 const ILLISIBLE =
   'Registre des parcelles illisible : enregistrement refusé pour protéger les données stockées. Réparez-le ou restaurez une sauvegarde.';
@@ -257,12 +258,7 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
               Observations
               <textarea value={saisie.observations} onChange={(e) => changer('observations', e.target.value)} />
             </label>
-            <div className="modalActions full">
-              <button type="button" className="secondary" onClick={() => setDialogueOuvert(false)}>
-                Annuler
-              </button>
-              <button type="submit">Enregistrer</button>
-            </div>
+            <ActionsDialogue annuler={() => setDialogueOuvert(false)} valider="Enregistrer" />
           </form>
         </Dialogue>
       )}

@@ -22,6 +22,7 @@ import {
   texteRechercheProducteur,
   type FormulaireProducteur,
 } from './producteurs.rules';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 const STATUTS = ['Tous', 'Actif', 'Inactif'];
 
@@ -198,14 +199,10 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
                   <option>Inactif</option>
                 </select>
               </label>
-              <div className="modalActions full">
-                <button type="button" className="secondary" onClick={() => setDialogueOuvert(false)}>
-                  Annuler
-                </button>
-                <button type="submit">
-                  {producteurEnEdition !== null ? 'Enregistrer les modifications' : 'Créer le producteur'}
-                </button>
-              </div>
+              <ActionsDialogue
+                annuler={() => setDialogueOuvert(false)}
+                valider={producteurEnEdition !== null ? 'Enregistrer les modifications' : 'Créer le producteur'}
+              />
             </form>
           </Dialogue>
         )}

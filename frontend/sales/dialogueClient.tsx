@@ -4,6 +4,7 @@ import { Dialogue } from '../kit/Dialogue';
 import type { RacineComplete } from '../kit/racine';
 import { ecrireClients } from './commercialisation.store';
 import { creerClient, saisieClientVide, type SaisieClient } from './clients.rules';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 export interface DialogueClient {
   ouvrir(): void;
@@ -75,12 +76,7 @@ export function useDialogueClient(racine: RacineComplete): DialogueClient {
               onChange={(event) => changer({ observations: event.target.value })}
             />
           </label>
-          <div className="modalActions full">
-            <button type="button" className="secondary" onClick={fermer}>
-              Annuler
-            </button>
-            <button type="submit">Enregistrer le client</button>
-          </div>
+          <ActionsDialogue annuler={fermer} valider="Enregistrer le client" />
         </form>
       </Dialogue>
     );

@@ -16,6 +16,7 @@ import {
   type SaisieEncaissement,
 } from './encaissements.rules';
 import { enregistrerEncaissement } from './encaissements.store';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 export interface DialogueEncaissement {
   ouvrir(vente: Vente): void;
@@ -97,12 +98,7 @@ export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaiss
             Confirmer uniquement une somme réellement reçue. Cette action crée une recette protégée dans Finances et un
             reçu numéroté, sans mouvement de stock. Aucun paiement fictif pour les essais.
           </p>
-          <div className="modalActions full">
-            <button type="button" className="secondary" onClick={fermer}>
-              Annuler
-            </button>
-            <button type="submit">Confirmer l’encaissement réel</button>
-          </div>
+          <ActionsDialogue annuler={fermer} valider="Confirmer l’encaissement réel" />
         </form>
       </Dialogue>
     );

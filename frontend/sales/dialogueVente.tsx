@@ -17,6 +17,7 @@ import {
   saisieVenteInitiale,
   type SaisieVente,
 } from './ventes.rules';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 export interface DialogueVente {
   ouvrir(): void;
@@ -178,14 +179,11 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
             La validation déduit immédiatement la quantité vendue de Stocks. Cette vente ne crée pas automatiquement une
             recette dans Finances. Encaissez ensuite uniquement les montants réellement reçus.
           </p>
-          <div className="modalActions full">
-            <button type="button" className="secondary" onClick={fermer}>
-              Annuler
-            </button>
-            <button type="submit" disabled={vendables.length === 0}>
-              Valider la vente et sortir du stock
-            </button>
-          </div>
+          <ActionsDialogue
+            annuler={fermer}
+            valider="Valider la vente et sortir du stock"
+            desactive={vendables.length === 0}
+          />
         </form>
       </Dialogue>
     );

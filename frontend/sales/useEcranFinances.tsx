@@ -21,6 +21,7 @@ import {
   modifierOperation,
   type FormulaireOperation,
 } from './finances.rules';
+import { ActionsDialogue } from '../kit/ActionsDialogue';
 
 export function useEcranFinances(racine: RacineComplete): EcranRacine {
   const [recherche, setRecherche] = useState('');
@@ -145,12 +146,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
               onChange={(event) => changer({ observations: event.target.value })}
             />
           </label>
-          <div className="modalActions full">
-            <button type="button" className="secondary" onClick={fermer}>
-              Annuler
-            </button>
-            <button type="submit">{edition ? 'Enregistrer les modifications' : 'Créer l’opération'}</button>
-          </div>
+          <ActionsDialogue annuler={fermer} valider={edition ? 'Enregistrer les modifications' : 'Créer l’opération'} />
         </form>
       </Dialogue>
     );

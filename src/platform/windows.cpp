@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/platform.hpp"
+#include "platform/windows_command_line.hpp"
 
 namespace platform {
 
@@ -79,32 +80,6 @@ fs::path system_folder() {
   wchar_t buffer[MAX_PATH];
   const UINT length = ::GetSystemDirectoryW(buffer, MAX_PATH);
   return fs::path(std::wstring(buffer, length));
-}
-
-// The quoting that CommandLineToArgvW and the C runtime undo.
-void append_argument(std::wstring &line, std::wstring_view arg) {
-  if (!line.empty())
-    line += L' ';
-  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
-    line += arg;
-    return;
-  }
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (const wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"')
-      line.append(backslashes * 2 + 1, L'\\');
-    else
-      line.append(backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
 }
 
 struct Launch {

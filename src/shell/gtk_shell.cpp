@@ -9,6 +9,7 @@
 
 #include "shell/bridge_message.hpp"
 #include "shell/bridge_script.hpp"
+#include "shell/drawing.hpp"
 #include "shell/gobject_ptr.hpp"
 #include "shell/instance_guard.hpp"
 #include "shell/router.hpp"
@@ -295,6 +296,11 @@ std::optional<std::string> GtkShell::create_window() {
   auto *settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-write-console-messages-to-stdout", FALSE, nullptr);
+  // Without a GPU, compositing goes through the software GL rasteriser on every frame: drawing
+  // straight into the window's buffer halves the web process's memory and its work per frame.
+  if (!has_render_node("/dev/dri"))
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
                                        "user-content-manager", content_manager_.get(), "settings",
                                        settings, "is-controlled-by-automation",

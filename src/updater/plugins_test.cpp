@@ -1,12 +1,12 @@
 #include "updater/updater.hpp"
 
 #include <chrono>
-#include <future>
-#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "updater/testing/fixtures.hpp"
+#include "updater/testing/plugin_host.hpp"
 
 namespace updater {
 namespace {
@@ -14,59 +14,6 @@ namespace {
 using namespace updater::testing;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-class FakeHost final : public plugin::Host {
-public:
-  nlohmann::json config;
-  fs::path program;
-  std::atomic<int> quits{0};
-
-  const nlohmann::json &plugin_config(std::string_view plugin) const override {
-    static const nlohmann::json none;
-    return plugin == "updater" ? config : none;
-  }
-  void send_to_channel(std::int64_t channel, nlohmann::json message) override {
-    std::lock_guard lock(mutex_);
-    messages_.push_back({{"channel", channel}, {"message", std::move(message)}});
-  }
-  void request_quit() override { ++quits; }
-  fs::path executable() const override { return program; }
-  std::vector<nlohmann::json> messages() {
-    std::lock_guard lock(mutex_);
-    return messages_;
-  }
-
-private:
-  std::mutex mutex_;
-  std::vector<nlohmann::json> messages_;
-};
-
-// One call's answer: {"ok": value} or {"err": text}.
-struct Call {
-  std::shared_ptr<std::promise<nlohmann::json>> promise =
-      std::make_shared<std::promise<nlohmann::json>>();
-  std::future<nlohmann::json> answer = promise->get_future();
-  plugin::Responder responder() {
-    auto p = promise;
-    return {[p](nlohmann::json value) {
-              p->set_value({{"ok", std::move(value)}});
-            },
-            [p](std::string text) {
-              p->set_value({{"err", std::move(text)}});
-            }};
-  }
-  nlohmann::json get() {
-    if (answer.wait_for(60s) != std::future_status::ready)
-      return "no answer";
-    return answer.get();
-  }
-};
-
-nlohmann::json call(plugin::Plugin &plugin, std::string_view command, nlohmann::json args = {}) {
-  Call pending;
-  plugin.invoke(command, args, pending.responder());
-  return pending.get();
-}
 
 class UpdaterPluginTest : public ::testing::Test {
 protected:

@@ -38,6 +38,10 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const std::filesystem::path
                                                      std::string_view url,
                                                      std::string_view install_mode);
 
+/** Test seam (Windows): while set, an .msi package is installed by this program instead of the
+ *  system's msiexec.exe; an empty path restores it. Linux installs through no other program. */
+void override_msiexec(const std::filesystem::path &program);
+
 /** The program file behind the name the system reports for the running executable, which may
  *  describe a file that an install has already replaced. */
 std::filesystem::path installed_program(const std::filesystem::path &reported);

@@ -70,6 +70,8 @@ private:
 
 std::string_view current_platform() { return "linux-x86_64"; }
 
+void override_msiexec(const fs::path &) {}
+
 Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &running, std::string_view,
                                                      std::string_view) {
   std::error_code error;

@@ -89,7 +89,7 @@ describe('printable documents in the desktop window', () => {
   });
   afterAll(async () => {
     await app?.close();
-    home?.remove();
+    await home?.remove();
   });
 
   it('"Imprimer facture" writes the invoice into its folder and opens it, the client escaped', async () => {

@@ -22,7 +22,7 @@ let app: DesktopApp | undefined;
 let home: TemporaryHome | undefined;
 afterEach(async () => {
   await app?.close();
-  home?.remove();
+  await home?.remove();
   app = undefined;
   home = undefined;
 });

@@ -10,9 +10,12 @@ import { openedPaths, standInOpener } from './opener';
 const PRODUCTEURS = JSON.stringify([{ id: 'p1', code: 'PRO-0001', nom: 'Issa', prenom: 'Awa' }]);
 
 let app: DesktopApp | undefined;
+let home: TemporaryHome | undefined;
 afterEach(async () => {
   await app?.close();
+  await home?.remove();
   app = undefined;
+  home = undefined;
 });
 
 const dossierDe = (home: TemporaryHome) => join(home.path, 'TIVORO Sauvegardes', 'Agriculture');
@@ -32,12 +35,13 @@ function aujourdhui(): string {
 }
 
 async function demarrer(stocke: Record<string, string> = {}): Promise<{ app: DesktopApp; home: TemporaryHome }> {
-  const home = temporaryHome();
-  const lance = await DesktopApp.start({ home, env: standInOpener(home) });
+  const nouveau = temporaryHome();
+  home = nouveau;
+  const lance = await DesktopApp.start({ home: nouveau, env: standInOpener(nouveau) });
   app = lance;
   await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
   if (Object.keys(stocke).length > 0) await redemarrerAvec(lance, stocke);
-  return { app: lance, home };
+  return { app: lance, home: nouveau };
 }
 
 /** Stores `entrees`, then starts the window again on the same data, so they are read at start-up. */

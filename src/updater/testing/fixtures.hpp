@@ -1,17 +1,19 @@
 #pragma once
 // Stand-ins for the updater tests: temporary folders, minisign keys made by the real tool, and
 // the loopback HTTPS server of serve_updates.py with a certificate of the test CA.
+// fixtures.cpp holds what both systems share, fixtures_posix.cpp and fixtures_windows.cpp the
+// rest.
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "updater/update_flow.hpp"
 
 namespace updater::testing {
 
 std::string read_file(const std::filesystem::path &path);
 void write_file(const std::filesystem::path &path, const std::string &bytes);
 std::string base64(const std::string &bytes);
-/** Runs a program from an argument vector; its exit status. */
-int run(const std::vector<std::string> &argv);
 
 class TempDir {
 public:
@@ -25,6 +27,8 @@ private:
   std::filesystem::path path_;
 };
 
+/** A minisign key pair of its own. Linux only: it runs Debian's minisign; the Windows tests use
+ *  packages signed at build time (testing/make_windows_fixtures.sh). */
 class TestKey {
 public:
   TestKey();
@@ -38,6 +42,8 @@ private:
   TempDir dir_;
 };
 
+/** Serves the files under a TempDir on 127.0.0.1. On Linux each one is a server of its own; on
+ *  Windows the servers that scripts/cross_windows.sh started serve every TempDir. */
 class LoopbackServer {
 public:
   /** `plain`: HTTP without TLS, which the updater must never accept. */
@@ -50,7 +56,7 @@ public:
   int port() const { return port_; }
 
 private:
-  bool plain_;
+  std::string base_; // "https://127.0.0.1:PORT", and on Windows the TempDir's place below it
   int pid_ = -1;
   int port_ = 0;
 };
@@ -59,5 +65,7 @@ private:
 int dead_port();
 /** The test material's CA, trusted by the test plug-ins. */
 std::filesystem::path test_ca();
+/** Settings that trust the test CA, with a short connection time limit. */
+UpdaterSettings test_settings(std::vector<std::string> endpoints, std::string pubkey = "");
 
 } // namespace updater::testing

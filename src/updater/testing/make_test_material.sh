@@ -9,14 +9,16 @@ mkdir -p "$out"
 cd "$out"
 
 # The server certificate names 127.0.0.1 only, so that "localhost" tests the host-name check.
-generation=2
+# It names it twice: as an IP address, which libcurl matches, and as a DNS name, which is all that
+# wine's WinHTTP (8.0) compares with the host name.
+generation=3
 if [ ! -s ca.pem ] || [ ! -s server.pem ] || [ "$(cat pki-generation 2>/dev/null)" != "$generation" ]; then
   openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 3650 \
     -subj "/CN=TIVORO Quorel test CA" -addext "basicConstraints=critical,CA:TRUE" \
     -addext "keyUsage=critical,keyCertSign,cRLSign" 2>/dev/null
   openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr \
     -subj "/CN=127.0.0.1" 2>/dev/null
-  printf 'subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >server.ext
+  printf 'subjectAltName=IP:127.0.0.1,DNS:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n' >server.ext
   openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem \
     -days 3650 -extfile server.ext 2>/dev/null
   rm -f server.csr server.ext ca.srl

@@ -5,11 +5,12 @@
 
 #include <curl/curl.h>
 
+#include "updater/transfer_texts.hpp"
+
 namespace updater {
 namespace {
 
-constexpr const char *kUnreachable = "Serveur de mises à jour injoignable";
-constexpr const char *kDownloadFailed = "Téléchargement de la mise à jour impossible";
+using namespace transfer_texts;
 
 struct CurlDeleter {
   void operator()(CURL *handle) const { curl_easy_cleanup(handle); }
@@ -90,7 +91,7 @@ std::size_t on_chunk(char *data, std::size_t, std::size_t length, void *user) {
   auto &state = *static_cast<DownloadState *>(user);
   announce(state);
   if (state.received + length > state.max_bytes) {
-    state.refusal = std::string(kDownloadFailed) + " : paquet trop volumineux";
+    state.refusal = too_large;
     return CURL_WRITEFUNC_ERROR;
   }
   state.received += length;
@@ -101,27 +102,27 @@ std::size_t on_chunk(char *data, std::size_t, std::size_t length, void *user) {
   return length;
 }
 
-std::string cause_of(CURLcode code) {
+std::string failure_of(CURLcode code) {
   switch (code) {
   case CURLE_COULDNT_RESOLVE_HOST:
   case CURLE_COULDNT_RESOLVE_PROXY:
   case CURLE_COULDNT_CONNECT:
-    return "serveur injoignable";
+    return download_failure(Cause::unreachable);
   case CURLE_OPERATION_TIMEDOUT:
-    return "délai dépassé";
+    return download_failure(Cause::timed_out);
   case CURLE_PEER_FAILED_VERIFICATION:
   case CURLE_SSL_CONNECT_ERROR:
   case CURLE_SSL_CACERT_BADFILE:
-    return "connexion sécurisée refusée";
+    return download_failure(Cause::insecure);
   case CURLE_UNSUPPORTED_PROTOCOL:
   case CURLE_TOO_MANY_REDIRECTS:
-    return "adresse refusée (https uniquement)";
+    return download_failure(Cause::not_https);
   case CURLE_PARTIAL_FILE:
   case CURLE_RECV_ERROR:
   case CURLE_GOT_NOTHING:
-    return "connexion interrompue";
+    return download_failure(Cause::interrupted);
   default:
-    return "erreur réseau " + std::to_string(static_cast<int>(code));
+    return download_failure(static_cast<std::int64_t>(code));
   }
 }
 
@@ -136,13 +137,13 @@ Result<std::string> fetch_text(const std::string &url, const TransferOptions &op
                                std::size_t max_bytes) {
   auto curl = secure_handle(url, options);
   if (!curl)
-    return Failure{kUnreachable};
+    return Failure{unreachable};
   TextBuffer buffer{{}, max_bytes};
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_text);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &buffer);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 30L);
   if (curl_easy_perform(curl.get()) != CURLE_OK)
-    return Failure{kUnreachable};
+    return Failure{unreachable};
   return std::move(buffer.text);
 }
 
@@ -150,7 +151,7 @@ Result<std::uint64_t> download(const std::string &url, const TransferOptions &op
                                std::uint64_t max_bytes, DownloadSink &sink) {
   auto curl = secure_handle(url, options);
   if (!curl)
-    return Failure{kDownloadFailed};
+    return Failure{download_failed};
   DownloadState state{curl.get(), &sink, max_bytes, 0, false, std::nullopt};
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_chunk);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &state);
@@ -158,14 +159,13 @@ Result<std::uint64_t> download(const std::string &url, const TransferOptions &op
   if (state.refusal)
     return Failure{*state.refusal};
   if (code == CURLE_ABORTED_BY_CALLBACK)
-    return Failure{"Téléchargement de la mise à jour annulé"};
+    return Failure{cancelled};
   if (code != CURLE_OK) {
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_HTTP_RETURNED_ERROR)
-      return Failure{std::string(kDownloadFailed) + " : le serveur répond " +
-                     std::to_string(status)};
-    return Failure{std::string(kDownloadFailed) + " : " + cause_of(code)};
+      return Failure{download_refused(status)};
+    return Failure{failure_of(code)};
   }
   announce(state); // an empty package still starts before it finishes
   return state.received;

@@ -1,0 +1,397 @@
+// Speed and memory of the desktop window, in one run, beside headless Chromium on the same built
+// front end and beside the floor (a bare WebKitGTK window loading an almost empty page):
+//   - the producers' search with 5,000 producers: keydown → table updated, keydown → frame drawn;
+//   - opening the producers' screen: click → frame drawn;
+//   - start-up: the program's exec → first contentful paint (empty data folders);
+//   - resident memory once idle, the program and every process it started;
+//   - the peak resident memory of the host process alone (after the search as well).
+// Each figure is printed with its ratio to Chromium's or the floor's and with the target it has.
+//
+//   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/window.mjs [RUNS]
+//
+// RUNS (5 by default) windows, floors and page loads, interleaved so that a change of the machine's
+// load falls on every side alike. $QUOREL_DIST (else dist/) and $QUOREL_TEST_EXE (else
+// build/src/app/tivoro-quorel-test) choose what runs; $QUOREL_CAPTURES=DIR also saves PNGs of the
+// main screens of the window there, to compare the look before and after a change.
+// Prints figures only; it passes or fails nothing.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
+import { join, resolve } from 'node:path';
+import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
+import { CLE_PRODUCTEURS, producteurs, statistiques } from './producteurs.mjs';
+import { attendre, lanceA, maisonTemporaire, memoireKiB, ouvrirFenetre, remplirStockage } from './webdriver.mjs';
+
+const TOURS = Number(process.argv[2] ?? 5);
+const NOMBRE_PRODUCTEURS = 5000;
+const OUVERTURES = 4; // openings of the producers' screen per window or page load
+const FRAPPES = 6; // "f" typed then erased, per window or page load
+const RECHERCHE = 'input[placeholder^="Rechercher par nom"]';
+
+const programme = resolve(process.env.QUOREL_TEST_EXE ?? join(racineDepot, 'build/src/app/tivoro-quorel-test'));
+const captures = process.env.QUOREL_CAPTURES ? resolve(process.env.QUOREL_CAPTURES) : null;
+if (!existsSync(programme)) {
+  console.error(`No test executable at ${programme} (build it, or set QUOREL_TEST_EXE)`);
+  process.exit(1);
+}
+if (!process.env.DISPLAY) {
+  console.error("No display: run under xvfb-run -a -s '-screen 0 1600x1000x24'");
+  process.exit(1);
+}
+
+function plancher() {
+  const source = join(racineDepot, 'bench/startup_floor.c');
+  const sortie = join(racineDepot, 'bench/out/startup-floor');
+  if (!existsSync(sortie) || statSync(sortie).mtimeMs < statSync(source).mtimeMs) {
+    mkdirSync(join(racineDepot, 'bench/out'), { recursive: true });
+    const drapeaux = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], {
+      encoding: 'utf8',
+    });
+    execFileSync('sh', ['-c', `cc -O2 -o "${sortie}" "${source}" ${drapeaux}`], { stdio: 'inherit' });
+  }
+  return sortie;
+}
+
+// --- What runs inside the page, in both engines.
+
+/** Waits until the splash is gone and frames come again. */
+async function PRET() {
+  while (!document.querySelector('.shell') || document.querySelector('.splash'))
+    await new Promise((fini) => setTimeout(fini, 20));
+  for (let i = 0; i < 3; i += 1) await new Promise((fini) => requestAnimationFrame(fini));
+}
+
+/**
+ * From each keydown: "table" once the input event has been handled and the table laid out (the
+ * root view renders it before the event's other listeners run); "image" at the first task after
+ * the next animation frame, once that frame's layout and painting have been done; "suivante" at
+ * the animation frame after, which comes only once the web view has put that frame on screen.
+ * When the web view composites (a GPU, or Chromium), the layers are painted on other threads after
+ * "image": only "suivante" then includes all the drawing, and it compares the two drawing modes.
+ */
+function MESURER_FRAPPES() {
+  const mesures = [];
+  window.__mesures = mesures;
+  document.addEventListener(
+    'keydown',
+    () => {
+      const debut = performance.now();
+      const mesure = { requete: '', lignes: 0, table: 0, image: 0, suivante: 0 };
+      mesures.push(mesure);
+      document.addEventListener(
+        'input',
+        () => {
+          void document.body.offsetHeight;
+          mesure.table = performance.now() - debut;
+          mesure.requete = document.activeElement?.value ?? '';
+          mesure.lignes = document.querySelectorAll('tbody tr:not([aria-hidden])').length;
+        },
+        { once: true },
+      );
+      requestAnimationFrame(() => {
+        setTimeout(() => (mesure.image = performance.now() - debut));
+        requestAnimationFrame(() => (mesure.suivante = performance.now() - debut));
+      });
+    },
+    true,
+  );
+}
+
+/** How many producers the page holds: the benchmark stops when the register is not there. */
+const NOMBRE_ENREGISTRE = (cle) => JSON.parse(localStorage.getItem(cle) ?? '[]').length;
+function verifierRegistre(nombre, cote) {
+  if (nombre !== NOMBRE_PRODUCTEURS) throw new Error(`${cote}: ${nombre} producers stored, not ${NOMBRE_PRODUCTEURS}`);
+}
+
+const MESURES_FAITES = (n) => window.__mesures.length > n && window.__mesures[n].suivante > 0;
+
+/** Opens the producers' screen `fois` times from a light screen: click → "image" and "suivante". */
+async function MESURER_OUVERTURES(fois) {
+  const bouton = (libelle) =>
+    [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')].find(
+      (b) => b.querySelector('strong')?.textContent === libelle,
+    );
+  const image = () => new Promise((fini) => requestAnimationFrame(() => setTimeout(fini)));
+  const resultats = [];
+  for (let i = 0; i < fois; i += 1) {
+    bouton('Carte SIG').click();
+    await image();
+    await new Promise((fini) => setTimeout(fini, 150));
+    const debut = performance.now();
+    bouton('Producteurs').click();
+    const mesure = { image: 0, suivante: 0 };
+    await new Promise((fini) =>
+      requestAnimationFrame(() => {
+        setTimeout(() => (mesure.image = performance.now() - debut));
+        requestAnimationFrame(() => {
+          mesure.suivante = performance.now() - debut;
+          fini();
+        });
+      }),
+    );
+    resultats.push(mesure);
+    await new Promise((fini) => setTimeout(fini, 150));
+  }
+  return resultats;
+}
+
+// --- The processes of the window, from /proc.
+
+function enfantsDe(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/task/${pid}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number);
+  } catch {
+    return [];
+  }
+}
+
+/** Processor time (user and system) of a process, in ms. */
+function processeurMs(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const champs = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    return (Number(champs[11]) + Number(champs[12])) * 10;
+  } catch {
+    return NaN;
+  }
+}
+
+const processusDeFenetre = (pid) => [pid, ...enfantsDe(pid)];
+
+// --- Start-up and memory, window and floor alike, on empty data folders.
+
+async function demarrage(chemin) {
+  const maison = maisonTemporaire();
+  try {
+    const fenetre = await ouvrirFenetre(chemin, maison.env);
+    let rendu = null;
+    for (let i = 0; i < 400 && rendu === null; i += 1) {
+      rendu = await fenetre
+        .executer(() => {
+          const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
+          return paint ? performance.timeOrigin + paint.startTime : null;
+        })
+        .catch(() => null);
+      if (rendu === null) await attendre(25);
+    }
+    const lance = lanceA(fenetre.pid);
+    await attendre(3000);
+    const resultat = {
+      premierRendu: rendu === null ? NaN : rendu - lance,
+      memoire: fenetre.memoireTotaleKiB() / 1024,
+      hote: memoireKiB(fenetre.pid, 'VmHWM') / 1024,
+    };
+    await fenetre.fermer();
+    return resultat;
+  } finally {
+    maison.supprimer();
+  }
+}
+
+// --- The search and the opening of the producers' screen.
+
+const registre = JSON.stringify(producteurs(NOMBRE_PRODUCTEURS));
+
+async function ecranChromium(page) {
+  await page.reload();
+  await page.evaluate(PRET);
+  verifierRegistre(await page.evaluate(NOMBRE_ENREGISTRE, CLE_PRODUCTEURS), 'Chromium');
+  const ouvertures = await page.evaluate(MESURER_OUVERTURES, OUVERTURES);
+  await page.locator(RECHERCHE).click();
+  await page.evaluate(MESURER_FRAPPES);
+  for (let i = 0; i < FRAPPES * 2; i += 1) {
+    await page.keyboard.press(i % 2 === 0 ? 'f' : 'Backspace');
+    await page.waitForFunction(MESURES_FAITES, i);
+  }
+  return { ouvertures, frappes: await page.evaluate(() => window.__mesures) };
+}
+
+async function ecranFenetre(maison, tour) {
+  const fenetre = await ouvrirFenetre(programme, maison.env);
+  try {
+    await fenetre.executer(PRET);
+    verifierRegistre(await fenetre.executer(NOMBRE_ENREGISTRE, CLE_PRODUCTEURS), 'window');
+    if (captures && tour === 0) await capturer(fenetre);
+    const ouvertures = await fenetre.executer(MESURER_OUVERTURES, OUVERTURES);
+    await fenetre.cliquer(RECHERCHE);
+    await fenetre.executer(MESURER_FRAPPES);
+    const processus = processusDeFenetre(fenetre.pid);
+    const avant = processus.map(processeurMs);
+    for (let i = 0; i < FRAPPES * 2; i += 1) {
+      await fenetre.touche(i % 2 === 0 ? 'f' : '\uE003');
+      while (!(await fenetre.executer(MESURES_FAITES, i))) await attendre(10);
+    }
+    const processeur = processus.map((pid, rang) => processeurMs(pid) - avant[rang]).reduce((a, b) => a + b, 0);
+    const frappes = await fenetre.executer(() => window.__mesures);
+    return {
+      ouvertures,
+      frappes,
+      processeur: processeur / frappes.length,
+      hote: memoireKiB(fenetre.pid, 'VmHWM') / 1024,
+    };
+  } finally {
+    await fenetre.fermer();
+  }
+}
+
+/** PNGs of the main screens, as the window draws them. */
+async function capturer(fenetre) {
+  mkdirSync(captures, { recursive: true });
+  const ecran = async (libelle, nom) => {
+    await fenetre.executer(async (texte) => {
+      [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
+        .find((b) => b.querySelector('strong')?.textContent === texte)
+        .click();
+      await new Promise((fini) => setTimeout(fini, 300));
+    }, libelle);
+    writeFileSync(join(captures, `${nom}.png`), await fenetre.capture());
+  };
+  await ecran('Tableau de bord', 'tableau-de-bord');
+  await ecran('Exploitations', 'exploitations');
+  await ecran('Paramètres', 'parametres');
+  await ecran('Producteurs', 'producteurs');
+  await fenetre.cliquer('.moduleHeader button');
+  await attendre(300);
+  writeFileSync(join(captures, 'dialogue-producteur.png'), await fenetre.capture());
+  await fenetre.cliquer('.modalHeader button');
+  await fenetre.executer(() => window.scrollTo(0, 40000));
+  await attendre(300);
+  writeFileSync(join(captures, 'producteurs-defiles.png'), await fenetre.capture());
+  await fenetre.executer(() => window.scrollTo(0, 0));
+}
+
+// --- The run.
+
+const charge = () =>
+  loadavg()
+    .map((v) => v.toFixed(1))
+    .join(' ');
+const chargeAuDebut = charge();
+const floor = plancher();
+
+const site = await servir();
+const navigateur = await lancerChromium();
+const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
+await contexte.addInitScript(
+  ([cle, texte]) => {
+    if (!localStorage.getItem(cle)) localStorage.setItem(cle, texte);
+  },
+  [CLE_PRODUCTEURS, registre],
+);
+const page = await contexte.newPage();
+await page.goto(site.url);
+
+const maison = maisonTemporaire();
+await remplirStockage(programme, maison, { [CLE_PRODUCTEURS]: registre });
+
+const mesures = { fenetre: [], chromium: [], demarrageFenetre: [], demarragePlancher: [] };
+try {
+  for (let tour = 0; tour < TOURS; tour += 1) {
+    mesures.demarrageFenetre.push(await demarrage(programme));
+    mesures.demarragePlancher.push(await demarrage(floor));
+    mesures.chromium.push(await ecranChromium(page));
+    mesures.fenetre.push(await ecranFenetre(maison, tour));
+  }
+} finally {
+  await navigateur.close();
+  await site.fermer();
+  maison.supprimer();
+}
+
+// --- The table.
+
+const frappesF = (cote) => mesures[cote].flatMap((t) => t.frappes).filter((m) => m.requete === 'f');
+const ouvertures = (cote) => mesures[cote].flatMap((t) => t.ouvertures);
+const de = (liste, champ) => statistiques(liste.map((m) => m[champ]));
+const lignes = [...new Set(frappesF('fenetre').map((m) => m.lignes))].join(', ');
+const f = { fenetre: frappesF('fenetre'), chromium: frappesF('chromium') };
+const o = { fenetre: ouvertures('fenetre'), chromium: ouvertures('chromium') };
+const demarrageF = (champ) => statistiques(mesures.demarrageFenetre.map((m) => m[champ])).mediane;
+const demarrageP = (champ) => statistiques(mesures.demarragePlancher.map((m) => m[champ])).mediane;
+const pic = statistiques([...mesures.fenetre.map((m) => m.hote), ...mesures.demarrageFenetre.map((m) => m.hote)]);
+
+const tableau = [
+  [
+    'search "f", keydown → table updated, median (ms)',
+    de(f.fenetre, 'table').mediane,
+    de(f.chromium, 'table').mediane,
+    NaN,
+    '',
+  ],
+  [
+    'search "f", keydown → frame drawn, median (ms)',
+    de(f.fenetre, 'image').mediane,
+    de(f.chromium, 'image').mediane,
+    NaN,
+    '< 100, ≤ 1.5× Chromium',
+  ],
+  [
+    'search "f", keydown → frame drawn, p95 (ms)',
+    de(f.fenetre, 'image').p95,
+    de(f.chromium, 'image').p95,
+    NaN,
+    '< 150',
+  ],
+  [
+    'search "f", keydown → frame on screen, median (ms)',
+    de(f.fenetre, 'suivante').mediane,
+    de(f.chromium, 'suivante').mediane,
+    NaN,
+    '',
+  ],
+  [
+    'open "Producteurs", click → frame drawn, median (ms)',
+    de(o.fenetre, 'image').mediane,
+    de(o.chromium, 'image').mediane,
+    NaN,
+    '< 150',
+  ],
+  [
+    'open "Producteurs", click → frame on screen, median (ms)',
+    de(o.fenetre, 'suivante').mediane,
+    de(o.chromium, 'suivante').mediane,
+    NaN,
+    '',
+  ],
+  ['start-up, exec → first render (ms)', demarrageF('premierRendu'), NaN, demarrageP('premierRendu'), '≤ 1.25× floor'],
+  ['resident memory idle, all processes (MiB)', demarrageF('memoire'), NaN, demarrageP('memoire'), '≤ 1.25× floor'],
+  ['peak resident memory, host process (MiB)', pic.max, NaN, demarrageP('hote'), '< 80'],
+];
+
+const nombre = (v) => (Number.isFinite(v) ? v.toFixed(v >= 100 ? 0 : 1) : '');
+const rapport = (v, base) => (Number.isFinite(v) && Number.isFinite(base) ? `${(v / base).toFixed(2)}×` : '');
+console.log(`front end: ${dist}; window: ${programme}`);
+console.log(`machine load average: ${chargeAuDebut} at the start, ${charge()} at the end, on ${cpus().length} cores`);
+console.log(
+  `${TOURS} runs; ${NOMBRE_PRODUCTEURS} producers; after "f" the table draws ${lignes} rows; ` +
+    `${f.fenetre.length} keystrokes "f" and ${o.fenetre.length} openings a side`,
+);
+console.log(
+  'figure'.padEnd(58) +
+    'window'.padStart(9) +
+    'Chromium'.padStart(10) +
+    'floor'.padStart(9) +
+    '÷Chromium'.padStart(11) +
+    '÷floor'.padStart(9) +
+    '   target',
+);
+for (const [nom, valeur, chromium, base, cible] of tableau)
+  console.log(
+    nom.padEnd(58) +
+      nombre(valeur).padStart(9) +
+      nombre(chromium).padStart(10) +
+      nombre(base).padStart(9) +
+      rapport(valeur, chromium).padStart(11) +
+      rapport(valeur, base).padStart(9) +
+      (cible ? `   ${cible}` : ''),
+  );
+console.log(
+  `start-up per run (ms): window ${mesures.demarrageFenetre.map((m) => Math.round(m.premierRendu)).join(', ')}; ` +
+    `floor ${mesures.demarragePlancher.map((m) => Math.round(m.premierRendu)).join(', ')}`,
+);
+console.log(
+  `window, processor time per keystroke (host and its web and network processes): median ${nombre(
+    statistiques(mesures.fenetre.map((m) => m.processeur)).mediane,
+  )} ms; host peak per run (MiB): ${mesures.fenetre.map((m) => nombre(m.hote)).join(', ')}`,
+);
+if (captures) console.log(`screens of the window saved in ${captures}`);
