@@ -6,13 +6,12 @@
 //                                          build/src/app/tivoro-quorel-test, for the real window)
 //
 // Prints figures only; it passes or fails nothing.
-import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
-import { createServer as createNetServer } from 'node:net';
-import { cpus, loadavg, tmpdir } from 'node:os';
+import { existsSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
 import { TAILLE_INSTALLATION, installationALaTaille, taille } from './installation.mjs';
+import { maisonTemporaire, ouvrirFenetre, remplirStockage } from './webdriver.mjs';
 
 const CHARGEMENTS = 5;
 const RENDUS = 30;
@@ -147,111 +146,25 @@ try {
 // Only the test executable accepts WebDriver control; it is the release program with its test
 // configuration.
 const executable = resolve(process.env.QUOREL_TEST_EXE ?? join(racineDepot, 'build/src/app/tivoro-quorel-test'));
-const IDENTIFIANT = 'com.tivoro.zemal.quorel';
-
-async function webdriver(methode, url, corps) {
-  if (process.env.QUOREL_BENCH_TRACE) console.error(methode, url.replace(/session\/[^/]+/, 'session/…'));
-  const reponse = await fetch(url, {
-    method: methode,
-    headers: corps === undefined ? undefined : { 'content-type': 'application/json' },
-    body: corps === undefined ? undefined : JSON.stringify(corps),
-  });
-  const { value } = await reponse.json();
-  if (!reponse.ok) throw new Error(`WebDriver: ${value?.error ?? reponse.status}: ${value?.message ?? ''}`);
-  return value;
-}
-
-function portLibre() {
-  return new Promise((fini, echec) => {
-    const serveur = createNetServer();
-    serveur.once('error', echec);
-    serveur.listen(0, '127.0.0.1', () => {
-      const { port } = serveur.address();
-      serveur.close(() => fini(port));
-    });
-  });
-}
-
-const attendre = (ms) => new Promise((fini) => setTimeout(fini, ms));
-
-/** One start of the window on the data folders of `maison`; ends with the process. */
-async function fenetre(maison) {
-  const port = await portLibre();
-  const pilote = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    env: { ...process.env, ...maison.env },
-    stdio: ['ignore', 'ignore', process.env.QUOREL_BENCH_TRACE ? 'inherit' : 'ignore'],
-  });
-  const base = `http://127.0.0.1:${port}`;
-  for (let essai = 0; ; essai += 1) {
-    try {
-      await webdriver('GET', `${base}/status`);
-      break;
-    } catch (erreur) {
-      if (essai > 150) throw erreur;
-      await attendre(100);
-    }
-  }
-  const { sessionId } = await webdriver('POST', `${base}/session`, {
-    // "--automation" is what lets the driver into the window.
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: executable, args: ['--automation'] } } },
-  });
-  const session = `${base}/session/${sessionId}`;
-  const executer = (fonction, ...args) =>
-    webdriver('POST', `${session}/execute/async`, {
-      script: `const fini = arguments[arguments.length - 1];
-        (${fonction.toString()})(...Array.prototype.slice.call(arguments, 0, -1)).then(fini, (e) => fini({ erreur: String(e) }));`,
-      args,
-    });
-  const fermer = async () => {
-    await webdriver('DELETE', session).catch(() => undefined);
-    // The window writes its storage out as it ends; its lock goes with its process.
-    const verrou = join(maison.env.XDG_DATA_HOME, IDENTIFIANT, 'instance.lock');
-    for (let essai = 0; essai < 100; essai += 1) {
-      const code = await new Promise((fini) =>
-        spawn('flock', ['-n', verrou, 'true'])
-          .on('close', fini)
-          .on('error', () => fini(0)),
-      );
-      if (code === 0) break;
-      await attendre(100);
-    }
-    pilote.kill('SIGTERM');
-  };
-  return { executer, fermer };
-}
-
 async function mesurerFenetre() {
   if (!existsSync(executable)) return `skipped: no executable at ${executable} (set QUOREL_TEST_EXE)`;
   if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) return 'skipped: no display (run under xvfb-run -a)';
-  const dossier = mkdtempSync(join(tmpdir(), 'quorel-bench-'));
-  const maison = {
-    env: {
-      HOME: dossier,
-      XDG_DATA_HOME: join(dossier, '.local/share'),
-      XDG_CACHE_HOME: join(dossier, '.cache'),
-      XDG_CONFIG_HOME: join(dossier, '.config'),
-    },
-  };
+  const maison = maisonTemporaire();
   try {
     const premiersVides = [];
     for (let i = 0; i < CHARGEMENTS; i += 1) {
-      const vide = await fenetre(maison);
+      const vide = await ouvrirFenetre(executable, maison.env);
       premiersVides.push(await vide.executer(LIRE_PREMIER_RENDU, MARQUE));
       await vide.fermer();
     }
 
-    const remplir = await fenetre(maison);
-    await remplir.executer(async (donnees) => {
-      localStorage.clear();
-      for (const [cle, valeur] of Object.entries(donnees)) localStorage.setItem(cle, valeur);
-    }, entrees);
-    await remplir.fermer();
+    await remplirStockage(executable, maison, entrees);
 
     const premiers = [];
     let rendus = [];
     let detail;
     for (let i = 0; i < CHARGEMENTS; i += 1) {
-      const lancee = await fenetre(maison);
+      const lancee = await ouvrirFenetre(executable, maison.env);
       premiers.push(await lancee.executer(LIRE_PREMIER_RENDU, MARQUE));
       if (i === CHARGEMENTS - 1) {
         detail = await lancee.executer(DECOMPOSER, MARQUE);
@@ -268,7 +181,7 @@ async function mesurerFenetre() {
       `(${RENDUS} renders; target < 16 ms)`
     );
   } finally {
-    rmSync(dossier, { recursive: true, force: true });
+    maison.supprimer();
   }
 }
 
