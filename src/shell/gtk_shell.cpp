@@ -296,11 +296,6 @@ std::optional<std::string> GtkShell::create_window() {
   auto *settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "javascript-can-open-windows-automatically", FALSE,
       "enable-write-console-messages-to-stdout", FALSE, nullptr);
-  // Without a GPU, compositing goes through the software GL rasteriser on every frame: drawing
-  // straight into the window's buffer halves the web process's memory and its work per frame.
-  if (!has_render_node("/dev/dri"))
-    webkit_settings_set_hardware_acceleration_policy(settings,
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
                                        "user-content-manager", content_manager_.get(), "settings",
                                        settings, "is-controlled-by-automation",
@@ -371,6 +366,12 @@ std::optional<std::string> GtkShell::run() {
     std::exit(0);
   }
 
+  // Without a GPU, the web view would paint its layers with Mesa's software GL rasteriser: it
+  // paints them on its processor threads instead (and only composites them through GL), which
+  // keeps compositing and its effects. Read by the web process, which inherits the environment;
+  // a value the user set stays.
+  if (!has_render_node("/dev/dri"))
+    g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
   if (!gtk_init_check(nullptr, nullptr))
     return "no graphical display is available (DISPLAY is not set or cannot be opened)";
 

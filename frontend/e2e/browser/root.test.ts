@@ -10,6 +10,7 @@ import {
   textesAffiches,
   type Site,
 } from './harness';
+import { tenirJournal } from '../journal';
 
 let site: Site;
 beforeAll(async () => {
@@ -112,6 +113,38 @@ describe('root view in a browser', () => {
       expect(await stockage(page)).toEqual({});
     } finally {
       await nav.close();
+    }
+  });
+
+  it('draws the splash before its script has run, then the root view takes it over', async () => {
+    const context = await (await site.navigateur()).newContext({ viewport: { width: 1440, height: 900 } });
+    try {
+      await context.addInitScript(tenirJournal);
+      // Every script is held back until the page has been drawn without one.
+      let liberer = () => {};
+      const retenus = new Promise<void>((fini) => (liberer = fini));
+      await context.route(/\/assets\/index-[^/]+\.js$/, async (route) => {
+        await retenus;
+        await route.continue();
+      });
+      const page = await context.newPage();
+      await page.goto(site.url, { waitUntil: 'commit' });
+      const splash = page.getByRole('status', { name: 'Chargement de TIVORO Quorel' });
+      await splash.waitFor();
+      await page.waitForFunction(() =>
+        performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'),
+      );
+      expect(await splash.locator('strong').textContent()).toBe('TIVORO Quorel');
+      expect(await page.locator('.shell').count()).toBe(0);
+
+      liberer();
+      await page.waitForFunction(() => document.querySelector('.shell') && !document.querySelector('.splash'));
+      // One splash from the first frame until it leaves: the root view's took the page's place at once.
+      const passages = (await lireJournal(page)).filter((e) => e.type === 'splash');
+      expect(passages.map((e) => e.visible)).toEqual([true, false]);
+      expect(passages[1].t - (await lirePremierRendu(page))).toBeGreaterThanOrEqual(900);
+    } finally {
+      await context.close();
     }
   });
 

@@ -92,6 +92,19 @@ function processesOf(home: string): number[] {
     .map(Number);
 }
 
+/** The environment of each process named `name` (the kernel keeps 15 characters of it) that runs
+ *  on `home`, as "NAME=value" entries. */
+export function environmentsOf(home: string, name: string): string[][] {
+  return processesOf(home).flatMap((pid) => {
+    try {
+      if (readFileSync(`/proc/${pid}/comm`, 'utf8').trim() !== name) return [];
+      return [readFileSync(`/proc/${pid}/environ`, 'latin1').split('\0')];
+    } catch {
+      return []; // gone meanwhile
+    }
+  });
+}
+
 function processName(pid: number): string {
   try {
     return `${pid} ${readFileSync(`/proc/${pid}/comm`, 'utf8').trim()}`;

@@ -1,9 +1,9 @@
 // The native host, seen from the page in the real window.
 import { spawn } from 'node:child_process';
-import { readdirSync, readFileSync, realpathSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, realpathSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DesktopApp, executablePath, runProcess, temporaryHome, testExecutablePath } from './harness';
+import { DesktopApp, environmentsOf, executablePath, runProcess, temporaryHome, testExecutablePath } from './harness';
 
 describe('the desktop window', () => {
   let app: DesktopApp;
@@ -50,6 +50,13 @@ describe('the desktop window', () => {
     { name: 'plugin:window|set_title', error: 'Command plugin:window|set_title not allowed by the permission grant' },
   ])('refuses $name with a plain string', async ({ name, error }) => {
     expect(await app.invoke(name)).toEqual({ ok: false, error });
+  });
+
+  it('has the web view paint on processor threads when the machine has no GPU', () => {
+    const gpu = existsSync('/dev/dri') && readdirSync('/dev/dri').some((nom) => nom.startsWith('renderD'));
+    const web = environmentsOf(app.home.path, 'WebKitWebProces');
+    expect(web.length).toBeGreaterThan(0);
+    for (const environment of web) expect(environment.includes('WEBKIT_SKIA_ENABLE_CPU_RENDERING=1')).toBe(!gpu);
   });
 
   it('serves only its seven embedded files, and the page for any other path', async () => {
