@@ -2,7 +2,8 @@
 // front end and beside the floor (a bare WebKitGTK window loading an almost empty page):
 //   - the producers' search with 5,000 producers: keydown → table updated, keydown → frame drawn;
 //   - opening the producers' screen: click → frame drawn;
-//   - start-up: the program's exec → first contentful paint (empty data folders);
+//   - start-up: the program's exec → first contentful paint (the page's splash, empty data folders),
+//     and → the root view's first render (its own mark);
 //   - resident memory once idle, the program and every process it started;
 //   - the peak resident memory of the host process alone (after the search as well).
 // Each figure is printed with its ratio to Chromium's or the floor's and with the target it has.
@@ -27,6 +28,7 @@ const NOMBRE_PRODUCTEURS = 5000;
 const OUVERTURES = 4; // openings of the producers' screen per window or page load
 const FRAPPES = 6; // "f" typed then erased, per window or page load
 const RECHERCHE = 'input[placeholder^="Rechercher par nom"]';
+const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
 
 const programme = resolve(process.env.QUOREL_TEST_EXE ?? join(racineDepot, 'build/src/app/tivoro-quorel-test'));
 const captures = process.env.QUOREL_CAPTURES ? resolve(process.env.QUOREL_CAPTURES) : null;
@@ -176,8 +178,14 @@ async function demarrage(chemin) {
     }
     const lance = lanceA(fenetre.pid);
     await attendre(3000);
+    // The root view's own mark: its first frame's DOM in place (none on the floor's page).
+    const vue = await fenetre.executer((marque) => {
+      const entree = performance.getEntriesByName(marque)[0];
+      return entree ? performance.timeOrigin + entree.startTime : null;
+    }, MARQUE_PREMIER_RENDU);
     const resultat = {
       premierRendu: rendu === null ? NaN : rendu - lance,
+      vueRendue: vue === null ? NaN : vue - lance,
       memoire: fenetre.memoireTotaleKiB() / 1024,
       hote: memoireKiB(fenetre.pid, 'VmHWM') / 1024,
     };
@@ -354,6 +362,7 @@ const tableau = [
     '',
   ],
   ['start-up, exec → first render (ms)', demarrageF('premierRendu'), NaN, demarrageP('premierRendu'), '≤ 1.25× floor'],
+  ['start-up, exec → root view rendered (ms)', demarrageF('vueRendue'), NaN, demarrageP('premierRendu'), ''],
   ['resident memory idle, all processes (MiB)', demarrageF('memoire'), NaN, demarrageP('memoire'), '≤ 1.25× floor'],
   ['peak resident memory, host process (MiB)', pic.max, NaN, demarrageP('hote'), '< 80'],
 ];
