@@ -10,7 +10,7 @@
 //     frame); this one includes painting and rasterising, in software in headless Chromium.
 // Prints figures only; it passes or fails nothing.
 import { lancerChromium, servir } from './chromium.mjs';
-import { CLE_PRODUCTEURS, producteurs, statistiques } from './producteurs.mjs';
+import { CLE_PRODUCTEURS, MESURER_FRAPPES, producteurs, statistiques } from './producteurs.mjs';
 
 const NOMBRE_PRODUCTEURS = 5000;
 const TOURS = 5;
@@ -38,30 +38,7 @@ async function main() {
       .click();
     const recherche = page.getByPlaceholder('Rechercher par nom, code, téléphone, commune…');
     await recherche.click();
-    await page.evaluate(() => {
-      const mesures = [];
-      window.__mesures = mesures;
-      document.addEventListener(
-        'keydown',
-        () => {
-          const debut = performance.now();
-          const mesure = { requete: '', lignes: 0, table: 0, image: 0 };
-          mesures.push(mesure);
-          document.addEventListener(
-            'input',
-            () => {
-              void document.body.offsetHeight;
-              mesure.table = performance.now() - debut;
-              mesure.requete = document.activeElement?.value ?? '';
-              mesure.lignes = document.querySelectorAll('tbody tr:not([aria-hidden])').length;
-            },
-            { once: true },
-          );
-          requestAnimationFrame(() => setTimeout(() => (mesure.image = performance.now() - debut)));
-        },
-        true,
-      );
-    });
+    await page.evaluate(MESURER_FRAPPES);
     // One keystroke at a time: the next key waits until the previous one has been measured.
     const frapper = async (touche) => {
       const avant = await page.evaluate(() => window.__mesures.length);

@@ -20,7 +20,7 @@ import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'no
 import { cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
 import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
-import { CLE_PRODUCTEURS, producteurs, statistiques } from './producteurs.mjs';
+import { CLE_PRODUCTEURS, MESURER_FRAPPES, producteurs, statistiques } from './producteurs.mjs';
 import { attendre, lanceA, maisonTemporaire, memoireKiB, ouvrirFenetre, remplirStockage } from './webdriver.mjs';
 
 const TOURS = Number(process.argv[2] ?? 5);
@@ -61,42 +61,6 @@ async function PRET() {
   while (!document.querySelector('.shell') || document.querySelector('.splash'))
     await new Promise((fini) => setTimeout(fini, 20));
   for (let i = 0; i < 3; i += 1) await new Promise((fini) => requestAnimationFrame(fini));
-}
-
-/**
- * From each keydown: "table" once the input event has been handled and the table laid out (the
- * root view renders it before the event's other listeners run); "image" at the first task after
- * the next animation frame, once that frame's layout and painting have been done; "suivante" at
- * the animation frame after, which comes only once the web view has put that frame on screen.
- * When the web view composites (a GPU, or Chromium), the layers are painted on other threads after
- * "image": only "suivante" then includes all the drawing, and it compares the two drawing modes.
- */
-function MESURER_FRAPPES() {
-  const mesures = [];
-  window.__mesures = mesures;
-  document.addEventListener(
-    'keydown',
-    () => {
-      const debut = performance.now();
-      const mesure = { requete: '', lignes: 0, table: 0, image: 0, suivante: 0 };
-      mesures.push(mesure);
-      document.addEventListener(
-        'input',
-        () => {
-          void document.body.offsetHeight;
-          mesure.table = performance.now() - debut;
-          mesure.requete = document.activeElement?.value ?? '';
-          mesure.lignes = document.querySelectorAll('tbody tr:not([aria-hidden])').length;
-        },
-        { once: true },
-      );
-      requestAnimationFrame(() => {
-        setTimeout(() => (mesure.image = performance.now() - debut));
-        requestAnimationFrame(() => (mesure.suivante = performance.now() - debut));
-      });
-    },
-    true,
-  );
 }
 
 /** How many producers the page holds: the benchmark stops when the register is not there. */
