@@ -6,23 +6,10 @@ import { installerStockage } from '../data/storage';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import { useEcranStocks } from './useEcranStocks';
 import { RacineDeTest } from '../kit/RacineDeTest';
+import { articleDeTest as article } from '../data/articleDeTest';
 
 const STOCKS = 'tivoro-stocks-v1';
 const MOUVEMENTS = 'tivoro-stock-movements-v1';
-
-const article = (champs: Record<string, unknown> = {}) => ({
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 10,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-  id: 'a1',
-  code: 'STK-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-  ...champs,
-});
 
 function Vue({ racine, ecran }: { racine: Racine; ecran: 'stocks' | 'intrants' }) {
   const stocks = useEcranStocks(racine);

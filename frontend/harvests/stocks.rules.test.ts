@@ -11,22 +11,9 @@ import {
   valeursArticle,
   type FormulaireArticle,
 } from './stocks.rules';
+import { articleDeTest as article } from '../data/articleDeTest';
 
 const maintenant = new Date('2026-03-01T10:00:00.000Z');
-
-const article = (champs: Partial<ArticleStock> = {}): ArticleStock => ({
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 10,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-  id: 'a1',
-  code: 'STK-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-  ...champs,
-});
 
 const formulaire = (champs: Partial<FormulaireArticle> = {}): FormulaireArticle => ({
   produit: 'Mil',

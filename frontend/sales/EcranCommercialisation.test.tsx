@@ -9,6 +9,7 @@ import { lireClientsAvecEtat, lireVentesAvecEtat } from './commercialisation.sto
 import { chargerParametresFiscaux } from './fiscalite.store';
 import { lireEncaissementsAvecEtat } from './journalEncaissement';
 import { useEcranCommercialisation } from './useEcranCommercialisation';
+import { articleDeTest as article } from '../data/articleDeTest';
 
 const CLIENTS = 'tivoro-commercialisation-clients-v1';
 const VENTES = 'tivoro-commercialisation-ventes-v1';
@@ -17,19 +18,6 @@ const FISCALITE = 'tivoro-commercialisation-fiscalite-v1';
 const STOCKS = 'tivoro-stocks-v1';
 const MOUVEMENTS = 'tivoro-stock-movements-v1';
 
-const article = (champs: Record<string, unknown> = {}) => ({
-  id: 'a1',
-  code: 'STK-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 10,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-  ...champs,
-});
 const vente = (champs: Record<string, unknown> = {}) => ({
   id: 'v1',
   code: 'VTE-0001',

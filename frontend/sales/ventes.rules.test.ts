@@ -2,23 +2,11 @@ import { describe, expect, it } from 'vitest';
 import type { ArticleStock } from '../data/types';
 import type { ParametresFiscaux, Vente } from '../data/typesCommerciaux';
 import { articlesVendables, preparerVente, type SaisieVente, type VentePreparee } from './ventes.rules';
+import { articleDeTest as article } from '../data/articleDeTest';
 
 const maintenant = new Date('2026-03-14T23:30:00.000Z');
 const ids = { vente: 'v-new', mouvement: 'm-new' };
 const sansTaxe: ParametresFiscaux = { pays: 'Niger', identifiantFiscal: '', taxes: [] };
-const article = (champs: Partial<ArticleStock>): ArticleStock => ({
-  id: 'a1',
-  code: 'STK-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 10,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-  ...champs,
-});
 const saisie = (champs: Partial<SaisieVente>): SaisieVente => ({
   client: 'Alpha',
   articleId: 'a1',

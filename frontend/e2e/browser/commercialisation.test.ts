@@ -4,6 +4,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { ouvrirNavigateur, serveDist, textesAffiches, type Navigateur, type Site } from './harness';
+import { articleDeTest as article } from '../../data/articleDeTest';
 
 const STOCKS = 'tivoro-stocks-v1';
 const MOUVEMENTS = 'tivoro-stock-movements-v1';
@@ -28,19 +29,6 @@ afterEach(async () => {
   navigateur = undefined;
 });
 
-const article = (champs: Record<string, unknown> = {}) => ({
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 10,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-  id: 'a1',
-  code: 'STK-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-  ...champs,
-});
 const vente = (champs: Record<string, unknown> = {}) => ({
   id: 'v1',
   code: 'VTE-0001',

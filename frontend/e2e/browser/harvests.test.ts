@@ -3,6 +3,7 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { messageApres, ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { articleDeTest as article } from '../../data/articleDeTest';
 
 const RECOLTES = 'tivoro-recoltes-v1';
 const STOCKS = 'tivoro-stocks-v1';
@@ -41,20 +42,6 @@ const recolte = {
   code: 'REC-0001',
   createdAt: '2026-02-20T09:00:00.000Z',
 };
-const article = (champs: Record<string, unknown>) => ({
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 10,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-  id: 'a1',
-  code: 'STK-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-  ...champs,
-});
-
 async function ouvrir(registres: Record<string, unknown> = {}): Promise<Page> {
   const stockage = Object.fromEntries(Object.entries(registres).map(([cle, valeur]) => [cle, JSON.stringify(valeur)]));
   navigateur = await ouvrirNavigateur(site, stockage);
