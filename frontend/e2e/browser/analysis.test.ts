@@ -3,7 +3,7 @@
 // inside the page: no test reaches the network.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { ouvrirModule, ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
 
 const CACHE = 'tivoro-meteo-cache-v1';
 const VILLE = 'tivoro-meteo-ville-v1';
@@ -66,14 +66,6 @@ function prevision(max: number, min: number, pluie: number, vent: number) {
       wind_speed_10m_max: [vent, 10, 12],
     },
   };
-}
-
-async function ouvrirModule(page: Page, label: string): Promise<void> {
-  await page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button')
-    .filter({ has: page.locator(`strong:text-is("${label}")`) })
-    .click();
 }
 
 const lire = (page: Page, cle: string) => page.evaluate((c) => localStorage.getItem(c), cle);

@@ -3,7 +3,15 @@
 // stored registers, never a toast after the action that shows it; alerts are recorded likewise.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, textesAffiches, type Navigateur, type Site } from './harness';
+import {
+  lireStockage,
+  ouvrirNavigateur,
+  refuserEcriture,
+  serveDist,
+  textesAffiches,
+  type Navigateur,
+  type Site,
+} from './harness';
 import { articleDeTest as article } from '../../data/articleDeTest';
 
 const STOCKS = 'tivoro-stocks-v1';
@@ -83,28 +91,6 @@ async function lire(page: Page, cle: string): Promise<unknown> {
   return texte === null ? null : JSON.parse(texte);
 }
 
-async function stockage(page: Page): Promise<Record<string, string>> {
-  return page.evaluate(() => {
-    const copie: Record<string, string> = {};
-    for (let i = 0; i < localStorage.length; i += 1) {
-      const cle = localStorage.key(i);
-      if (cle !== null) copie[cle] = localStorage.getItem(cle) ?? '';
-    }
-    return copie;
-  });
-}
-
-/** Makes the page's local storage refuse writes to one key, as a full storage would. */
-async function refuserEcriture(page: Page, cle: string) {
-  await page.evaluate((refusee) => {
-    const origine = Storage.prototype.setItem;
-    Storage.prototype.setItem = function (k: string, v: string) {
-      if (k === refusee) throw new DOMException('quota', 'QuotaExceededError');
-      return origine.call(this, k, v);
-    };
-  }, cle);
-}
-
 async function vendre(page: Page, quantite: string, prix = '100') {
   await page.getByRole('button', { name: '+ Nouvelle vente' }).click();
   const dialogue = page.getByRole('dialog', { name: 'Nouvelle vente' });
@@ -147,11 +133,11 @@ describe('sales out of stock', () => {
       [MOUVEMENTS]: '[ ]',
     });
     await aller(page, 'Commercialisation');
-    const avant = await stockage(page);
+    const avant = await lireStockage(page);
     await refuserEcriture(page, VENTES);
     await vendre(page, '4');
     await expect.poll(() => toasts(page)).toContain('Enregistrement impossible : aucune vente validée');
-    expect(await stockage(page)).toEqual(avant);
+    expect(await lireStockage(page)).toEqual(avant);
     expect((await toasts(page)).some((texte) => texte.startsWith('✓'))).toBe(false);
   });
 

@@ -105,6 +105,38 @@ export async function ouvrirNavigateur(site: Site, stockage: Record<string, stri
   return { context, page, close: () => context.close() };
 }
 
+/** Every key of the page's local storage, as its stored text. */
+export function lireStockage(page: Page): Promise<Record<string, string>> {
+  return page.evaluate(() => {
+    const copie: Record<string, string> = {};
+    for (let i = 0; i < localStorage.length; i += 1) {
+      const cle = localStorage.key(i);
+      if (cle !== null) copie[cle] = localStorage.getItem(cle) ?? '';
+    }
+    return copie;
+  });
+}
+
+/** Makes the page's local storage refuse writes to one key, as a full storage would. */
+export function refuserEcriture(page: Page, cle: string): Promise<void> {
+  return page.evaluate((refusee) => {
+    const ecrire = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (this: Storage, nom: string, valeur: string) {
+      if (nom === refusee) throw new DOMException('quota', 'QuotaExceededError');
+      ecrire.call(this, nom, valeur);
+    };
+  }, cle);
+}
+
+/** Clicks the sidebar's button for the module named `libelle`. */
+export async function ouvrirModule(page: Page, libelle: string): Promise<void> {
+  await page
+    .getByRole('navigation', { name: 'Modules TIVORO' })
+    .getByRole('button')
+    .filter({ has: page.locator(`strong:text-is("${libelle}")`) })
+    .click();
+}
+
 /** Everything the page has recorded since it loaded. */
 export function lireJournal(page: Page): Promise<Evenement[]> {
   return page.evaluate(lireEvenements);

@@ -2,7 +2,7 @@
 // headless Chromium; storage failures are injected in the page itself.
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { messageApres, ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { messageApres, ouvrirNavigateur, refuserEcriture, serveDist, type Navigateur, type Site } from './harness';
 import { articleDeTest as article } from '../../data/articleDeTest';
 
 const RECOLTES = 'tivoro-recoltes-v1';
@@ -61,17 +61,6 @@ async function aller(page: Page, label: string) {
 async function lire(page: Page, cle: string): Promise<unknown> {
   const texte = await page.evaluate((k) => window.localStorage.getItem(k), cle);
   return texte === null ? null : JSON.parse(texte);
-}
-
-/** Makes the page's local storage refuse writes to one key, as a full storage would. */
-async function refuserEcriture(page: Page, cle: string) {
-  await page.evaluate((refusee) => {
-    const origine = Storage.prototype.setItem;
-    Storage.prototype.setItem = function (k: string, v: string) {
-      if (k === refusee) throw new DOMException('quota', 'QuotaExceededError');
-      return origine.call(this, k, v);
-    };
-  }, cle);
 }
 
 describe('entry of a harvest into stock', () => {

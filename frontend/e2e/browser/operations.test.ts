@@ -3,7 +3,7 @@
 // a write refused by storage, the local day of the forms, and unreadable registers left alone.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ouvrirNavigateur, serveDist, type Site } from './harness';
+import { ouvrirNavigateur, refuserEcriture, serveDist, type Site } from './harness';
 
 let site: Site;
 beforeAll(async () => {
@@ -40,17 +40,6 @@ const message = (page: Page, texte: string) => page.getByText(texte, { exact: tr
 const ligne = (page: Page, texte: string) => page.getByRole('row').filter({ hasText: texte });
 const colonne = (page: Page, rang: number) => page.locator(`tbody tr td:nth-child(${rang})`).allTextContents();
 const chiffres = (page: Page) => page.locator('.compactStats article strong').allTextContents();
-
-/** Makes local storage refuse writes to one key from now on, as a full storage does. */
-function refuserEcritures(page: Page, cle: string) {
-  return page.evaluate((k) => {
-    const ecrire = Storage.prototype.setItem;
-    Storage.prototype.setItem = function (this: Storage, nom: string, valeur: string) {
-      if (nom === k) throw new DOMException('quota', 'QuotaExceededError');
-      ecrire.call(this, nom, valeur);
-    };
-  }, cle);
-}
 
 /**
  * The control of the label whose own text is `libelle`. A label's accessible name also holds the
@@ -128,7 +117,7 @@ describe('trainings', () => {
       expect(await lu(page, CLE)).toHaveLength(1);
 
       const avant = await stocke(page, CLE);
-      await refuserEcritures(page, CLE);
+      await refuserEcriture(page, CLE);
       await remplir(page, { ...saisie, 'Date de fin *': '2026-04-11' });
       await enregistrer();
       await message(page, "Erreur : impossible d'enregistrer la session.");
@@ -195,7 +184,7 @@ describe('quality checks', () => {
       expect(liste[3]).toEqual(sansObservations);
 
       const avant = await stocke(page, CLE);
-      await refuserEcritures(page, CLE);
+      await refuserEcriture(page, CLE);
       await remplir(page, { 'Produit / Lot': 'Gombo' });
       await page.getByRole('button', { name: 'Enregistrer le contrôle' }).click();
       await message(page, "Enregistrement impossible. Vérifiez l'espace de stockage disponible.");
@@ -260,7 +249,7 @@ describe('deliveries', () => {
         expect((await lu(page, CLE)).map((l: { id: string }) => l.id)).toEqual(['l1', nouvelle.id]);
 
         const avant = await stocke(page, CLE);
-        await refuserEcritures(page, CLE);
+        await refuserEcriture(page, CLE);
         await ligne(page, 'BL-3').getByRole('button', { name: 'Supprimer' }).click();
         await ligne(page, 'BL-3').getByRole('button', { name: 'Confirmer' }).click();
         await message(page, "La suppression n'a pas pu être enregistrée.");
@@ -341,7 +330,7 @@ describe('processing lots', () => {
       ]);
 
       const avant = await stocke(page, CLE);
-      await refuserEcritures(page, CLE);
+      await refuserEcriture(page, CLE);
       await remplir(page, saisie);
       await page.getByRole('button', { name: 'Enregistrer le lot' }).click();
       await message(page, "Impossible d'enregistrer localement. Vérifiez l'espace disponible.");
@@ -435,7 +424,7 @@ describe('staff and attendance', () => {
         expect(await lu(page, PRESENCES)).toEqual([journal[1]]);
 
         const avant = await stocke(page, PERSONNEL);
-        await refuserEcritures(page, PERSONNEL);
+        await refuserEcriture(page, PERSONNEL);
         await remplir(page, { 'Matricule *': 'MAT-03', 'Nom complet *': 'Hawa', 'Fonction / Poste *': 'Gardienne' });
         await page.getByRole('button', { name: "Enregistrer l'employé" }).click();
         await message(page, "Enregistrement impossible. Vérifiez l'espace de stockage disponible.");
@@ -509,7 +498,7 @@ describe('equipment and maintenance', () => {
       });
 
       const avant = await stocke(page, PARC);
-      await refuserEcritures(page, PARC);
+      await refuserEcriture(page, PARC);
       await remplir(page, { "Nom de l'équipement *": 'Semoir', 'Catégorie *': 'Semis' });
       await page.getByRole('button', { name: "+ Ajouter l'équipement" }).click();
       await message(page, "Erreur d'enregistrement.");

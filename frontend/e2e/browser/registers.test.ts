@@ -1,7 +1,7 @@
 // The four registers as a user clicks through them, in headless Chromium against the built page.
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { messageApres, ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { messageApres, ouvrirNavigateur, refuserEcriture, serveDist, type Navigateur, type Site } from './harness';
 
 let site: Site;
 beforeAll(async () => {
@@ -34,17 +34,6 @@ const module = (page: Page, label: string) =>
 const stocke = (page: Page, cle: string) => page.evaluate((k) => localStorage.getItem(k), cle);
 const codes = (page: Page) => page.locator('tbody tr td:first-child').allTextContents();
 const statut = (page: Page) => page.getByRole('status').filter({ hasNotText: '✓' }).first().textContent();
-
-/** Makes local storage refuse writes to one key, as a full storage does. */
-function refuserEcritures(page: Page, cle: string) {
-  return page.evaluate((k) => {
-    const ecrire = Storage.prototype.setItem;
-    Storage.prototype.setItem = function (this: Storage, nom: string, valeur: string) {
-      if (nom === k) throw new DOMException('quota', 'QuotaExceededError');
-      ecrire.call(this, nom, valeur);
-    };
-  }, cle);
-}
 
 const parcelle = (champs: Record<string, unknown>) => ({
   nom: 'Champ',
@@ -312,7 +301,7 @@ describe('registers in the browser', () => {
         'tivoro-exploitations-v1': [ferme],
       },
       async (page) => {
-        await refuserEcritures(page, 'tivoro-producteurs-v1');
+        await refuserEcriture(page, 'tivoro-producteurs-v1');
         await module(page, 'Producteurs');
         await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
         await page.getByLabel('Prénom').fill('Awa');
@@ -324,7 +313,7 @@ describe('registers in the browser', () => {
         expect(await codes(page)).toEqual(['PRO-0001']);
         expect(await stocke(page, 'tivoro-producteurs-v1')).toBe(producteurs);
 
-        await refuserEcritures(page, 'tivoro-parcelles-v1');
+        await refuserEcriture(page, 'tivoro-parcelles-v1');
         await module(page, 'Parcelles');
         await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
         await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click();
@@ -334,7 +323,7 @@ describe('registers in the browser', () => {
         expect(await codes(page)).toEqual(['PAR-0001']);
         expect(await stocke(page, 'tivoro-parcelles-v1')).toBe(parcelles);
 
-        await refuserEcritures(page, 'tivoro-cultures-v1');
+        await refuserEcriture(page, 'tivoro-cultures-v1');
         await module(page, 'Cultures');
         await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
         await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer', exact: true }).click();

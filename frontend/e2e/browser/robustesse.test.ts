@@ -1,8 +1,7 @@
 // Stored registers written by hand, by an older version or by a restore may hold anything: the
 // window opens every module over them and writes nothing back.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Site } from './harness';
+import { lireStockage, ouvrirNavigateur, serveDist, type Site } from './harness';
 
 let site: Site;
 beforeAll(async () => {
@@ -33,17 +32,6 @@ const STOCKAGE: Record<string, string> = {
   'tivoro-utilisateurs-v1': insolites({ prenom: 'Awa', identifiant: 'awa', statut: 'Actif' }),
 };
 
-async function stockage(page: Page): Promise<Record<string, string>> {
-  return page.evaluate(() => {
-    const copie: Record<string, string> = {};
-    for (let i = 0; i < localStorage.length; i += 1) {
-      const cle = localStorage.key(i);
-      if (cle !== null) copie[cle] = localStorage.getItem(cle) ?? '';
-    }
-    return copie;
-  });
-}
-
 describe('registers holding elements of every kind', () => {
   it('open every module and the dashboard, and leave local storage byte for byte as it was', async () => {
     const nav = await ouvrirNavigateur(site, STOCKAGE);
@@ -66,7 +54,7 @@ describe('registers holding elements of every kind', () => {
         expect(await page.getByText('a rencontré une erreur').count(), libelle).toBe(0);
       }
       expect(erreurs).toEqual([]);
-      expect(await stockage(page)).toEqual(STOCKAGE);
+      expect(await lireStockage(page)).toEqual(STOCKAGE);
     } finally {
       await nav.close();
     }

@@ -4,7 +4,9 @@ import type { Page } from 'playwright-core';
 import {
   lireJournal,
   lirePremierRendu,
+  lireStockage,
   messageApres,
+  ouvrirModule,
   ouvrirNavigateur,
   serveDist,
   textesAffiches,
@@ -19,25 +21,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await site.close();
 });
-
-async function stockage(page: Page): Promise<Record<string, string>> {
-  return page.evaluate(() => {
-    const copie: Record<string, string> = {};
-    for (let i = 0; i < localStorage.length; i += 1) {
-      const cle = localStorage.key(i);
-      if (cle !== null) copie[cle] = localStorage.getItem(cle) ?? '';
-    }
-    return copie;
-  });
-}
-
-async function ouvrirModule(page: Page, label: string): Promise<void> {
-  await page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button')
-    .filter({ has: page.locator(`strong:text-is("${label}")`) })
-    .click();
-}
 
 async function creerProducteur(page: Page, prenom: string, nom: string): Promise<void> {
   await ouvrirModule(page, 'Tableau de bord');
@@ -110,7 +93,7 @@ describe('root view in a browser', () => {
         'Utilisateurs',
         'Paramètres',
       ]);
-      expect(await stockage(page)).toEqual({});
+      expect(await lireStockage(page)).toEqual({});
     } finally {
       await nav.close();
     }
@@ -160,7 +143,7 @@ describe('root view in a browser', () => {
       await page.reload();
       await creerProducteur(page, 'Mariama', 'Issa');
 
-      const apres = await stockage(page);
+      const apres = await lireStockage(page);
       expect(apres['tivoro-stocks-v1']).toBe(illisible);
       const producteurs = JSON.parse(apres['tivoro-producteurs-v1']) as { prenom: string; code: string }[];
       expect(producteurs.map((p) => `${p.code} ${p.prenom}`)).toEqual([
@@ -226,7 +209,7 @@ describe('root view in a browser', () => {
       );
       expect((await textesAffiches(page)).filter((t) => t.includes('Producteur enregistré'))).toEqual([]);
       expect(await dialogue.count()).toBe(1);
-      expect((await stockage(page))['tivoro-producteurs-v1']).toBe(existant);
+      expect((await lireStockage(page))['tivoro-producteurs-v1']).toBe(existant);
 
       await page.evaluate(() => localStorage.removeItem('remplissage'));
       await page.evaluate(() => localStorage.removeItem('remplissage-fin'));
@@ -235,7 +218,7 @@ describe('root view in a browser', () => {
         () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
         '✓ Producteur enregistré',
       );
-      const codes = (JSON.parse((await stockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map(
+      const codes = (JSON.parse((await lireStockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map(
         (p) => p.code,
       );
       expect(codes).toEqual(['PRO-0002', 'PRO-0001']);
@@ -296,7 +279,7 @@ describe('root view in a browser', () => {
     try {
       const { page } = nav;
       await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      const premier = await stockage(page);
+      const premier = await lireStockage(page);
       expect(premier['tivoro-recoltes-journal-stock-v1']).toBeUndefined();
       expect(JSON.parse(premier['tivoro-stocks-v1'])).toEqual([lot, ancien]);
       expect(JSON.parse(premier['tivoro-stock-movements-v1'])).toEqual([mouvement]);
@@ -304,7 +287,7 @@ describe('root view in a browser', () => {
 
       await page.reload();
       await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      expect(await stockage(page)).toEqual(premier);
+      expect(await lireStockage(page)).toEqual(premier);
     } finally {
       await nav.close();
     }
@@ -356,7 +339,7 @@ describe('root view in a browser', () => {
     try {
       const { page } = nav;
       await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      const premier = await stockage(page);
+      const premier = await lireStockage(page);
       expect(premier['tivoro-encaissement-journal-16f1']).toBeUndefined();
       expect(JSON.parse(premier['tivoro-commercialisation-encaissements-v1'])).toEqual([paiement]);
       expect(JSON.parse(premier['tivoro-finances-v1'])).toEqual([operation, ancienne]);
@@ -365,7 +348,7 @@ describe('root view in a browser', () => {
 
       await page.reload();
       await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      expect(await stockage(page)).toEqual(premier);
+      expect(await lireStockage(page)).toEqual(premier);
     } finally {
       await nav.close();
     }
@@ -386,7 +369,7 @@ describe('root view in a browser', () => {
       const { page } = nav;
       await expect(page.getByRole('alert').textContent()).resolves.toContain("Conflit d'entrée en stock");
       expect(await page.getByRole('navigation').count()).toBe(0);
-      expect(await stockage(page)).toEqual(cles);
+      expect(await lireStockage(page)).toEqual(cles);
     } finally {
       await nav.close();
     }
