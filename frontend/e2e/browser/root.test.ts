@@ -117,6 +117,9 @@ describe('root view in a browser', () => {
       await page.waitForFunction(() =>
         performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'),
       );
+      // However late the script, the page's splash stays: past the root view's fade-out time too.
+      await page.waitForFunction(() => performance.now() > 1600);
+      expect(await splash.isVisible()).toBe(true);
       expect(await splash.locator('strong').textContent()).toBe('TIVORO Quorel');
       expect(await page.locator('.shell').count()).toBe(0);
 
