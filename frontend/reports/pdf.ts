@@ -35,7 +35,7 @@ import { invoquer } from '../data/bridge';
 import { versionApplication } from '../data/version';
 import { alerterEchecPdf, alerterPdfEnregistre } from './alertes';
 import { enTexte } from '../data/vue';
-import type { Cellule } from './rapports.rules';
+import { FICHIERS_RAPPORTS, type Cellule, type FichiersRapport } from './rapports.rules';
 
 type Couleur = readonly [number, number, number];
 const ACCENT: Couleur = [0.03, 0.45, 0.26];
@@ -418,18 +418,11 @@ export function enBase64(octets: Uint8Array): string {
   return btoa(tranches.join(''));
 }
 
-const FICHIERS: Readonly<Record<string, string>> = {
-  'Rapport général TIVORO': 'rapport-general-tivoro.pdf',
-  'Rapport des producteurs': 'producteurs-tivoro.pdf',
-  'Rapport des exploitations': 'exploitations-tivoro.pdf',
-  'Rapport des récoltes': 'recoltes-tivoro.pdf',
-  'Rapport des stocks': 'stocks-tivoro.pdf',
-  'Rapport financier': 'finances-tivoro.pdf',
-};
-
 /** The name the host stores the PDF under, chosen from the title; the general report's otherwise. */
 export function nomFichierPdf(titre: string): string {
-  return Object.hasOwn(FICHIERS, titre) ? FICHIERS[titre] : 'rapport-general-tivoro.pdf';
+  const fichiers: FichiersRapport =
+    Object.values(FICHIERS_RAPPORTS).find((f) => f.titrePdf === titre) ?? FICHIERS_RAPPORTS.general;
+  return `${fichiers.racine}.pdf`;
 }
 
 /** Builds the PDF, has the host store and open it, and says in an alert how it went. Never rejects. */

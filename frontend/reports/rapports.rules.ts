@@ -62,6 +62,19 @@ function ligneDe(fiche: object, champs: readonly string[]): Cellule[] {
   return champs.map((nom) => celluleStockee(champ(fiche, nom)));
 }
 
+/** Each report's PDF title and the stem of its files: the CSV is named by the stem and ".csv", the
+ *  PDF by the stem its title finds here and ".pdf". The host accepts these six stems only. */
+export const FICHIERS_RAPPORTS = {
+  general: { titrePdf: 'Rapport général TIVORO', racine: 'rapport-general-tivoro' },
+  producteurs: { titrePdf: 'Rapport des producteurs', racine: 'producteurs-tivoro' },
+  exploitations: { titrePdf: 'Rapport des exploitations', racine: 'exploitations-tivoro' },
+  recoltes: { titrePdf: 'Rapport des récoltes', racine: 'recoltes-tivoro' },
+  stocks: { titrePdf: 'Rapport des stocks', racine: 'stocks-tivoro' },
+  finances: { titrePdf: 'Rapport financier', racine: 'finances-tivoro' },
+} as const;
+
+export type FichiersRapport = (typeof FICHIERS_RAPPORTS)[keyof typeof FICHIERS_RAPPORTS];
+
 const ENTETES_PRODUCTEURS = ['Code', 'Nom', 'Téléphone', 'Région', 'Commune', 'Village', 'Production', 'Statut'];
 const ENTETES_EXPLOITATIONS = [
   'Code',
@@ -94,8 +107,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
   /** A register report: the same headings and rows in both files, summary lines in the PDF only. */
   function registre(
     carte: Pick<RapportDisponible, 'titre' | 'description' | 'icone'>,
-    titrePdf: string,
-    nomFichier: string,
+    { titrePdf, racine }: FichiersRapport,
     entetes: string[],
     lignes: () => Cellule[][],
     resume: string[],
@@ -103,7 +115,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
     return {
       ...carte,
       pdf: () => ({ titre: titrePdf, sousTitre, entetes, lignes: lignes(), resume }),
-      csv: () => ({ nomFichier, entetes, lignes: lignes() }),
+      csv: () => ({ nomFichier: `${racine}.csv`, entetes, lignes: lignes() }),
     };
   }
 
@@ -112,7 +124,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
     description: 'Synthèse des principaux indicateurs de la structure.',
     icone: '📊',
     pdf: () => ({
-      titre: 'Rapport général TIVORO',
+      titre: FICHIERS_RAPPORTS.general.titrePdf,
       sousTitre,
       entetes: ['Indicateur', 'Valeur'],
       lignes: [
@@ -129,7 +141,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
       resume: [`Structure : ${sousTitre}`],
     }),
     csv: () => ({
-      nomFichier: 'rapport-general-tivoro.csv',
+      nomFichier: `${FICHIERS_RAPPORTS.general.racine}.csv`,
       entetes: ['Indicateur', 'Valeur'],
       lignes: [
         ['Producteurs', producteurs.length],
@@ -148,8 +160,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
     general,
     registre(
       { titre: 'Producteurs', description: `${producteurs.length} fiche(s) enregistrée(s).`, icone: '👨🏾‍🌾' },
-      'Rapport des producteurs',
-      'producteurs-tivoro.csv',
+      FICHIERS_RAPPORTS.producteurs,
       ENTETES_PRODUCTEURS,
       () =>
         producteurs.map((p) => [
@@ -165,8 +176,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
         description: `${exploitations.length} exploitation(s), ${hectares(i.superficieTotale)}.`,
         icone: '🏡',
       },
-      'Rapport des exploitations',
-      'exploitations-tivoro.csv',
+      FICHIERS_RAPPORTS.exploitations,
       ENTETES_EXPLOITATIONS,
       () =>
         exploitations.map((e) => [
@@ -180,8 +190,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
     ),
     registre(
       { titre: 'Récoltes', description: `${recoltes.length} récolte(s) enregistrée(s).`, icone: '🌾' },
-      'Rapport des récoltes',
-      'recoltes-tivoro.csv',
+      FICHIERS_RAPPORTS.recoltes,
       ENTETES_RECOLTES,
       () =>
         recoltes.map((r) => [
@@ -199,8 +208,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
         description: `${articles.length} ligne(s), ${i.alertesStock} alerte(s).`,
         icone: '📦',
       },
-      'Rapport des stocks',
-      'stocks-tivoro.csv',
+      FICHIERS_RAPPORTS.stocks,
       ENTETES_STOCKS,
       () =>
         articles.map((a) =>
@@ -210,8 +218,7 @@ export function rapportsDisponibles(s: SourcesRapports): RapportDisponible[] {
     ),
     registre(
       { titre: 'Finances', description: `Solde : ${fcfa(i.soldeTresorerie)}.`, icone: '💰' },
-      'Rapport financier',
-      'finances-tivoro.csv',
+      FICHIERS_RAPPORTS.finances,
       ENTETES_FINANCES,
       () =>
         operations.map((o) => [

@@ -11,9 +11,9 @@
 namespace commands {
 
 /** The stems of the six report files; each is sent with ".csv" or ".pdf". */
-inline constexpr std::array<std::string_view, 6> report_stems = {
-    "rapport-general-tivoro", "producteurs-tivoro", "exploitations-tivoro",
-    "recoltes-tivoro",        "stocks-tivoro",      "finances-tivoro"};
+inline constexpr auto report_stems = std::to_array<std::string_view>(
+    {"rapport-general-tivoro", "producteurs-tivoro", "exploitations-tivoro", "recoltes-tivoro",
+     "stocks-tivoro", "finances-tivoro"});
 
 /** The text of a clock reading before 1970, returned as it stands, without a French prefix. */
 std::string time_error_text();

@@ -76,7 +76,7 @@ struct Command {
   Reply (*run)(const Texts &);
 };
 
-const std::array<Command, 6> table = {{
+const auto table = std::to_array<Command>({
     {"save_backup",
      {"contenu", "horodatage", "motif"},
      [](const Texts &a) {
@@ -101,7 +101,7 @@ const std::array<Command, 6> table = {{
      [](const Texts &a) {
        return answer(commands::open_commercial_document(*a[0], *a[1], *a[2]), null_json);
      }},
-}};
+});
 
 } // namespace
 
