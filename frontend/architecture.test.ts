@@ -5,7 +5,8 @@ import { dirname, join, normalize, relative } from 'node:path';
 import { describe, expect, it } from 'vitest';
 
 const RACINE = __dirname;
-const ETAGES: Record<string, number> = { data: 1, kit: 2, app: 4 };
+// The project's configuration (`../config`, whose version the data floor takes) is below every floor.
+const ETAGES: Record<string, number> = { '../config': 0, data: 1, kit: 2, app: 4 };
 const ETAGE_MODULE = 3;
 const HORS_ARBRE = new Set(['node_modules', 'e2e', 'public']);
 
@@ -18,8 +19,10 @@ function fichiers(dossier: string): string[] {
 }
 
 function dossierDe(chemin: string): string {
-  const rel = relative(RACINE, chemin);
-  return rel.includes('/') ? rel.slice(0, rel.indexOf('/')) : '';
+  const [premier, deuxieme, ...reste] = relative(RACINE, chemin).split('/');
+  if (deuxieme === undefined) return '';
+  // Above the tree, the project's folder that holds the file.
+  return premier === '..' && reste.length > 0 ? `../${deuxieme}` : premier;
 }
 
 function etageDe(dossier: string): number {

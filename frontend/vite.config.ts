@@ -21,7 +21,8 @@ export default defineConfig({
       },
     },
   },
-  server: { host: '127.0.0.1', port: 1420, strictPort: true },
+  // The development server also serves the host's configuration, whose version the front end takes.
+  server: { host: '127.0.0.1', port: 1420, strictPort: true, fs: { allow: ['.', '../config'] } },
   test: {
     environment: 'jsdom',
     // A screen test renders the whole root view and finds its elements by role, which jsdom

@@ -17,6 +17,7 @@ import { BandeauMiseAJour } from '../update/BandeauMiseAJour';
 import { catalogueModules, estModuleConnu, moduleParId, type Module } from './catalogue';
 import { chargerDemarrage, type HorsRegistres, type Registres } from './demarrage';
 import { vueRegistre } from '../data/vue';
+import { versionApplication } from '../data/version';
 import type { EntreeStockRecolte } from '../data/types';
 import { DialogueStructure } from '../settings/DialogueStructure';
 import { ECRITURES, ecrireChangements } from './ecritureRacine';
@@ -322,7 +323,7 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
             ))}
           </nav>
           <div className="sidebarFooter">
-            <small>v2.1.5</small>
+            <small>v{versionApplication.version}</small>
           </div>
         </aside>
         <main className="mainArea">

@@ -91,6 +91,13 @@ TEST(PackageInformation, NamesTheProductAndItsVersion) {
   EXPECT_EQ(package.package_name, "tivoro-quorel");
 }
 
+// config/quorel.json is the one source of the version: the build takes it from there for the
+// project (and so for the updater's running version), start-up for the context.
+TEST(PackageInformation, HasTheVersionOfTheConfigurationAndOfTheBuild) {
+  EXPECT_EQ(context().config.version, QUOREL_VERSION);
+  EXPECT_EQ(context().package.version, app::parse_semantic_version(QUOREL_VERSION));
+}
+
 TEST(SemanticVersion, ReadsOnlyThreePlainNumbers) {
   EXPECT_EQ(app::parse_semantic_version("10.0.31"), (app::SemanticVersion{10, 0, 31}));
   for (const char *bad :

@@ -56,8 +56,8 @@ ApplicationContext build_application_context(AssetTable assets) {
   apply_test_overrides(context.config);
   context.assets = std::move(assets);
   context.default_window_icon = load_window_icons();
-  context.package = {"TIVORO Quorel", parse_semantic_version("2.1.5"), "TIVORO ZEMAL",
-                     "TIVORO Quorel Desktop", "tivoro-quorel"};
+  context.package = {"TIVORO Quorel", parse_semantic_version(context.config.version),
+                     "TIVORO ZEMAL", "TIVORO Quorel Desktop", "tivoro-quorel"};
   context.authority = build_access_authority(embedded::grant_document());
   return context;
 }
