@@ -18,6 +18,7 @@ import {
   type SaisieVente,
 } from './ventes.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 export interface DialogueVente {
   ouvrir(): void;
@@ -92,7 +93,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
     const noms = racine.clients.map((client) => champ(client, 'nom')).filter((nom) => typeof nom === 'string');
     return (
       <Dialogue eyebrow="ÉTAPE 16E · COMMERCIALISATION" titre="Nouvelle vente" classe="producerModal" fermer={fermer}>
-        <form className="formGrid producerForm" onSubmit={enregistrerVente}>
+        <Formulaire className="formGrid producerForm" onSubmit={enregistrerVente}>
           <label className="full">
             Client
             <input
@@ -184,7 +185,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
             valider="Valider la vente et sortir du stock"
             desactive={vendables.length === 0}
           />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }
