@@ -85,8 +85,10 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
     const changer = (champs: Partial<SaisieVente>) => setSaisie((courante) => ({ ...courante, ...champs }));
     const vendables = articlesVendables(racine.articlesStock);
     const { taxes } = racine.parametresFiscaux;
+    // A quantity or price typed as no number yet (the form refuses it) totals 0, as an emptied field.
+    const brut = Number(saisie.quantite) * Number(saisie.prixUnitaire);
     const ventilation = calculerFiscalite(
-      Number(saisie.quantite) * Number(saisie.prixUnitaire),
+      Number.isFinite(brut) ? brut : 0,
       racine.parametresFiscaux,
       taxesSelectionnees,
     );
