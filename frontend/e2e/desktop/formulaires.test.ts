@@ -1,6 +1,7 @@
 // The forms in the real window, typed into with the window's own keyboard: the desktop engine
 // reads number fields in its own way and draws no validation message at all.
 import { afterEach, describe, expect, it } from 'vitest';
+import { articleDeTest } from '../../data/articleDeTest';
 import { DesktopApp } from './harness';
 
 let app: DesktopApp | undefined;
@@ -37,18 +38,6 @@ const ferme = {
   statut: 'Active',
   id: 'e1',
   code: 'EXP-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-};
-const article = {
-  produit: 'Mil',
-  categorie: 'Récolte',
-  quantite: 10,
-  unite: 'kg',
-  emplacement: 'Magasin principal',
-  seuilAlerte: 0,
-  observations: '',
-  id: 's1',
-  code: 'STK-0001',
   createdAt: '2026-01-01T00:00:00.000Z',
 };
 
@@ -165,7 +154,7 @@ describe('forms in the desktop window', () => {
     const fenetre = await demarrerAvec({
       'tivoro-producteurs-v1': [producteur],
       'tivoro-exploitations-v1': [ferme],
-      'tivoro-stocks-v1': [article],
+      'tivoro-stocks-v1': [articleDeTest()],
     });
     app = fenetre;
     await ouvrirModule(fenetre, 'Récoltes');
