@@ -1,6 +1,7 @@
 // Refused form fields in Chromium: the same French message under the field as in the window,
 // never the engine's own bubble.
 import { afterAll, beforeAll, expect, it } from 'vitest';
+import { producteurDeTest } from '../../data/producteurDeTest';
 import { messageApres, ouvrirModule, ouvrirNavigateur, serveDist, type Site } from './harness';
 
 let site: Site;
@@ -11,24 +12,8 @@ afterAll(async () => {
   await site.close();
 });
 
-const producteur = {
-  id: 'p1',
-  code: 'PRO-0001',
-  prenom: 'Issa',
-  nom: 'Moussa',
-  sexe: 'Homme',
-  statut: 'Actif',
-  region: '',
-  commune: '',
-  village: '',
-  telephone: '',
-  production: 'Mil',
-  categorieAge: '',
-  createdAt: '',
-};
-
 it('tells the first refused field why, in French, under it, and takes an area typed with a decimal comma', async () => {
-  const nav = await ouvrirNavigateur(site, { 'tivoro-producteurs-v1': JSON.stringify([producteur]) });
+  const nav = await ouvrirNavigateur(site, { 'tivoro-producteurs-v1': JSON.stringify([producteurDeTest()]) });
   try {
     const { page } = nav;
     // Whether the engine's own message was let through: a cancelled "invalid" shows none.

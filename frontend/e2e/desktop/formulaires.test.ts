@@ -2,6 +2,7 @@
 // reads number fields in its own way and draws no validation message at all.
 import { afterEach, describe, expect, it } from 'vitest';
 import { articleDeTest } from '../../data/articleDeTest';
+import { producteurDeTest } from '../../data/producteurDeTest';
 import { DesktopApp } from './harness';
 
 let app: DesktopApp | undefined;
@@ -10,21 +11,6 @@ afterEach(async () => {
   app = undefined;
 });
 
-const producteur = {
-  id: 'p1',
-  code: 'PRO-0001',
-  prenom: 'Issa',
-  nom: 'Moussa',
-  sexe: 'Homme',
-  statut: 'Actif',
-  region: 'Tillabéri',
-  commune: 'Kollo',
-  village: '',
-  telephone: '',
-  production: 'Mil',
-  categorieAge: '',
-  createdAt: '2026-01-01T00:00:00.000Z',
-};
 const ferme = {
   nom: 'Ferme de Guidan',
   producteurId: 'p1',
@@ -118,7 +104,7 @@ const dialogueOuvert = (fenetre: DesktopApp) =>
 
 describe('forms in the desktop window', () => {
   it('tell the first refused field why, in French, under that field, then take an area with a decimal comma', async () => {
-    app = await demarrerAvec({ 'tivoro-producteurs-v1': [producteur] });
+    app = await demarrerAvec({ 'tivoro-producteurs-v1': [producteurDeTest()] });
     await ouvrirModule(app, 'Exploitations');
     await app.click(await bouton(app, '+ Ajouter une exploitation'));
 
@@ -152,7 +138,7 @@ describe('forms in the desktop window', () => {
 
   it('take decimal commas in a harvest quantity and a stock movement, stored as numbers', async () => {
     const fenetre = await demarrerAvec({
-      'tivoro-producteurs-v1': [producteur],
+      'tivoro-producteurs-v1': [producteurDeTest()],
       'tivoro-exploitations-v1': [ferme],
       'tivoro-stocks-v1': [articleDeTest()],
     });
