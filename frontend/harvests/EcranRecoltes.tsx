@@ -36,6 +36,7 @@ import {
   type FormulaireRecolte,
 } from './recoltes.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 const lireParcellesLiables = () => lireParcelles().parcelles;
 
@@ -281,7 +282,7 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
         classe="producerModal"
         fermer={fermer}
       >
-        <form className="formGrid producerForm" onSubmit={enregistrer}>
+        <Formulaire className="formGrid producerForm" onSubmit={enregistrer}>
           {sansRattachement && (
             <p className="formWarning full">
               Créez au moins un producteur et une exploitation avant d’enregistrer une récolte.
@@ -414,7 +415,7 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
             valider={enEdition !== null ? 'Enregistrer les modifications' : 'Créer la récolte'}
             desactive={sansRattachement}
           />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }

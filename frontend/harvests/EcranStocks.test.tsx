@@ -174,6 +174,13 @@ describe('movements', () => {
     expect((stocke(MOUVEMENTS) as Array<{ apres: number }>).map((m) => m.apres)).toEqual([0, 0.2, 0.3]);
   });
 
+  it('takes a quantity typed with a decimal comma', async () => {
+    const user = ouvrir({ [STOCKS]: [article()] });
+    await mouvement(user, 'Sortie', '0,5');
+    expect(toast()).toBe('✓ Mouvement enregistré');
+    expect(stocke(MOUVEMENTS)).toMatchObject([{ type: 'Sortie', quantite: 0.5, avant: 10, apres: 9.5 }]);
+  });
+
   it.each([
     { type: 'Sortie', quantite: '10.01', motif: 'Vente', message: 'Mouvement refusé : stock insuffisant ou invalide' },
     { type: 'Entrée', quantite: '0', motif: '  ', message: 'Quantité invalide' },

@@ -23,6 +23,7 @@ import {
   type FormulaireArticle,
 } from './stocks.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 export interface ArticlesStock {
   recherche: string;
@@ -158,7 +159,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
             {String(article.quantite)} {article.unite}
           </strong>
         </p>
-        <form className="formGrid producerForm" onSubmit={enregistrerMouvement}>
+        <Formulaire className="formGrid producerForm" onSubmit={enregistrerMouvement}>
           <label>
             Opération
             <select value={typeMouvement} onChange={(event) => setTypeMouvement(event.target.value)}>
@@ -184,7 +185,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
             />
           </label>
           <ActionsDialogue annuler={fermer} valider="Enregistrer le mouvement" />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }
@@ -200,7 +201,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
         classe="producerModal"
         fermer={fermer}
       >
-        <form className="formGrid producerForm" onSubmit={enregistrerArticle}>
+        <Formulaire className="formGrid producerForm" onSubmit={enregistrerArticle}>
           <label>
             Produit
             <input
@@ -269,7 +270,7 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
             />
           </label>
           <ActionsDialogue annuler={fermer} valider={enEdition ? 'Enregistrer les modifications' : 'Créer le stock'} />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }

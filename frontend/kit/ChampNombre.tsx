@@ -1,26 +1,55 @@
-import { useState, type InputHTMLAttributes } from 'react';
+import { useLayoutEffect, useRef, useState, type InputHTMLAttributes } from 'react';
+import { nombreSouple } from '../data/nombres';
+import { refusNombre } from './validation';
 
-type Props = Omit<InputHTMLAttributes<HTMLInputElement>, 'type' | 'value' | 'onChange'> & {
+type Props = Omit<
+  InputHTMLAttributes<HTMLInputElement>,
+  'type' | 'value' | 'onChange' | 'min' | 'max' | 'step' | 'inputMode'
+> & {
   valeur: number;
-  /** The typed text as a number; an emptied field gives 0. */
+  /** The typed text as a number: an emptied field gives 0, a text that is no number NaN. */
   changer(valeur: number): void;
+  min?: number;
+  max?: number;
+  /** From `min` (from 0 without one); "any" allows every value. */
+  step?: number | 'any';
 };
 
+const lire = (texte: string) => nombreSouple(texte, { videVautZero: true }) ?? Number.NaN;
+
+/** A number as a French user writes it: a decimal comma. */
+const ecrire = (valeur: number) => (Number.isFinite(valeur) ? String(valeur).replace('.', ',') : '');
+
 /**
- * A number field that keeps what the user types: bound straight to a number, an emptied field
- * would jump back to "0" under the cursor and "5" typed after it would read "05".
+ * A number field that reads what a French user types: "2,5" as well as "2.5", blanks between
+ * digits dropped. It is a text field (the web view's number field refuses a decimal comma) that
+ * keeps the numeric keyboard and judges its own bounds and step, so that a form refuses it, in
+ * French, as it would refuse a number field. It keeps the text as typed: bound straight to a
+ * number, an emptied field would jump back to "0" under the cursor and "5" typed after it would
+ * read "05".
  */
-export function ChampNombre({ valeur, changer, ...attributs }: Props) {
-  const [texte, setTexte] = useState(() => String(valeur));
-  const affiche = (texte === '' ? 0 : Number(texte)) === valeur ? texte : String(valeur);
+export function ChampNombre({ valeur, changer, min, max, step, ...attributs }: Props) {
+  const [texte, setTexte] = useState(() => ecrire(valeur));
+  const champ = useRef<HTMLInputElement>(null);
+  const affiche = Object.is(lire(texte), valeur) ? texte : ecrire(valeur);
+  const refus = refusNombre(affiche, { min, max, step });
+
+  useLayoutEffect(() => {
+    champ.current?.setCustomValidity(refus ?? '');
+  }, [refus]);
+
+  const decimales = step === 'any' || step === undefined || !Number.isInteger(step) || !Number.isInteger(min ?? 0);
   return (
     <input
       {...attributs}
-      type="number"
+      ref={champ}
+      type="text"
+      inputMode={decimales ? 'decimal' : 'numeric'}
+      autoComplete="off"
       value={affiche}
       onChange={(event) => {
         setTexte(event.target.value);
-        changer(event.target.value === '' ? 0 : Number(event.target.value));
+        changer(lire(event.target.value));
       }}
     />
   );

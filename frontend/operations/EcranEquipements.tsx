@@ -30,6 +30,7 @@ import { LigneStatut } from './LigneStatut';
 import { Liste } from './Liste';
 import { cibleEdition, estFiche, ouTiret, type Fiche } from './registre.rules';
 import { useRegistre } from './useRegistre';
+import { Formulaire } from '../kit/Formulaire';
 
 const COLONNES_PARC = ['Code', 'Équipement', 'Catégorie', 'État', 'Affectation', 'Action'];
 const COLONNES_MAINTENANCES = ['Référence', 'Équipement', 'Date', 'Description', 'Statut'];
@@ -118,7 +119,7 @@ export function EcranEquipements() {
 
       <section className="panel">
         <h2>{enEdition === null ? 'Enregistrer un équipement' : `Modifier l'équipement ${enTexte(enEdition.code)}`}</h2>
-        <form className="formGrid" onSubmit={enregistrerEquipement}>
+        <Formulaire className="formGrid" onSubmit={enregistrerEquipement}>
           <label>
             Nom de l'équipement *
             <input
@@ -154,7 +155,7 @@ export function EcranEquipements() {
             enEdition={enEdition !== null}
             annuler={annulerModification}
           />
-        </form>
+        </Formulaire>
       </section>
 
       <LigneStatut message={message} ton="neutre" />
@@ -210,7 +211,7 @@ export function EcranEquipements() {
       <section className="panel">
         <h2>Planifier une maintenance</h2>
         <p>Consignez les interventions prévues, en cours ou terminées sur votre matériel.</p>
-        <form className="formGrid" onSubmit={enregistrerMaintenance}>
+        <Formulaire className="formGrid" onSubmit={enregistrerMaintenance}>
           <label>
             Équipement *
             <select
@@ -255,7 +256,7 @@ export function EcranEquipements() {
           <div className="formActions full">
             <button type="submit">Enregistrer la maintenance</button>
           </div>
-        </form>
+        </Formulaire>
       </section>
 
       <TableauRegistre

@@ -20,6 +20,7 @@ import { ActionsFormulaire } from './ActionsFormulaire';
 import { LigneStatut } from './LigneStatut';
 import { Liste } from './Liste';
 import { useRegistre } from './useRegistre';
+import { Formulaire } from '../kit/Formulaire';
 
 const COLONNES = ['Thème', 'Formateur', 'Lieu', 'Début', 'Fin', 'Statut', 'Actions'];
 
@@ -93,7 +94,7 @@ export function EcranFormations() {
 
       <section className="panel">
         <h2>{enEdition === null ? 'Nouvelle session de formation' : 'Modifier la session de formation'}</h2>
-        <form className="formGrid" onSubmit={enregistrerSession}>
+        <Formulaire className="formGrid" onSubmit={enregistrerSession}>
           <label>
             Thème *
             <input
@@ -144,7 +145,7 @@ export function EcranFormations() {
             annuler={annulerModification}
             libelleAnnuler="Annuler"
           />
-        </form>
+        </Formulaire>
         <LigneStatut message={message} ton="neutre" />
       </section>
 

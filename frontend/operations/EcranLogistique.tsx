@@ -25,6 +25,7 @@ import {
 } from './logistique.rules';
 import { useRegistre } from './useRegistre';
 import { useSuppressionEnLigne } from './useSuppressionEnLigne';
+import { Formulaire } from '../kit/Formulaire';
 
 const COLONNES = ['Date', 'Référence', 'Produit / Quantité', 'Trajet', 'Transporteur', 'Statut', 'Actions'];
 
@@ -116,7 +117,7 @@ export function EcranLogistique() {
       <section className="panel">
         <h2>{enEdition === null ? 'Nouvelle livraison' : 'Modifier une livraison'}</h2>
         <p>Les champs date, référence, produit et destination sont obligatoires.</p>
-        <form className="formGrid" onSubmit={enregistrerLivraison}>
+        <Formulaire className="formGrid" onSubmit={enregistrerLivraison}>
           <label htmlFor="log-date">
             Date de livraison
             <input
@@ -161,7 +162,7 @@ export function EcranLogistique() {
             enEdition={enEdition !== null}
             annuler={annulerModification}
           />
-        </form>
+        </Formulaire>
         <LigneStatut message={message} ton={message.includes('succès') ? 'succes' : 'avertissement'} />
       </section>
 

@@ -23,6 +23,7 @@ import {
 } from './qualite.rules';
 import { useRegistre } from './useRegistre';
 import { useSuppressionEnLigne } from './useSuppressionEnLigne';
+import { Formulaire } from '../kit/Formulaire';
 
 const COLONNES = ['Date', 'Produit / Lot', 'Résultat', 'Observations', 'Actions'];
 
@@ -110,7 +111,7 @@ export function EcranQualiteTracabilite() {
             ? 'Saisissez les informations du produit ou du lot à contrôler.'
             : 'Les changements seront appliqués au contrôle sélectionné.'}
         </p>
-        <form className="formGrid" onSubmit={enregistrerControle}>
+        <Formulaire className="formGrid" onSubmit={enregistrerControle}>
           <label htmlFor="qualite-date">
             Date du contrôle
             <input
@@ -153,7 +154,7 @@ export function EcranQualiteTracabilite() {
             enEdition={enEdition !== null}
             annuler={annulerModification}
           />
-        </form>
+        </Formulaire>
         <LigneStatut message={message.texte} ton={message.erreur ? 'erreur' : 'succes'} />
       </section>
 

@@ -23,6 +23,7 @@ import {
 } from './transformation.rules';
 import { useRegistre } from './useRegistre';
 import { useSuppressionEnLigne } from './useSuppressionEnLigne';
+import { Formulaire } from '../kit/Formulaire';
 
 const COLONNES = [
   'Date',
@@ -149,7 +150,7 @@ export function EcranTransformation() {
       <section className="panel">
         <h2>{enEdition === null ? 'Nouveau lot de transformation' : 'Modifier un lot'}</h2>
         <p>La date, la référence, la matière première et le produit fini sont obligatoires.</p>
-        <form className="formGrid" onSubmit={enregistrerLot}>
+        <Formulaire className="formGrid" onSubmit={enregistrerLot}>
           <label>
             Date de production
             <input type="date" required value={formulaire.date} onChange={(e) => changer('date', e.target.value)} />
@@ -176,7 +177,7 @@ export function EcranTransformation() {
             enEdition={enEdition !== null}
             annuler={annulerModification}
           />
-        </form>
+        </Formulaire>
         <LigneStatut
           message={message}
           ton={message.includes('succès') || message.includes('supprimé') ? 'succes' : 'avertissement'}

@@ -311,9 +311,9 @@ export function EcranCultures() {
             <label>
               Superficie (ha)
               <ChampNombre
-                min="0"
-                step="0.01"
-                valeur={Number.isFinite(saisie.superficie) ? saisie.superficie : 0}
+                min={0}
+                step={0.01}
+                valeur={saisie.superficie}
                 changer={(superficie) => changer({ superficie })}
               />
             </label>

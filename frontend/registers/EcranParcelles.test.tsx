@@ -121,6 +121,21 @@ describe('EcranParcelles: saving', () => {
     expect(localStorage.getItem('tivoro-parcelles-v1')).toBeNull();
   });
 
+  it('tells a refusal inside the open dialog too, the status line under its backdrop keeping it', async () => {
+    const user = userEvent.setup({ delay: null });
+    render(<EcranParcelles exploitations={fermes} />);
+    await creer(user, { Nom: 'Champ', 'Superficie (ha)': '1,5', 'Latitude GPS': '13,5', 'Longitude GPS': '2.1' });
+    const dialogue = screen.getByRole('dialog', { name: 'Nouvelle parcelle' });
+    const gps = 'Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.';
+    expect(within(dialogue).getByRole('alert').textContent).toBe(gps);
+    expect(statut()).toBe(gps);
+    await user.clear(within(dialogue).getByLabelText('Latitude GPS'));
+    await user.type(within(dialogue).getByLabelText('Latitude GPS'), '13.5');
+    await user.click(within(dialogue).getByRole('button', { name: 'Enregistrer' }));
+    expect(statut()).toBe('Enregistrement effectué.');
+    expect(stockees()).toMatchObject([{ nom: 'Champ', superficie: 1.5, latitude: '13.5' }]);
+  });
+
   it('never writes over a register that is not JSON, and says why', async () => {
     stocker('tivoro-parcelles-v1', '[{"id":"a", cassé');
     const user = userEvent.setup({ delay: null });

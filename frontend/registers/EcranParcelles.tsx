@@ -25,9 +25,12 @@ import {
   refusLiaisonsSuppression,
   refusSaisieParcelle,
   saisieDepuisParcelle,
+  superficieSaisie,
   type SaisieParcelle,
 } from './parcelles.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ChampNombre } from '../kit/ChampNombre';
+import { Formulaire } from '../kit/Formulaire';
 
 const ILLISIBLE =
   'Registre des parcelles illisible : enregistrement refusé pour protéger les données stockées. Réparez-le ou restaurez une sauvegarde.';
@@ -200,7 +203,7 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
           classe="producerModal"
           fermer={() => setDialogueOuvert(false)}
         >
-          <form className="formGrid producerForm" onSubmit={soumettre}>
+          <Formulaire className="formGrid producerForm" onSubmit={soumettre}>
             <label>
               Nom
               <input required value={saisie.nom} onChange={(e) => changer('nom', e.target.value)} />
@@ -218,13 +221,12 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
             </label>
             <label>
               Superficie (ha)
-              <input
-                type="number"
+              <ChampNombre
                 required
-                min="0.0001"
+                min={0.0001}
                 step="any"
-                value={saisie.superficie}
-                onChange={(e) => changer('superficie', e.target.value)}
+                valeur={superficieSaisie(saisie.superficie)}
+                changer={(valeur) => changer('superficie', String(valeur))}
               />
             </label>
             <label>
@@ -258,8 +260,14 @@ export function EcranParcelles({ exploitations }: { exploitations: Exploitation[
               Observations
               <textarea value={saisie.observations} onChange={(e) => changer('observations', e.target.value)} />
             </label>
+            {/* The status line lies under the dialog's backdrop: a refusal is told here too. */}
+            {statut !== '' && (
+              <p className="refusDialogue full" role="alert">
+                {statut}
+              </p>
+            )}
             <ActionsDialogue annuler={() => setDialogueOuvert(false)} valider="Enregistrer" />
-          </form>
+          </Formulaire>
         </Dialogue>
       )}
 

@@ -23,6 +23,7 @@ import {
   type FormulaireProducteur,
 } from './producteurs.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 const STATUTS = ['Tous', 'Actif', 'Inactif'];
 
@@ -162,7 +163,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
             classe="producerModal"
             fermer={() => setDialogueOuvert(false)}
           >
-            <form className="formGrid producerForm" onSubmit={enregistrerProducteur}>
+            <Formulaire className="formGrid producerForm" onSubmit={enregistrerProducteur}>
               {champ('Prénom', 'prenom', { required: true })}
               {champ('Nom', 'nom', { required: true })}
               <label>
@@ -203,7 +204,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
                 annuler={() => setDialogueOuvert(false)}
                 valider={producteurEnEdition !== null ? 'Enregistrer les modifications' : 'Créer le producteur'}
               />
-            </form>
+            </Formulaire>
           </Dialogue>
         )}
         {producteurASupprimer && (

@@ -1,6 +1,7 @@
 // Rules of the parcels register: codes, form checks, search and counters. No storage, no clock.
 import type { Exploitation, Parcelle } from '../data/types';
 import { champ, texte } from '../data/champs';
+import { nombreSouple } from '../data/nombres';
 
 /** What the parcel form holds; the area stays the typed text until the record is built. */
 export interface SaisieParcelle {
@@ -45,9 +46,9 @@ export function codeParcelleSuivant(parcelles: readonly unknown[]): string {
   return `PAR-${String(max + 1).padStart(4, '0')}`;
 }
 
-/** An empty number field counts as 0; anything else is read as the number input gives it. */
+/** An empty area field counts as 0; anything else is read as a typed quantity (a decimal comma too). */
 export function superficieSaisie(saisie: string): number {
-  return saisie.trim() === '' ? 0 : Number(saisie);
+  return nombreSouple(saisie, { videVautZero: true }) ?? Number.NaN;
 }
 
 // Plain decimal notation only: a decimal comma, "Infinity" or hexadecimal are not coordinates.

@@ -323,6 +323,17 @@ describe('sales', () => {
   }
   const valeur = (libelle: string) => espaces((dialogue().getByLabelText(libelle) as HTMLInputElement).value);
 
+  it('totals a quantity typed with a decimal comma, and 0 while the quantity is no number', async () => {
+    const user = ouvrir({ [STOCKS]: [article()] });
+    await preparer(user, '2,5', '1001');
+    expect(valeur('Total HT')).toBe('2 503 FCFA');
+    fireEvent.change(dialogue().getByLabelText('Quantité'), { target: { value: '2,5x' } });
+    expect(valeur('Total HT')).toBe('0 FCFA');
+    await user.click(dialogue().getByRole('button', { name: 'Valider la vente et sortir du stock' }));
+    expect(dialogue().getByRole('alert').textContent).toBe('Saisissez un nombre, par exemple 2,5.');
+    expect(stockage.donnees.has(VENTES)).toBe(false);
+  });
+
   it('follows the fields with both totals, records the sale with its breakdown and resets the form', async () => {
     const user = ouvrir({
       [STOCKS]: [article({ id: 'a0', code: 'STK-0002', quantite: 0 }), article()],

@@ -5,6 +5,7 @@ import type { RacineComplete } from '../kit/racine';
 import { ecrireClients } from './commercialisation.store';
 import { creerClient, saisieClientVide, type SaisieClient } from './clients.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 export interface DialogueClient {
   ouvrir(): void;
@@ -38,7 +39,7 @@ export function useDialogueClient(racine: RacineComplete): DialogueClient {
     const changer = (champs: Partial<SaisieClient>) => setSaisie((courante) => ({ ...courante, ...champs }));
     return (
       <Dialogue eyebrow="ÉTAPE 16E · COMMERCIALISATION" titre="Nouveau client" classe="producerModal" fermer={fermer}>
-        <form className="formGrid producerForm" onSubmit={enregistrerClient}>
+        <Formulaire className="formGrid producerForm" onSubmit={enregistrerClient}>
           <label className="full">
             Nom / raison sociale
             <input
@@ -77,7 +78,7 @@ export function useDialogueClient(racine: RacineComplete): DialogueClient {
             />
           </label>
           <ActionsDialogue annuler={fermer} valider="Enregistrer le client" />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }

@@ -17,6 +17,7 @@ import {
 } from './encaissements.rules';
 import { enregistrerEncaissement } from './encaissements.store';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 export interface DialogueEncaissement {
   ouvrir(vente: Vente): void;
@@ -67,7 +68,7 @@ export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaiss
           Total facture : <strong>{fcfa(totalDe(enPaiement))}</strong> · Déjà encaissé : <strong>{fcfa(paye)}</strong> ·
           Reste : <strong>{fcfa(reste)}</strong>
         </p>
-        <form className="formGrid producerForm" onSubmit={confirmerEncaissement}>
+        <Formulaire className="formGrid producerForm" onSubmit={confirmerEncaissement}>
           <label>
             Montant réellement reçu (FCFA)
             <ChampNombre
@@ -99,7 +100,7 @@ export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaiss
             reçu numéroté, sans mouvement de stock. Aucun paiement fictif pour les essais.
           </p>
           <ActionsDialogue annuler={fermer} valider="Confirmer l’encaissement réel" />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }

@@ -18,6 +18,7 @@ import {
   type SaisieVente,
 } from './ventes.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 export interface DialogueVente {
   ouvrir(): void;
@@ -84,15 +85,17 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
     const changer = (champs: Partial<SaisieVente>) => setSaisie((courante) => ({ ...courante, ...champs }));
     const vendables = articlesVendables(racine.articlesStock);
     const { taxes } = racine.parametresFiscaux;
+    // A quantity or price typed as no number yet (the form refuses it) totals 0, as an emptied field.
+    const brut = Number(saisie.quantite) * Number(saisie.prixUnitaire);
     const ventilation = calculerFiscalite(
-      Number(saisie.quantite) * Number(saisie.prixUnitaire),
+      Number.isFinite(brut) ? brut : 0,
       racine.parametresFiscaux,
       taxesSelectionnees,
     );
     const noms = racine.clients.map((client) => champ(client, 'nom')).filter((nom) => typeof nom === 'string');
     return (
       <Dialogue eyebrow="ÉTAPE 16E · COMMERCIALISATION" titre="Nouvelle vente" classe="producerModal" fermer={fermer}>
-        <form className="formGrid producerForm" onSubmit={enregistrerVente}>
+        <Formulaire className="formGrid producerForm" onSubmit={enregistrerVente}>
           <label className="full">
             Client
             <input
@@ -184,7 +187,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
             valider="Valider la vente et sortir du stock"
             desactive={vendables.length === 0}
           />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }

@@ -22,6 +22,7 @@ import {
   type FormulaireOperation,
 } from './finances.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { Formulaire } from '../kit/Formulaire';
 
 export function useEcranFinances(racine: RacineComplete): EcranRacine {
   const [recherche, setRecherche] = useState('');
@@ -90,7 +91,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
         classe="producerModal"
         fermer={fermer}
       >
-        <form className="formGrid producerForm" onSubmit={enregistrerOperation}>
+        <Formulaire className="formGrid producerForm" onSubmit={enregistrerOperation}>
           <label>
             Type
             <select value={formulaire.type} onChange={(event) => changer({ type: event.target.value })}>
@@ -147,7 +148,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
             />
           </label>
           <ActionsDialogue annuler={fermer} valider={edition ? 'Enregistrer les modifications' : 'Créer l’opération'} />
-        </form>
+        </Formulaire>
       </Dialogue>
     );
   }

@@ -4,6 +4,7 @@ import type { Racine } from '../kit/racine';
 import { ecrireStructure } from '../data/structure.store';
 import { typesStructure } from '../data/structure.rules';
 import type { Structure } from '../data/types';
+import { Formulaire } from '../kit/Formulaire';
 
 type ChampTexte = Exclude<keyof Structure, 'type'>;
 
@@ -45,7 +46,7 @@ export function DialogueStructure({ racine, fermer }: { racine: Racine; fermer: 
 
   return (
     <Dialogue eyebrow="CONFIGURATION" titre="Votre structure" fermer={fermer}>
-      <form onSubmit={enregistrerStructure}>
+      <Formulaire onSubmit={enregistrerStructure}>
         <div className="formGrid">
           {texte('nom', 'Nom de la structure')}
           <label>
@@ -72,7 +73,7 @@ export function DialogueStructure({ racine, fermer }: { racine: Racine; fermer: 
           </button>
           <button type="submit">Enregistrer</button>
         </div>
-      </form>
+      </Formulaire>
     </Dialogue>
   );
 }

@@ -15,6 +15,7 @@ import {
 import type { Utilisateur } from '../data/types';
 import { ecrireUtilisateurs, lireUtilisateurs } from './utilisateurs.store';
 import { texte } from '../data/champs';
+import { Formulaire } from '../kit/Formulaire';
 
 const styleEntete: CSSProperties = {
   background: 'linear-gradient(110deg, #075c39, #148252)',
@@ -236,7 +237,7 @@ export function EcranUtilisateurs() {
       {formulaireVisible && (
         <section className="panel">
           <h2 style={{ marginTop: 0 }}>{idEdite === null ? 'Créer un utilisateur' : "Modifier l'utilisateur"}</h2>
-          <form className="formGrid producerForm" onSubmit={enregistrerUtilisateur}>
+          <Formulaire className="formGrid producerForm" onSubmit={enregistrerUtilisateur}>
             {champsTexte.map(({ label, champ }) => (
               <label key={champ}>
                 {label}
@@ -268,7 +269,7 @@ export function EcranUtilisateurs() {
                 Annuler
               </button>
             </div>
-          </form>
+          </Formulaire>
         </section>
       )}
     </div>

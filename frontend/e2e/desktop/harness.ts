@@ -303,6 +303,24 @@ export class DesktopApp {
     await request('DELETE', this.url('/actions'));
   }
 
+  /** The element that `script` (a function body) returns, as WebDriver names it. */
+  async element(script: string, ...args: unknown[]): Promise<string> {
+    const reference = await this.execute<Record<string, string> | null>(script, ...args);
+    if (!reference) throw new Error(`No element for: ${script}`);
+    return Object.values(reference)[0];
+  }
+
+  /** Clicks an element with the window's pointer, as a user does. */
+  async click(element: string): Promise<void> {
+    await request('POST', this.url(`/element/${element}/click`), {});
+  }
+
+  /** Empties a field, then types `text` into it with the window's keyboard, key after key. */
+  async type(element: string, text: string): Promise<void> {
+    await request('POST', this.url(`/element/${element}/clear`), {});
+    await request('POST', this.url(`/element/${element}/value`), { text });
+  }
+
   title(): Promise<string> {
     return request('GET', this.url('/title')) as Promise<string>;
   }
