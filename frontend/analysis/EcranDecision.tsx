@@ -14,24 +14,25 @@ import {
   lireRecoltes,
 } from '../data/lecteurs';
 import { formatNombre } from '../data/nombres';
+import { CLES } from '../data/registres';
 import { calculerDecision, domainesDecision, sourcesDecision, type CleDecision } from './decision.rules';
 import { lireSource, type Source } from './sources';
 import { Chiffre } from '../kit/Chiffre';
 import { Tableau } from '../kit/TableauRegistre';
 
 const LECTEURS: Record<CleDecision, Parameters<typeof lireSource>[0]> = {
-  'tivoro-producteurs-v1': lireProducteurs,
-  'tivoro-exploitations-v1': lireExploitations,
-  'tivoro-parcelles-v1': lireParcellesEnregistrees,
-  'tivoro-cultures-v1': lireCulturesEnregistrees,
-  'tivoro-recoltes-v1': lireRecoltes,
-  'tivoro-stocks-v1': lireArticlesStock,
-  'tivoro-equipements-phase18-v1': lireEquipements,
-  'tivoro-rh-phase19-test-v1': lireEmployes,
-  'tivoro-formations-v1': lireFormations,
-  'tivoro-qualite-v1': lireControlesQualite,
-  'tivoro-logistique-v1': lireLivraisons,
-  'tivoro-transformation-v1': lireLotsTransformation,
+  [CLES.producteurs]: lireProducteurs,
+  [CLES.exploitations]: lireExploitations,
+  [CLES.parcelles]: lireParcellesEnregistrees,
+  [CLES.cultures]: lireCulturesEnregistrees,
+  [CLES.recoltes]: lireRecoltes,
+  [CLES.stocks]: lireArticlesStock,
+  [CLES.equipements]: lireEquipements,
+  [CLES.employes]: lireEmployes,
+  [CLES.formations]: lireFormations,
+  [CLES.qualite]: lireControlesQualite,
+  [CLES.livraisons]: lireLivraisons,
+  [CLES.lotsTransformation]: lireLotsTransformation,
 };
 
 function lireSources(): Record<CleDecision, Source> {

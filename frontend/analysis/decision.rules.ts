@@ -1,22 +1,23 @@
 // The decision counters: records per register and a few operational figures. States are compared
 // exactly as stored, so case, accents and blanks count.
 import { champ } from '../data/champs';
+import { CLES } from '../data/registres';
 import { lotsUtilisables, rendementMoyen } from './rendement.rules';
 import type { Source } from './sources';
 
 export const sourcesDecision = [
-  { titre: 'Producteurs', cle: 'tivoro-producteurs-v1', categorie: 'Production' },
-  { titre: 'Exploitations', cle: 'tivoro-exploitations-v1', categorie: 'Production' },
-  { titre: 'Parcelles', cle: 'tivoro-parcelles-v1', categorie: 'Production' },
-  { titre: 'Cultures', cle: 'tivoro-cultures-v1', categorie: 'Production' },
-  { titre: 'Récoltes', cle: 'tivoro-recoltes-v1', categorie: 'Production' },
-  { titre: 'Stocks', cle: 'tivoro-stocks-v1', categorie: 'Production' },
-  { titre: 'Équipements', cle: 'tivoro-equipements-phase18-v1', categorie: 'Organisation' },
-  { titre: 'Ressources humaines', cle: 'tivoro-rh-phase19-test-v1', categorie: 'Organisation' },
-  { titre: 'Formations', cle: 'tivoro-formations-v1', categorie: 'Organisation' },
-  { titre: 'Qualité', cle: 'tivoro-qualite-v1', categorie: 'Opérations' },
-  { titre: 'Logistique', cle: 'tivoro-logistique-v1', categorie: 'Opérations' },
-  { titre: 'Transformation', cle: 'tivoro-transformation-v1', categorie: 'Opérations' },
+  { titre: 'Producteurs', cle: CLES.producteurs, categorie: 'Production' },
+  { titre: 'Exploitations', cle: CLES.exploitations, categorie: 'Production' },
+  { titre: 'Parcelles', cle: CLES.parcelles, categorie: 'Production' },
+  { titre: 'Cultures', cle: CLES.cultures, categorie: 'Production' },
+  { titre: 'Récoltes', cle: CLES.recoltes, categorie: 'Production' },
+  { titre: 'Stocks', cle: CLES.stocks, categorie: 'Production' },
+  { titre: 'Équipements', cle: CLES.equipements, categorie: 'Organisation' },
+  { titre: 'Ressources humaines', cle: CLES.employes, categorie: 'Organisation' },
+  { titre: 'Formations', cle: CLES.formations, categorie: 'Organisation' },
+  { titre: 'Qualité', cle: CLES.qualite, categorie: 'Opérations' },
+  { titre: 'Logistique', cle: CLES.livraisons, categorie: 'Opérations' },
+  { titre: 'Transformation', cle: CLES.lotsTransformation, categorie: 'Opérations' },
 ] as const;
 
 export type CleDecision = (typeof sourcesDecision)[number]['cle'];
@@ -26,9 +27,9 @@ const compter = (lignes: readonly object[], champNom: string, valeur: string) =>
   lignes.filter((ligne) => champ(ligne, champNom) === valeur).length;
 
 export function calculerDecision(sources: Readonly<Record<CleDecision, Source>>) {
-  const livraisons = sources['tivoro-logistique-v1'].lignes;
-  const lots = sources['tivoro-transformation-v1'].lignes;
-  const controles = sources['tivoro-qualite-v1'].lignes;
+  const livraisons = sources[CLES.livraisons].lignes;
+  const lots = sources[CLES.lotsTransformation].lignes;
+  const controles = sources[CLES.qualite].lignes;
   const utilisables = lotsUtilisables(lots);
   const lignes = sourcesDecision.map((source) => ({ ...source, ...sources[source.cle] }));
   return {

@@ -1,7 +1,7 @@
 // The public readers of the registers: every module reads another module's register through
 // these, never by its key. Each reads its key afresh on every call and never caches, so a handler
 // that needs the stored state just before a write simply calls it again.
-import { CLES } from './registres';
+import { CLES, type ElementDe, type NomListe } from './registres';
 import {
   lireRegistre,
   lireRegistreAvecId,
@@ -30,36 +30,34 @@ import type {
   SessionFormation,
 } from './typesOperations';
 
-export const lireProducteurs = (options?: OptionsLecture): Lecture<Producteur> =>
-  lireRegistre<Producteur>(CLES.producteurs, options);
+/** The list entry `nom`, read leniently, its records typed as the key map says. */
+function lireListe<N extends NomListe>(nom: N, options?: OptionsLecture): Lecture<ElementDe<N>> {
+  return lireRegistre<ElementDe<N>>(CLES[nom], options);
+}
+
+export const lireProducteurs = (options?: OptionsLecture): Lecture<Producteur> => lireListe('producteurs', options);
 export const lireExploitations = (options?: OptionsLecture): Lecture<Exploitation> =>
-  lireRegistre<Exploitation>(CLES.exploitations, options);
-export const lireRecoltes = (options?: OptionsLecture): Lecture<Recolte> =>
-  lireRegistre<Recolte>(CLES.recoltes, options);
-export const lireArticlesStock = (options?: OptionsLecture): Lecture<ArticleStock> =>
-  lireRegistre<ArticleStock>(CLES.stocks, options);
+  lireListe('exploitations', options);
+export const lireRecoltes = (options?: OptionsLecture): Lecture<Recolte> => lireListe('recoltes', options);
+export const lireArticlesStock = (options?: OptionsLecture): Lecture<ArticleStock> => lireListe('stocks', options);
 export const lireMouvementsStock = (options?: OptionsLecture): Lecture<MouvementStock> =>
-  lireRegistre<MouvementStock>(CLES.mouvements, options);
+  lireListe('mouvements', options);
 
 // The operations registers, read leniently: what their owners store is not checked field by field.
 export const lireLotsTransformation = (options?: OptionsLecture): Lecture<LotTransformation> =>
-  lireRegistre<LotTransformation>(CLES.lotsTransformation, options);
+  lireListe('lotsTransformation', options);
 export const lireControlesQualite = (options?: OptionsLecture): Lecture<ControleQualite> =>
-  lireRegistre<ControleQualite>(CLES.qualite, options);
-export const lireLivraisons = (options?: OptionsLecture): Lecture<Livraison> =>
-  lireRegistre<Livraison>(CLES.livraisons, options);
-export const lireEquipements = (options?: OptionsLecture): Lecture<Equipement> =>
-  lireRegistre<Equipement>(CLES.equipements, options);
-export const lireEmployes = (options?: OptionsLecture): Lecture<Employe> =>
-  lireRegistre<Employe>(CLES.employes, options);
-export const lireFormations = (options?: OptionsLecture): Lecture<SessionFormation> =>
-  lireRegistre<SessionFormation>(CLES.formations, options);
+  lireListe('qualite', options);
+export const lireLivraisons = (options?: OptionsLecture): Lecture<Livraison> => lireListe('livraisons', options);
+export const lireEquipements = (options?: OptionsLecture): Lecture<Equipement> => lireListe('equipements', options);
+export const lireEmployes = (options?: OptionsLecture): Lecture<Employe> => lireListe('employes', options);
+export const lireFormations = (options?: OptionsLecture): Lecture<SessionFormation> => lireListe('formations', options);
 
 /** The parcels and crops as plain records, for the screens that only count them. */
 export const lireParcellesEnregistrees = (options?: OptionsLecture): Lecture<Parcelle> =>
-  lireRegistre<Parcelle>(CLES.parcelles, options);
+  lireListe('parcelles', options);
 export const lireCulturesEnregistrees = (options?: OptionsLecture): Lecture<CultureEnregistree> =>
-  lireRegistre<CultureEnregistree>(CLES.cultures, options);
+  lireListe('cultures', options);
 
 export interface RegistreParcelles {
   /** The parcels that can be shown and linked to: records with a text id and name. */
@@ -80,7 +78,7 @@ export function lireParcelles(): RegistreParcelles {
 }
 
 /** The recorded crops that can be linked to: objects with a text id, in stored order. */
-export const lireCultures = (): CultureEnregistree[] => lireRegistreAvecId<CultureEnregistree>(CLES.cultures);
+export const lireCultures = (): CultureEnregistree[] => lireRegistreAvecId<ElementDe<'cultures'>>(CLES.cultures);
 
 /**
  * The crops as a link check counts them: unreadable when any element is not a record. Crops not
@@ -89,9 +87,9 @@ export const lireCultures = (): CultureEnregistree[] => lireRegistreAvecId<Cultu
 export function lireCulturesPourLiens(): Result<Partial<CultureEnregistree>[]> {
   const texte = lireTexte(CLES.cultures);
   const cle = texte === null || texte === '' ? CLES.culturesAncien : CLES.cultures;
-  return lireRegistreStrict<Partial<CultureEnregistree>>(cle);
+  return lireRegistreStrict<Partial<ElementDe<'cultures'>>>(cle);
 }
 
 /** The harvests as a link check counts them: unreadable when any element is not a record. */
 export const lireRecoltesPourLiens = (): Result<Partial<Recolte>[]> =>
-  lireRegistreStrict<Partial<Recolte>>(CLES.recoltes);
+  lireRegistreStrict<Partial<ElementDe<'recoltes'>>>(CLES.recoltes);

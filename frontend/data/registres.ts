@@ -141,3 +141,9 @@ type Cles = { readonly [N in NomRegistre]: (typeof REGISTRES)[N]['cle'] };
 export const CLES: Cles = Object.freeze(
   Object.fromEntries(Object.entries(REGISTRES).map(([nom, entree]) => [nom, entree.cle])) as Cles,
 );
+
+/** The entries that hold a list of records. */
+export type NomListe = { [N in NomRegistre]: Contenus[N] extends readonly unknown[] ? N : never }[NomRegistre];
+
+/** One record of the list entry `N`, as `Contenus` gives it. */
+export type ElementDe<N extends NomListe> = Contenus[N] extends readonly (infer E)[] ? E : never;
