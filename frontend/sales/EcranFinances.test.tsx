@@ -1,7 +1,8 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../data/storage';
+import { installerStockage, lireRegistre } from '../data/storage';
+import type { Encaissement } from '../data/typesCommerciaux';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import type { RacineComplete } from '../kit/racine';
 import { RacineDeTest, type DirectsDeTest } from '../kit/RacineDeTest';
@@ -140,7 +141,7 @@ describe('the finance journal', () => {
         registres: {
           clients: [],
           ventes: [],
-          encaissements: [paiement],
+          encaissements: lireRegistre<Encaissement>('tivoro-commercialisation-encaissements-v1').liste,
           parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
         },
         illisibles: [],
