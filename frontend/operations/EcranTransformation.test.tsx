@@ -99,7 +99,10 @@ describe('EcranTransformation: saving', () => {
 
   it('edits in place with the same id, the record being the form as it stands with its id', () => {
     // Stored by another program: the id first, a property the form does not have, a number.
-    ouvrir([lot('t1', 'TR-1'), { id: 't2', ...lot('t2', 'TR-2', { lotParent: 'TR-0', quantiteEntree: 100 }) }]);
+    ouvrir([
+      lot('t1', 'TR-1'),
+      Object.assign({ id: 't2' }, lot('t2', 'TR-2', { lotParent: 'TR-0', quantiteEntree: 100 })),
+    ]);
     cliquer('Modifier', ligne('TR-2'));
     expect(screen.getByRole('heading', { name: 'Modifier un lot' })).toBeTruthy();
     remplir({ 'Quantité sortante': '30', Statut: 'Terminée' });
