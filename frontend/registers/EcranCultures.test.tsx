@@ -107,22 +107,8 @@ describe('EcranCultures: loading', () => {
     const reportees = stockees();
     expect(reportees).toHaveLength(3);
     const [mil, riz, sorgho] = reportees;
-    expect(Object.keys(mil)).toEqual([
-      'id',
-      'code',
-      'culture',
-      'parcelle',
-      'parcelleId',
-      'campagne',
-      'superficie',
-      'dateSemis',
-      'variete',
-      'statut',
-      'observations',
-      'createdAt',
-      'updatedAt',
-      'lot',
-    ]);
+    // The fields in the record's order, then what the screen does not know.
+    expect(Object.keys(mil)).toEqual([...Object.keys(culture({})), 'lot']);
     expect(mil).toMatchObject({ code: 'CUL-0001', parcelleId: 'p1', superficie: 'abc', lot: 'B12' });
     expect(mil.id).toMatch(/^[0-9a-f-]{36}$/);
     expect(riz).toMatchObject({ id: 'r7', code: 'CUL-0002', campagne: '2024', createdAt: '2024-05-01T00:00:00.000Z' });
