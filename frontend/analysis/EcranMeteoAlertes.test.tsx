@@ -75,7 +75,7 @@ describe('weather screen', () => {
     expect(screen.getByRole('heading', { name: 'Niamey, Niger' })).toBeTruthy();
     expect(screen.getByText('Coordonnées : 13,5°, 2,1°')).toBeTruthy();
     expect((await screen.findByRole('alert')).textContent).toBe(
-      'Connexion indisponible : Failed to fetch Aucune prévision en cache.',
+      'Connexion indisponible : Service météo injoignable. Aucune prévision en cache.',
     );
     expect(
       screen.getByText(

@@ -14,13 +14,10 @@ import {
   libelleVille,
   resultatsRecherche,
   serieJournaliere,
+  texteEchecMeteo,
   villeMeteoParDefaut,
 } from './meteo.rules';
 import { ecrireCacheMeteo, ecrireVilleMeteo, lireCacheMeteo, lireVilleMeteo } from './meteo.store';
-
-function messageDe(erreur: unknown): string {
-  return texte(champ(erreur, 'message')) || (typeof erreur === 'string' ? erreur : '') || 'Connexion météo impossible.';
-}
 
 export function EcranMeteoAlertes() {
   const [ville, setVille] = useState<VilleMeteo>(() => lireVilleMeteo() ?? villeMeteoParDefaut);
@@ -43,7 +40,7 @@ export function EcranMeteoAlertes() {
       if (!ecrit.ok) throw new Error(ecrit.error);
       setCache(nouveau);
     } catch (echec) {
-      setErreur(messageDe(echec));
+      setErreur(texteEchecMeteo(echec));
     } finally {
       setChargement(false);
     }

@@ -7,6 +7,7 @@ import {
   formatMesure,
   libelleCodeMeteo,
   resultatsRecherche,
+  texteEchecMeteo,
 } from './meteo.rules';
 
 const septJours = (valeur: number | null, autres: number) => [valeur, autres, autres, autres, autres, autres, autres];
@@ -137,5 +138,31 @@ describe('shapes accepted from storage and from the services', () => {
     };
     expect(resultatsRecherche(reponse).map((r) => r.name)).toEqual(['Agadez', 'Zinder']);
     expect(resultatsRecherche({})).toEqual([]);
+  });
+});
+
+describe('texteEchecMeteo', () => {
+  it.each([
+    { cas: 'WebKit offline', erreur: new TypeError('Load failed'), texte: 'Service météo injoignable.' },
+    { cas: 'Chromium offline', erreur: new TypeError('Failed to fetch'), texte: 'Service météo injoignable.' },
+    {
+      cas: 'the time limit',
+      erreur: new DOMException('The operation was aborted.', 'AbortError'),
+      texte: 'Le service météo n’a pas répondu dans les 15 secondes.',
+    },
+    {
+      cas: 'a body that is not JSON',
+      erreur: new SyntaxError("JSON Parse error: Unrecognized token '<'"),
+      texte: 'Réponse météo illisible.',
+    },
+    {
+      cas: 'a failure of its own',
+      erreur: new Error('Service météo indisponible (HTTP 503).'),
+      texte: 'Service météo indisponible (HTTP 503).',
+    },
+    { cas: 'a text', erreur: 'Réponse météo incomplète.', texte: 'Réponse météo incomplète.' },
+    { cas: 'no message', erreur: new Error(''), texte: 'Connexion météo impossible.' },
+  ])('tells $cas in French', ({ erreur, texte }) => {
+    expect(texteEchecMeteo(erreur)).toBe(texte);
   });
 });

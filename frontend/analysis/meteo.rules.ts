@@ -27,6 +27,24 @@ export function estCacheMeteo(valeur: unknown): valeur is CacheMeteo {
   return estObjet(valeur) && estVilleMeteo(valeur.ville) && estObjet(valeur.meteo) && typeof valeur.date === 'string';
 }
 
+export const ECHEC_RESEAU_METEO = 'Service météo injoignable.';
+export const ECHEC_DELAI_METEO = 'Le service météo n’a pas répondu dans les 15 secondes.';
+export const ECHEC_CORPS_METEO = 'Réponse météo illisible.';
+
+/**
+ * The French text of a failed forecast load, one sentence. The web engine's own texts for a
+ * network failure, an expired time limit or a body that is not JSON are in English and differ
+ * from one engine to another: those failures are told by their kind, every other by its message.
+ */
+export function texteEchecMeteo(erreur: unknown): string {
+  const nom = champ(erreur, 'name');
+  if (nom === 'AbortError' || nom === 'TimeoutError') return ECHEC_DELAI_METEO;
+  // What fetch rejects with when no answer comes (WebKit: "Load failed", Chromium: "Failed to fetch").
+  if (erreur instanceof TypeError) return ECHEC_RESEAU_METEO;
+  if (erreur instanceof SyntaxError) return ECHEC_CORPS_METEO;
+  return texte(champ(erreur, 'message')) || (typeof erreur === 'string' ? erreur : '') || 'Connexion météo impossible.';
+}
+
 /** A figure with at most one decimal and its unit suffix (" °C"); "—" when there is no number. */
 export function formatMesure(valeur: unknown, suffixe = ''): string {
   return estNombre(valeur) ? `${formatNombre(valeur, { decimales: 1 })}${suffixe}` : '—';

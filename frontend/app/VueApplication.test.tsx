@@ -80,7 +80,7 @@ describe('root view frame', () => {
   });
 
   it('stops start-up with the message and draws no frame', () => {
-    const cles = { 'tivoro-recoltes-entrees-stock-v1': '{"pas":"une liste"}' };
+    const cles = { 'tivoro-recoltes-entrees-stock-v1': '[{"pas du JSON' };
     const stockage = installerStockageDeTest(cles);
     render(<VueApplication />);
     expect(screen.getByRole('alert').textContent).toContain(

@@ -56,11 +56,6 @@ describe('start-up load', () => {
       message: 'Journal récolte invalide',
     },
     {
-      cas: 'a posting register holding an object',
-      cles: { 'tivoro-recoltes-entrees-stock-v1': '{"recolteId":"r"}' },
-      message: 'Registre des entrées récoltes illisible : ne pas poursuivre',
-    },
-    {
       cas: 'a posting register that is not JSON',
       cles: { 'tivoro-recoltes-entrees-stock-v1': 'abc' },
       message: 'Registre des entrées récoltes illisible : ne pas poursuivre',

@@ -190,6 +190,25 @@ describe('restoring a verified backup', () => {
     });
   });
 
+  it('keeps an entry whose key names an object member in the safety copy, and restores every such entry', async () => {
+    const speciales = (valeur: string) =>
+      Object.fromEntries(['__proto__', 'constructor', 'toString'].map((cle) => [cle, valeur]));
+    const stockage = installerStockageDeTest({ ...speciales('avant'), ...TENUE });
+    const invoke = installerPontDeTest();
+    const restauree = await verifiee({ ...speciales('[1]'), ...DONNEES });
+    expect(restauree).toMatchObject({ tables: 6, enregistrements: 5 });
+    await restaurerSauvegarde(restauree);
+    const copie = JSON.parse(invoke.mock.calls[0][1].contenu) as Sauvegarde;
+    expect(copie.donnees).toEqual(speciales('avant'));
+    expect(Object.keys(copie.donnees)).toEqual(['__proto__', 'constructor', 'toString']);
+    expect(stockage.instantane()).toEqual({
+      ...speciales('[1]'),
+      ...DONNEES,
+      ...TENUE,
+      'tivoro-sauvegarde-derniere': copie.creeLe,
+    });
+  });
+
   it('takes no safety copy when nothing but the bookkeeping is stored', async () => {
     const stockage = installerStockageDeTest(TENUE);
     const invoke = installerPontDeTest();

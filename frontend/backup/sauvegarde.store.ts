@@ -31,21 +31,23 @@ export function clesSauvegardees(): string[] {
   return toutesLesCles().filter(estCleCopiee).sort();
 }
 
+// `donnees` is built from its entries, never by assignment: a key such as "__proto__" would set
+// the object's prototype instead of becoming a member, and its entry would be left out.
+
 /** The records that a backup made now would hold. */
 export function enregistrementsActuels(): number {
-  const donnees: Record<string, string> = {};
-  for (const cle of clesSauvegardees()) donnees[cle] = lireTexte(cle) ?? '';
-  return compterEnregistrements(donnees);
+  return compterEnregistrements(Object.fromEntries(clesSauvegardees().map((cle) => [cle, lireTexte(cle) ?? ''])));
 }
 
 /** The document of the whole of storage now. Storage is read before the first wait. */
 export async function construireSauvegarde(): Promise<Sauvegarde> {
-  const donnees: Record<string, string> = {};
-  for (const cle of clesSauvegardees()) {
-    const lu = lireTexteOuEchec(cle);
-    if (!lu.ok) throw new Error(lu.error);
-    donnees[cle] = lu.value ?? '';
-  }
+  const donnees: Record<string, string> = Object.fromEntries(
+    clesSauvegardees().map((cle) => {
+      const lu = lireTexteOuEchec(cle);
+      if (!lu.ok) throw new Error(lu.error);
+      return [cle, lu.value ?? ''];
+    }),
+  );
   const creeLe = new Date().toISOString();
   const enregistrements = compterEnregistrements(donnees);
   const controle = await empreinteDonnees(donnees);

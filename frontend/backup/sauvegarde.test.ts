@@ -86,6 +86,23 @@ describe('backup document', () => {
     expect((JSON.parse(texte) as Sauvegarde).donnees['tivoro-notes']).toBe(valeur);
   });
 
+  it('copies, counts and controls an entry whatever its key, names of object members included', async () => {
+    const cles = ['__proto__', 'constructor', 'hasOwnProperty', 'toString', 'valueOf'];
+    installerStockageDeTest(
+      Object.fromEntries([...cles.map((cle, rang) => [cle, `[${rang}]`]), ['tivoro-a', '[1,2]']]),
+    );
+    const sauvegarde = await construireSauvegarde();
+    const texte =
+      '{"__proto__":"[0]","constructor":"[1]","hasOwnProperty":"[2]","tivoro-a":"[1,2]","toString":"[3]","valueOf":"[4]"}';
+    expect(JSON.stringify(sauvegarde.donnees)).toBe(texte);
+    expect(JSON.stringify(sauvegarde)).toContain(
+      `"enregistrements":7,"controle":"${sauvegarde.controle}","donnees":${texte}}`,
+    );
+    const empreinte = new Uint8Array(await crypto.subtle.digest('SHA-256', new TextEncoder().encode(texte)));
+    expect(sauvegarde.controle).toBe(Array.from(empreinte, (o) => o.toString(16).padStart(2, '0')).join(''));
+    expect(enregistrementsActuels()).toBe(7);
+  });
+
   it('rejects with the storage failure when an entry cannot be read', async () => {
     const stockage = installerStockageDeTest({ 'tivoro-producteurs-v1': PRODUCTEURS });
     stockage.getItem = () => {

@@ -148,6 +148,13 @@ describe('entrerRecolteEnStock', () => {
       message: 'Registre des entrées récoltes illisible : ne pas poursuivre',
     },
     {
+      cas: 'postings not an array (read as empty at start-up)',
+      entrees: [],
+      stocke: { [ENTREES]: '{"a":1}' },
+      champs: {},
+      message: 'Registre des entrées récoltes illisible : ne pas poursuivre',
+    },
+    {
       cas: 'stock register not an array',
       entrees: [],
       stocke: { [STOCKS]: '{"id":"a0"}' },

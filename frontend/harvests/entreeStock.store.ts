@@ -9,7 +9,7 @@ import {
   ERREUR_STOCKS_ILLISIBLES,
   journalEntreeStock,
   journalStockEnAttente,
-  lireEntreesStock,
+  lireEntreesStockPourEcriture,
 } from './journalStock';
 import { construireEntree, refusAvantLecture } from './entreeStock.rules';
 
@@ -47,7 +47,7 @@ export function entrerRecolteEnStock(recolte: Recolte, contexte: ContexteEntree)
   // Nothing is written over a register that cannot be read: the user is told which one.
   let entrees: EntreeStockRecolte[];
   try {
-    entrees = lireEntreesStock();
+    entrees = lireEntreesStockPourEcriture();
   } catch (erreur) {
     return refus(erreur instanceof Error ? erreur.message : String(erreur));
   }

@@ -3,7 +3,7 @@
 import { champ } from '../data/champs';
 import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
 import { CLES } from '../data/registres';
-import { lireRegistrePourEcriture, lireTexte } from '../data/storage';
+import { lireRegistrePourEcriture, lireTexte, lireTexteOuEchec } from '../data/storage';
 import type { EntreeStockRecolte, JournalEntreeStock } from '../data/types';
 
 export const ERREUR_ENTREES_ILLISIBLES = 'Registre des entrées récoltes illisible : ne pas poursuivre';
@@ -22,10 +22,25 @@ export class ErreurEntreeStock extends Error {
 }
 
 /**
- * The posting register, newest first. Any stored value other than a JSON array is unreadable and
- * throws: read as empty it would unlock every harvest already in stock.
+ * The posting register, newest first. A storage read that fails, or text that is not JSON, throws:
+ * read as empty it would unlock every harvest already in stock. Any JSON value other than an
+ * array reads as an empty list, and is still never written over (`lireEntreesStockPourEcriture`).
  */
 export function lireEntreesStock(): EntreeStockRecolte[] {
+  const lu = lireTexteOuEchec(CLES.entreesStock);
+  if (!lu.ok) throw new ErreurEntreeStock(ERREUR_ENTREES_ILLISIBLES);
+  if (lu.value === null || lu.value === '') return [];
+  let valeur: unknown;
+  try {
+    valeur = JSON.parse(lu.value);
+  } catch {
+    throw new ErreurEntreeStock(ERREUR_ENTREES_ILLISIBLES);
+  }
+  return Array.isArray(valeur) ? (valeur as EntreeStockRecolte[]) : [];
+}
+
+/** The posting register before a posting is added to it: anything but a JSON array throws. */
+export function lireEntreesStockPourEcriture(): EntreeStockRecolte[] {
   const lu = lireRegistrePourEcriture<EntreeStockRecolte>(CLES.entreesStock);
   if (!lu.ok) throw new ErreurEntreeStock(ERREUR_ENTREES_ILLISIBLES);
   return lu.value;

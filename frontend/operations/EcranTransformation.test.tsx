@@ -97,17 +97,20 @@ describe('EcranTransformation: saving', () => {
     expect(statut()).toBeNull();
   });
 
-  it('edits in place with the same id, keeping what the form does not show', () => {
-    ouvrir([lot('t1', 'TR-1'), lot('t2', 'TR-2', { lotParent: 'TR-0' })]);
+  it('edits in place with the same id, the record being the form as it stands with its id', () => {
+    // Stored by another program: the id first, a property the form does not have, a number.
+    ouvrir([
+      lot('t1', 'TR-1'),
+      Object.assign({ id: 't2' }, lot('t2', 'TR-2', { lotParent: 'TR-0', quantiteEntree: 100 })),
+    ]);
     cliquer('Modifier', ligne('TR-2'));
     expect(screen.getByRole('heading', { name: 'Modifier un lot' })).toBeTruthy();
     remplir({ 'Quantité sortante': '30', Statut: 'Terminée' });
     cliquer('Enregistrer les modifications');
     expect(statut()?.textContent).toBe('Lot modifié avec succès.');
-    expect(JSON.parse(stocke() ?? '')).toEqual([
-      lot('t1', 'TR-1'),
-      lot('t2', 'TR-2', { lotParent: 'TR-0', quantiteSortie: '30', statut: 'Terminée' }),
-    ]);
+    expect(stocke()).toBe(
+      JSON.stringify([lot('t1', 'TR-1'), lot('t2', 'TR-2', { quantiteSortie: '30', statut: 'Terminée' })]),
+    );
     expect(screen.getByRole('heading', { name: 'Nouveau lot de transformation' })).toBeTruthy();
   });
 

@@ -76,12 +76,14 @@ export function EcranTransformation() {
     event.preventDefault();
     const refus = refusLot(formulaire);
     if (refus) return setMessage(refus);
+    // The record is the form's fields as they stand, with its id: an edit replaces the stored lot.
+    const lot = { ...formulaire, id: enEdition ?? crypto.randomUUID() };
     const suivante =
       enEdition === null
-        ? registre.ajouter({ ...formulaire, id: crypto.randomUUID() }, true)
+        ? registre.ajouter(lot, true)
         : registre.remplacer(
-            (lot) => lot.id === enEdition,
-            (lot) => ({ ...lot, ...formulaire }),
+            (stocke) => stocke.id === enEdition,
+            () => lot,
           );
     const ecrit = registre.ecrire(suivante, ECHEC);
     if (!ecrit.ok) return setMessage(ecrit.error);

@@ -1,7 +1,9 @@
 import { cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { lireCultures } from '../data/lecteurs';
 import { installerStockage } from '../data/storage';
+import type { CultureEnregistree } from '../data/types';
 import { EcranCultures } from './EcranCultures';
 
 const CLE = 'tivoro-cultures-v1';
@@ -50,7 +52,7 @@ afterEach(() => {
 });
 
 describe('EcranCultures: loading', () => {
-  it('carries the older key over at the first save, numbering code-less crops after the stored codes', async () => {
+  it('carries the older key over when it opens, numbering code-less crops after the stored codes', async () => {
     const ancien = JSON.stringify([
       { culture: 'Mil', parcelle: 'A' },
       { culture: 'Riz', code: 'CUL-0001', parcelle: 'B' },
@@ -60,8 +62,10 @@ describe('EcranCultures: loading', () => {
     render(<EcranCultures />);
     expect(screen.getAllByRole('row')).toHaveLength(3);
     expect(screen.getByText('CUL-0002')).toBeTruthy();
-    // Opening the screen writes nothing.
-    expect(localStorage.getItem(CLE)).toBeNull();
+    expect(stockees().map((c: { code: string; culture: string }) => [c.code, c.culture])).toEqual([
+      ['CUL-0002', 'Mil'],
+      ['CUL-0001', 'Riz'],
+    ]);
     await user.click(screen.getByRole('button', { name: '+ Nouvelle culture' }));
     await user.type(screen.getByLabelText('Libellé parcelle'), 'C');
     await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
@@ -88,6 +92,44 @@ describe('EcranCultures: loading', () => {
     expect(premiere).toEqual(stockee);
     expect(vide).toBeNull();
     expect(riz).toMatchObject({ id: 'c2', code: 'CUL-0002', culture: 'Riz' });
+  });
+
+  it('carries the older crops over once, as every reader of the crops then sees them', () => {
+    const ancien = JSON.stringify([
+      { culture: 'Mil', parcelle: 'A', parcelleId: 'p1', superficie: 'abc', lot: 'B12' },
+      null,
+      { parcelle: 'sans culture' },
+      { id: 'r7', culture: 'Riz', parcelle: 'B', campagne: '2024', createdAt: '2024-05-01T00:00:00.000Z' },
+      { culture: 'Sorgho', code: 'CUL-0003', parcelle: 'C' },
+    ]);
+    stocker(ANCIENNE, ancien);
+    render(<EcranCultures />);
+    const reportees = stockees();
+    expect(reportees).toHaveLength(3);
+    const [mil, riz, sorgho] = reportees;
+    // The fields in the record's order, then what the screen does not know.
+    expect(Object.keys(mil)).toEqual([...Object.keys(culture({})), 'lot']);
+    expect(mil).toMatchObject({ code: 'CUL-0001', parcelleId: 'p1', superficie: 'abc', lot: 'B12' });
+    expect(mil.id).toMatch(/^[0-9a-f-]{36}$/);
+    expect(riz).toMatchObject({ id: 'r7', code: 'CUL-0002', campagne: '2024', createdAt: '2024-05-01T00:00:00.000Z' });
+    expect(sorgho.code).toBe('CUL-0003');
+    expect(localStorage.getItem(ANCIENNE)).toBe(ancien);
+
+    // A second opening reads the current register and rewrites nothing: the ids stay.
+    cleanup();
+    const ecrit = localStorage.getItem(CLE);
+    render(<EcranCultures />);
+    expect(localStorage.getItem(CLE)).toBe(ecrit);
+    expect(lireCultures().map((c) => [c.id, c.code])).toEqual(reportees.map((c: CultureEnregistree) => [c.id, c.code]));
+  });
+
+  it('shows the older crops and says so when carrying them over is refused', () => {
+    stocker(ANCIENNE, [{ culture: 'Mil', parcelle: 'A' }]);
+    refuserEcritures();
+    render(<EcranCultures />);
+    expect(screen.getByText('CUL-0001')).toBeTruthy();
+    expect(message()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+    expect(localStorage.getItem(CLE)).toBeNull();
   });
 
   it('never brings deleted crops back from the older key', () => {

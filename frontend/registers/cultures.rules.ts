@@ -92,6 +92,23 @@ export function identiteCompletee(stocke: unknown, culture: CultureEnregistree):
   };
 }
 
+/**
+ * A crop carried over from the older key, as the current register stores it from then on: its
+ * fields in the record's order, every stored property kept as stored, with the text id and code
+ * of its shown copy and the campaign and time stamps that had to be made up.
+ */
+export function cultureReportee(stocke: unknown, culture: CultureEnregistree): Record<string, unknown> {
+  const e = typeof stocke === 'object' && stocke !== null ? (stocke as Record<string, unknown>) : {};
+  const inventes = (['campagne', 'createdAt', 'updatedAt'] as const).filter((champ) => estVide(e[champ]));
+  return {
+    ...culture,
+    ...e,
+    id: culture.id,
+    code: culture.code,
+    ...Object.fromEntries(inventes.map((champ) => [champ, culture[champ]])),
+  };
+}
+
 /** An edited crop: the stored record with the dialog's fields, properties it does not know kept. */
 export function cultureModifiee(
   stocke: unknown,
@@ -120,6 +137,21 @@ export function codeCultureSuivant(cultures: readonly { code?: unknown }[]): str
  * Gives every record without a code the next code of the register, oldest first, so that a code
  * already stored is never handed out twice.
  */
+/**
+ * Codes of the crops carried over from the older key: "CUL-" and the crop's 1-based place in the
+ * list, unless a crop of the list already holds that number; the others as `completerCodes` gives.
+ */
+export function codesParPosition(cultures: readonly CultureEnregistree[]): CultureEnregistree[] {
+  const pris = new Set(cultures.map((culture) => numeroCulture(culture.code)));
+  return completerCodes(
+    cultures.map((culture, rang) => {
+      if (culture.code !== '' || pris.has(rang + 1)) return culture;
+      pris.add(rang + 1);
+      return { ...culture, code: formaterCode(rang + 1) };
+    }),
+  );
+}
+
 export function completerCodes(cultures: readonly CultureEnregistree[]): CultureEnregistree[] {
   let max = cultures.reduce((m, c) => Math.max(m, numeroCulture(c.code)), 0);
   const resultat = [...cultures];

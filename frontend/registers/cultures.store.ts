@@ -4,7 +4,13 @@ import { CLES } from '../data/registres';
 import { lireParcelles, lireRecoltesPourLiens } from '../data/lecteurs';
 import { ecrireRegistre, lireRegistre, lireTexte, type Result } from '../data/storage';
 import type { CultureEnregistree, Parcelle } from '../data/types';
-import { completerCodes, identiteCompletee, normaliserCulture } from './cultures.rules';
+import {
+  codesParPosition,
+  completerCodes,
+  cultureReportee,
+  identiteCompletee,
+  normaliserCulture,
+} from './cultures.rules';
 import { noterPlace, versStockage, type HorsRegistre } from '../data/vue';
 
 export interface ChargementCultures {
@@ -33,6 +39,7 @@ function lire(
   liste: readonly unknown[],
   { maintenant, annee, nouvelId }: Contexte,
   protege: boolean,
+  numeroter: (cultures: readonly CultureEnregistree[]) => CultureEnregistree[] = completerCodes,
 ): ChargementCultures {
   const lues: { culture: CultureEnregistree; stocke: unknown; rang: number }[] = [];
   const horsRegistre: HorsRegistre[] = [];
@@ -41,7 +48,7 @@ function lire(
     if (culture) lues.push({ culture, stocke: element, rang });
     else horsRegistre.push({ rang, element });
   });
-  const cultures = completerCodes(lues.map(({ culture }) => culture));
+  const cultures = numeroter(lues.map(({ culture }) => culture));
   cultures.forEach((culture, i) => noterPlace(culture, lues[i].rang));
   const originaux = new Map(cultures.map((culture, i) => [culture, lues[i].stocke]));
   return { cultures, originaux, horsRegistre, protege, message: protege ? REGISTRE_CULTURES_ILLISIBLE : '' };
@@ -50,13 +57,32 @@ function lire(
 const VIDE: ChargementCultures = { cultures: [], originaux: new Map(), horsRegistre: [], protege: false, message: '' };
 
 /**
- * Loads the register for the screen; nothing is written until the user changes something. The
- * older key is read only while the current one is absent: once the current key exists (even as an
- * empty list after the last deletion), deleted crops never come back from it.
+ * Loads the register for the screen. A current register is never written until the user changes
+ * something. While the current key is absent, the crops of the older key are carried over once:
+ * written to the current key, so that every other reader of the crops sees them with the ids and
+ * codes shown here; the older key itself is left as it is. Once the current key exists (even as
+ * an empty list after the last deletion), deleted crops never come back from the older one.
  */
 export function migrerCultures(contexte: Contexte): ChargementCultures {
   const texte = lireTexte(CLES.cultures);
-  if (texte === null || texte === '') return lire(lireRegistre<unknown>(CLES.culturesAncien).liste, contexte, false);
+  if (texte === null || texte === '') return reporterAncienne(contexte);
+  return lireCourante(contexte);
+}
+
+function reporterAncienne(contexte: Contexte): ChargementCultures {
+  const ancienne = lire(lireRegistre<unknown>(CLES.culturesAncien).liste, contexte, false, codesParPosition);
+  if (ancienne.cultures.length === 0) return VIDE;
+  // Elements that hold no crop stay behind in the older key.
+  const ecrit = ecrireRegistre(
+    CLES.cultures,
+    ancienne.cultures.map((culture) => cultureReportee(ancienne.originaux.get(culture), culture)),
+  );
+  // Not carried over: shown as read, and tried again at the next opening.
+  if (!ecrit.ok) return { ...ancienne, message: ecrit.error };
+  return lireCourante(contexte);
+}
+
+function lireCourante(contexte: Contexte): ChargementCultures {
   const courant = lireRegistre<unknown>(CLES.cultures);
   if (courant.illisible) return { ...VIDE, protege: true, message: REGISTRE_CULTURES_ILLISIBLE };
   const charge = lire(courant.liste, contexte, false);

@@ -1,11 +1,12 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, describe, expect, it } from 'vitest';
-import { installerStockage } from '../data/storage';
+import { installerStockage, lireRegistre } from '../data/storage';
+import type { Encaissement } from '../data/typesCommerciaux';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import type { RacineComplete } from '../kit/racine';
-import { RacineDeTest } from '../kit/RacineDeTest';
-import { lireEncaissementsAvecEtat } from './journalEncaissement';
+import { RacineDeTest, type DirectsDeTest } from '../kit/RacineDeTest';
+import { lireEncaissementsAvecEtat, reprendreJournalEncaissement } from './journalEncaissement';
 import { useEcranFinances } from './useEcranFinances';
 
 const FINANCES = 'tivoro-finances-v1';
@@ -52,25 +53,22 @@ function Vue({ racine }: { racine: RacineComplete }) {
 }
 
 let stockage: StockageDeTest;
-function ouvrir(cles: Record<string, string> = {}) {
+/** The payments as the start-up gives them: read after their pending journal is replayed. */
+const encaissementsAuDemarrage = (): DirectsDeTest => {
+  const encaissements = lireEncaissementsAvecEtat();
+  return {
+    registres: {
+      clients: [],
+      ventes: [],
+      encaissements: encaissements.liste,
+      parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
+    },
+    illisibles: encaissements.illisible ? ['encaissements'] : [],
+  };
+};
+function ouvrir(cles: Record<string, string> = {}, directs = encaissementsAuDemarrage) {
   stockage = installerStockageDeTest(cles);
-  render(
-    <RacineDeTest
-      directs={() => {
-        const encaissements = lireEncaissementsAvecEtat();
-        return {
-          registres: {
-            clients: [],
-            ventes: [],
-            encaissements: encaissements.liste,
-            parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
-          },
-          illisibles: encaissements.illisible ? ['encaissements'] : [],
-        };
-      }}
-      rendre={(racine) => <Vue racine={racine} />}
-    />,
-  );
+  render(<RacineDeTest directs={directs} rendre={(racine) => <Vue racine={racine} />} />);
   return userEvent.setup({ delay: null });
 }
 const journal = (...operations: unknown[]) => ({
@@ -128,6 +126,37 @@ describe('the finance journal', () => {
     await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
     expect(toast()).toBe('✓ Opération financière modifiée');
     expect(stocke()).toEqual([creee, { ...engrais, montant: 0 }, null]);
+  });
+
+  it('numbers an entry made while a payment waits for its replay after that payment, so the replay repeats no code', async () => {
+    // The payment was confirmed in this session, its income entry refused: the journal waits and
+    // the screen's list does not hold that entry.
+    const user = ouvrir(
+      {
+        [FINANCES]: JSON.stringify([engrais]),
+        'tivoro-commercialisation-encaissements-v1': JSON.stringify([paiement]),
+        'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation: recette }),
+      },
+      () => ({
+        registres: {
+          clients: [],
+          ventes: [],
+          encaissements: lireRegistre<Encaissement>('tivoro-commercialisation-encaissements-v1').liste,
+          parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
+        },
+        illisibles: [],
+      }),
+    );
+    expect(codes()).toEqual(['FIN-0001']);
+    await user.click(screen.getByRole('button', { name: '+ Nouvelle opération' }));
+    await user.type(dialogue().getByLabelText('Libellé'), 'Transport');
+    await user.click(dialogue().getByRole('button', { name: 'Créer l’opération' }));
+    expect(toast()).toBe('✓ Opération financière enregistrée');
+    expect(codes()).toEqual(['FIN-0003', 'FIN-0001']);
+
+    // The next start replays the payment: three entries, three codes.
+    reprendreJournalEncaissement();
+    expect(stocke().map((entree) => entree.code)).toEqual(['FIN-0002', 'FIN-0003', 'FIN-0001']);
   });
 
   it('finds entries by code and words but not by amount, filters by type, and comes back on "Réinitialiser"', async () => {

@@ -62,16 +62,20 @@ export function formulaireDepuis(operation: OperationFinanciere): FormulaireOper
   return champs;
 }
 
-/** A new entry put first, numbered after the highest "FIN-" number of the journal. */
+/**
+ * A new entry put first, numbered after the highest "FIN-" number of the journal and of the
+ * entries that a pending payment will still add to it.
+ */
 export function creerOperation(
   formulaire: FormulaireOperation,
   operations: readonly OperationFinanciere[],
   id: string,
   maintenant: Date,
+  enAttente: readonly { code?: unknown }[] = [],
 ): OperationFinanciere[] {
   const operation: OperationFinanciere = {
     id,
-    code: codeSuivant('FIN', operations),
+    code: codeSuivant('FIN', [...operations, ...enAttente]),
     createdAt: maintenant.toISOString(),
     ...formulaire,
     montant: enNombre(formulaire.montant),

@@ -4,7 +4,7 @@
 import { CLES } from '../data/registres';
 import { champ } from '../data/champs';
 import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
-import { lireRegistre, type Lecture } from '../data/storage';
+import { lireRegistre, lireTexte, type Lecture } from '../data/storage';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement, JournalEncaissement } from '../data/typesCommerciaux';
 
@@ -58,6 +58,22 @@ export const journalEncaissement: DefinitionJournal<JournalEncaissement> = {
 
 /** True while a payment has not completed: no other payment may start. */
 export const journalEncaissementEnAttente = (): boolean => journalEnAttente(journalEncaissement);
+
+/**
+ * The income entry of the payment whose journal waits for its replay, if any. It already holds
+ * its finance code: an entry made meanwhile is numbered after it, so the replay never gives the
+ * register two entries of one code.
+ */
+export function operationEnAttente(): { code?: unknown }[] {
+  const texte = lireTexte(CLES.journalEncaissement);
+  if (texte === null || texte === '') return [];
+  try {
+    const operation: unknown = champ(JSON.parse(texte), 'operation');
+    return typeof operation === 'object' && operation !== null ? [operation] : [];
+  } catch {
+    return [];
+  }
+}
 
 /**
  * Completes an interrupted payment without ever adding an entry twice. Throws, with the journal

@@ -11,6 +11,7 @@ import { Options } from '../kit/Options';
 import type { EcranRacine, RacineComplete } from '../kit/racine';
 import { EcranFinances } from './EcranFinances';
 import { MODES_ENCAISSEMENT } from './encaissements.rules';
+import { operationEnAttente } from './journalEncaissement';
 import {
   CATEGORIES_OPERATION,
   TYPES_OPERATION,
@@ -59,7 +60,7 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
     const suivantes =
       enEdition !== null
         ? modifierOperation(formulaire, enEdition, operations)
-        : creerOperation(formulaire, operations, crypto.randomUUID(), new Date());
+        : creerOperation(formulaire, operations, crypto.randomUUID(), new Date(), operationEnAttente());
     // An edit was allowed against the payments in memory: they must have been readable. The dialog
     // stays open with its values when the change is refused.
     if (!racine.remplacer({ operationsFinancieres: suivantes }, enEdition !== null ? ['encaissements'] : [])) return;

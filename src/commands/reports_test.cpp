@@ -191,6 +191,9 @@ TEST(SaveReportPdf, RefusesInOrderWithTheExactTextsAndWritesNothing) {
   std::string with_break = good;
   with_break.insert(76, "\n");
   std::string url_safe = base64("\xFB\xFF" + pdf_bytes(120));
+  // Ends in "////"; a lenient decoder reads the byte put in place of the last "/" as that "/".
+  std::string high_last = base64(pdf_bytes(120) + "\xFF\xFF\xFF");
+  high_last.back() = '\xF3';
   struct Case {
     const char *name;
     std::string filename, content, expected;
@@ -210,6 +213,12 @@ TEST(SaveReportPdf, RefusesInOrderWithTheExactTextsAndWritesNothing) {
       {"symbol after padding", "stocks-tivoro.pdf", "QQ==QUJD",
        "Décodage du PDF : Invalid symbol 61, offset 2."},
       {"too much padding", "stocks-tivoro.pdf", "QUJD====", "Décodage du PDF : Invalid padding"},
+      {"byte above 0x7F for a symbol", "stocks-tivoro.pdf",
+       "S\xF3"
+       "bsbG8=",
+       "Décodage du PDF : Invalid symbol 243, offset 1."},
+      {"byte above 0x7F for the last symbol of a whole PDF", "stocks-tivoro.pdf", high_last,
+       "Décodage du PDF : Invalid symbol 243, offset 163."},
       {"spare bits set", "stocks-tivoro.pdf",
        "QR==", "Décodage du PDF : Invalid last symbol 82, offset 1."},
       {"99 bytes", "stocks-tivoro.pdf", base64(pdf_bytes(99)), "Fichier PDF invalide"},

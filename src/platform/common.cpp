@@ -1,5 +1,6 @@
 // The parts of the platform layer that are the same on every system.
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/platform.hpp"
@@ -45,8 +46,11 @@ std::int64_t clock_nanoseconds() {
       .count();
 }
 
-// The decoders say only that a text is refused; the user is told where and why.
-std::string base64_fault(std::string_view text) {
+namespace {
+// What is wrong in a text that is not canonical padded standard Base64; nothing when it is. The
+// system decoders are not trusted to refuse every such text (one reads bytes above 0x7F as
+// symbols), so every text is checked here before it reaches them.
+std::optional<std::string> fault_in(std::string_view text) {
   const std::size_t size = text.size();
   std::size_t symbols = 0;
   while (symbols < size && is_base64_symbol(static_cast<unsigned char>(text[symbols])))
@@ -74,7 +78,15 @@ std::string base64_fault(std::string_view text) {
     if ((base64_value(last) & ((1u << spare_bits) - 1)) != 0)
       return symbol_fault("Invalid last symbol", last, symbols - 1);
   }
-  return "Invalid input.";
+  return std::nullopt;
+}
+} // namespace
+
+bool is_canonical_base64(std::string_view text) { return !fault_in(text).has_value(); }
+
+// The decoders say only that a text is refused; the user is told where and why.
+std::string base64_fault(std::string_view text) {
+  return fault_in(text).value_or("Invalid input.");
 }
 
 } // namespace platform

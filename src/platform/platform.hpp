@@ -144,6 +144,9 @@ Result<std::string> decode_base64(std::string_view text);
 /** The English description of what is wrong in a Base64 text that the decoder refused. */
 std::string base64_fault(std::string_view text);
 
+/** True when `text` is exactly what `decode_base64` accepts: every byte checked, none skipped. */
+bool is_canonical_base64(std::string_view text);
+
 /** The SHA-256 digest of `bytes`. */
 std::array<unsigned char, 32> sha256(std::string_view bytes);
 

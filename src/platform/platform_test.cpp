@@ -27,6 +27,10 @@ TEST(DecodeBase64, AcceptsOnlyCanonicalPaddedStandardBase64) {
       {"QUI=\n", std::nullopt},
       {"-_-_", std::nullopt},
       {"QQ==QUJD", std::nullopt},
+      {"Q=JD", std::nullopt},
+      {"S\xF3"
+       "bsbG8=",
+       std::nullopt},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
@@ -36,6 +40,32 @@ TEST(DecodeBase64, AcceptsOnlyCanonicalPaddedStandardBase64) {
       EXPECT_EQ(decoded.value(), *c.bytes);
     else
       EXPECT_EQ(decoded.error(), platform::base64_fault(c.text));
+  }
+}
+
+TEST(DecodeBase64, RefusesEveryByteOutsideTheAlphabetWhereverItStands) {
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    if (alphabet.find(byte) != std::string::npos)
+      continue;
+    // Inside a group, as a group's last symbol and in the last group before its padding. A "="
+    // there is padding in the middle of the text.
+    const std::string texts[] = {std::string("QU") + byte + "DQUJD", std::string("QUJ") + byte,
+                                 std::string("QUJDQ") + byte + "=="};
+    const std::size_t offsets[] = {2, 3, 5};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      if (byte == '=' && i == 1)
+        continue; // "QUJ=" is the padded encoding of "AB"
+      SCOPED_TRACE("byte " + std::to_string(value) + " in " + std::to_string(i));
+      const auto decoded = platform::decode_base64(texts[i]);
+      ASSERT_FALSE(decoded.ok());
+      const std::string expected =
+          byte == '=' ? (i == 0 ? "Invalid symbol 61, offset 2." : "Invalid padding")
+                      : "Invalid symbol " + std::to_string(value) + ", offset " +
+                            std::to_string(offsets[i]) + ".";
+      EXPECT_EQ(decoded.error(), expected);
+    }
   }
 }
 

@@ -406,6 +406,8 @@ Result<Done> start_opener(Opener, const fs::path &path) {
 }
 
 Result<std::string> decode_base64(std::string_view text) {
+  if (!is_canonical_base64(text))
+    return Failure{base64_fault(text)};
   if (sodium_init() < 0)
     return Failure{"Base64 decoder unavailable"};
   std::string bytes(text.size() / 4 * 3 + 3, '\0');

@@ -328,6 +328,8 @@ Result<Done> start_opener(Opener opener, const fs::path &path) {
 // The system decoder is lenient (blanks, line breaks, missing padding): the text is accepted
 // only when it is exactly the canonical encoding of what it decodes to.
 Result<std::string> decode_base64(std::string_view text) {
+  if (!is_canonical_base64(text))
+    return Failure{base64_fault(text)};
   if (text.empty())
     return std::string();
   const auto length = static_cast<DWORD>(text.size());

@@ -1,5 +1,7 @@
 #include "updater/minisign.hpp"
 
+#include "platform/platform.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -12,16 +14,13 @@ constexpr const char *kUnreadableSignature =
     "Signature de la mise à jour illisible : installation annulée";
 constexpr const char *kUnreadableKey = "Clé publique de mise à jour illisible";
 
+// The key and the signatures are read by the one strict decoder of the reports, so that no byte
+// outside the alphabet, no misplaced or missing padding, is ever read as part of them.
 std::optional<std::vector<unsigned char>> from_base64(std::string_view text) {
-  std::vector<unsigned char> bytes(text.size() / 4 * 3 + 3);
-  std::size_t length = 0;
-  const char *end = nullptr;
-  if (sodium_base642bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, &length,
-                        &end, sodium_base64_VARIANT_ORIGINAL) != 0 ||
-      end != text.data() + text.size())
+  auto decoded = platform::decode_base64(text);
+  if (!decoded.ok())
     return std::nullopt;
-  bytes.resize(length);
-  return bytes;
+  return std::vector<unsigned char>(decoded.value().begin(), decoded.value().end());
 }
 
 std::vector<std::string> lines_of(std::string_view text) {

@@ -44,6 +44,15 @@ std::string with_line(const std::string &encoded, int index, const std::string &
   return base64(out);
 }
 
+// The same file with a byte above 0x7F in place of a "/" of its Base64 (a lenient decoder reads
+// it as that "/"). The untrusted comment, which nothing verifies, ends in "???": one of the three
+// is the last byte of a group of three, which Base64 writes as "/".
+std::string with_high_byte(const std::string &encoded) {
+  auto text = with_line(encoded, 0, "untrusted comment: ???");
+  text[text.find('/')] = '\xF3';
+  return text;
+}
+
 class MinisignTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -109,6 +118,10 @@ TEST_F(MinisignTest, RefusesMalformedKeysAndSignatures) {
       {"signature of three lines", key_.pubkey(), base64("untrusted comment: x\nRUQ\nfin\n"),
        "Signature de la mise à jour illisible : installation annulée"},
       {"unknown algorithm", key_.pubkey(), with_line(signature, 1, base64(std::string(74, 'Z'))),
+       "Signature de la mise à jour illisible : installation annulée"},
+      {"key with a byte above 0x7F", with_high_byte(key_.pubkey()), signature,
+       "Clé publique de mise à jour illisible"},
+      {"signature with a byte above 0x7F", key_.pubkey(), with_high_byte(signature),
        "Signature de la mise à jour illisible : installation annulée"},
   };
   for (const auto &c : cases) {

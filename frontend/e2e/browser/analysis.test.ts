@@ -131,8 +131,8 @@ describe('weather', () => {
     await ouvrirModule(page, 'Tableau de bord');
     await ouvrirModule(page, 'Météo');
     await ligneErreur(page).waitFor();
-    expect(await ligneErreur(page).textContent()).toMatch(
-      /^Connexion indisponible : .+ Dernières données enregistrées affichées ci-dessous\.$/,
+    expect(await ligneErreur(page).textContent()).toBe(
+      'Connexion indisponible : Service météo injoignable. Dernières données enregistrées affichées ci-dessous.',
     );
     expect(await miseAJour(page).textContent()).toMatch(/ · DONNÉES EN CACHE$/);
     await page.getByRole('cell', { name: '41,3 °C' }).waitFor();
@@ -159,7 +159,9 @@ describe('weather', () => {
     const debut = Date.now();
     await ligneErreur(page).waitFor({ timeout: 30_000 });
     expect(Date.now() - debut).toBeGreaterThanOrEqual(14_000);
-    expect(await ligneErreur(page).textContent()).toMatch(/^Connexion indisponible : .+ Aucune prévision en cache\.$/);
+    expect(await ligneErreur(page).textContent()).toBe(
+      'Connexion indisponible : Le service météo n’a pas répondu dans les 15 secondes. Aucune prévision en cache.',
+    );
     await page.getByRole('button', { name: '↻ Actualiser la météo' }).waitFor();
     expect(await stockage(page)).toEqual({});
   });

@@ -197,6 +197,41 @@ describe('registers in the browser', () => {
     );
   });
 
+  it('carries crops of the older key over when the crops screen opens, so the harvest dialog offers them', async () => {
+    const ancien = JSON.stringify([
+      { culture: 'Mil', parcelle: 'Champ', parcelleId: 'p1', campagne: '2025' },
+      { culture: 'Riz', parcelle: 'Champ', parcelleId: 'p1', campagne: '2025' },
+    ]);
+    await avecPage(
+      {
+        'tivoro-producteurs-v1': [producteur({ id: 'p1', code: 'PRO-0001' })],
+        'tivoro-exploitations-v1': [ferme],
+        'tivoro-parcelles-v1': [parcelle({ id: 'p1', code: 'PAR-0001' })],
+        'tivoro.cultures': ancien,
+      },
+      async (page) => {
+        await module(page, 'Cultures');
+        await page.getByRole('cell', { name: 'CUL-0002', exact: true }).waitFor();
+        expect(JSON.parse((await stocke(page, 'tivoro-cultures-v1')) ?? '[]')).toMatchObject([
+          { code: 'CUL-0001', culture: 'Mil' },
+          { code: 'CUL-0002', culture: 'Riz' },
+        ]);
+        expect(await stocke(page, 'tivoro.cultures')).toBe(ancien);
+
+        await module(page, 'Récoltes');
+        await page.getByRole('button', { name: '+ Nouvelle récolte' }).click();
+        const dialogue = page.getByRole('dialog', { name: 'Nouvelle récolte' });
+        await dialogue.getByLabel('Producteur').selectOption('p1');
+        await dialogue.getByLabel('Parcelle liée (facultatif)').selectOption('p1');
+        const offertes = await dialogue
+          .getByLabel('Culture enregistrée (facultatif)')
+          .locator('option')
+          .allTextContents();
+        expect(offertes).toEqual(['Aucune liaison', 'CUL-0001 · Mil']);
+      },
+    );
+  });
+
   it('refuses to delete a parcel used by a crop or a harvest, with the counts', async () => {
     await avecPage(
       {

@@ -32,9 +32,15 @@ const STOCKAGE: Record<string, string> = {
   'tivoro-utilisateurs-v1': insolites({ prenom: 'Awa', identifiant: 'awa', statut: 'Actif' }),
 };
 
-describe('registers holding elements of every kind', () => {
+// Every register holding a JSON object instead of a list: none of them stops the start-up.
+const OBJETS: Record<string, string> = Object.fromEntries(Object.keys(STOCKAGE).map((cle) => [cle, '{"a":1}']));
+
+describe.each([
+  { cas: 'elements of every kind', stocke: STOCKAGE },
+  { cas: 'a JSON object', stocke: OBJETS },
+])('registers holding $cas', ({ stocke }) => {
   it('open every module and the dashboard, and leave local storage byte for byte as it was', async () => {
-    const nav = await ouvrirNavigateur(site, STOCKAGE);
+    const nav = await ouvrirNavigateur(site, stocke);
     try {
       const { page } = nav;
       const erreurs: string[] = [];
@@ -54,7 +60,7 @@ describe('registers holding elements of every kind', () => {
         expect(await page.getByText('a rencontré une erreur').count(), libelle).toBe(0);
       }
       expect(erreurs).toEqual([]);
-      expect(await lireStockage(page)).toEqual(STOCKAGE);
+      expect(await lireStockage(page)).toEqual(stocke);
     } finally {
       await nav.close();
     }

@@ -88,7 +88,9 @@ describe('weather in the real window', () => {
     await app.waitFor(`return document.querySelector('.meteoPage [role="alert"]') !== null;`, 30_000);
     const horsLigne = await app.execute<string>(texteDeLaPage);
     expect(horsLigne).toContain(' · DONNÉES EN CACHE');
-    expect(horsLigne).toContain('Dernières données enregistrées affichées ci-dessous.');
+    expect(horsLigne).toContain(
+      'Connexion indisponible : Service météo injoignable. Dernières données enregistrées affichées ci-dessous.',
+    );
     expect(horsLigne).toContain('41,3 °C');
     expect(await app.execute("return localStorage.getItem('tivoro-meteo-cache-v1');")).toBe(cache);
   });
