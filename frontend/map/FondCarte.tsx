@@ -142,9 +142,17 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   });
 
   // The next pieces of the drawing under way, one step a frame; a finished hidden drawing takes the
-  // shown one's place. The drawing it replaces stays, out of sight, until the next one is made there.
+  // shown one's place. The drawing it replaces is let go a frame later, while the view rests on the
+  // new one: a large pack is not held twice through the next gestures.
+  const auRepos = montre !== null && memeCadre(montre.reference, cible);
   useEffect(() => {
     if (aRedessiner || montre === null) return;
+    if (fini(montre) && !cacheUtile && cache !== null && auRepos) {
+      const image = requestAnimationFrame(() =>
+        setBoites((b) => (b.dessins[autre(b.montre)] === cache ? avec(b, autre(b.montre), null) : b)),
+      );
+      return () => cancelAnimationFrame(image);
+    }
     const [rang, dessin]: [0 | 1, Dessin | null] = !fini(montre)
       ? [boites.montre, montre]
       : [autre(boites.montre), cacheUtile ? cache : null];
@@ -163,7 +171,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       etape.current = Math.max(1, Math.min(50, Math.round((etape.current * BUDGET_ETAPE_MS) / duree)));
     });
     return () => cancelAnimationFrame(image);
-  }, [aRedessiner, boites.montre, montre, cache, cacheUtile]);
+  }, [aRedessiner, boites.montre, montre, cache, cacheUtile, auRepos]);
 
   // At rest away from the shown drawing's frame: the hidden box starts the drawing of the view.
   const aRefaire = !aRedessiner && montre !== null && !memeCadre(montre.reference, cible) && !cacheUtile;
