@@ -1,8 +1,9 @@
 // Map benchmark: a generated base-map pack of 30,000 features close to 12 MB is imported into the
 // offline map, in headless Chromium against the built front end; then the map is dragged and
-// zoomed over it. Prints the time from choosing the file to the pack status, the time from a
-// pointer move to the next painted frame that shows it (median and 95th percentile), and the same
-// for wheel zoom steps.
+// zoomed over it, with the wheel, the "+" and "−" buttons and double clicks. Prints the time from
+// choosing the file to the pack status, the time from a pointer move, a wheel step, a click or a
+// double click to the next painted frame that shows it (median, 95th percentile, max), and the time
+// from the last step of a gesture to the painted frame of the base map drawn again at rest.
 //
 //   node bench/map.mjs   ($QUOREL_DIST, else dist/)
 //
@@ -15,7 +16,12 @@ import { dist, lancerChromium, servir } from './chromium.mjs';
 const ENTITES = 30_000;
 const OCTETS_MAX = 12 * 1024 * 1024;
 const DEPLACEMENTS = 150;
-const CRANS = 20;
+const PAS_PAR_GESTE = 4;
+const MANCHES_MOLETTE = 6;
+const MANCHES_BOUTONS = 4;
+const MANCHES_DOUBLE_CLIC = 3;
+// How long the map waits after a gesture's last step before it draws the base map again.
+const REPOS_MS = 200;
 
 function generateur(graine) {
   let etat = graine >>> 0;
@@ -74,27 +80,51 @@ function packSousLaLimite() {
   }
 }
 
-// In the page: the time from one input event to the painted frame after the DOM change it causes.
-function OBSERVER_IMAGES(type) {
-  const svg = document.querySelector('svg.sigCarte');
+// In the page: the time from one input event to the painted frame that shows the base map moved
+// for it (the shown box of the base map takes another transform), and from the last event of a
+// gesture to the painted frame where the base map, drawn again at the view's scale, is shown
+// unscaled. A task queued from a frame's callbacks runs once that frame has been painted.
+function OBSERVER_IMAGES(types) {
+  const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility !== 'hidden');
+  const etat = () => `${fond()?.style.transform}`;
   const mesures = [];
-  let enAttente = [];
-  new MutationObserver(() => {
-    if (enAttente.length === 0) return;
-    const lot = enAttente;
-    enAttente = [];
+  const repos = [];
+  let attentes = [];
+  let dernier = null;
+  const apresImage = (fait) =>
     requestAnimationFrame(() => {
-      // A task queued from the frame's callbacks runs once that frame has been painted.
       const canal = new MessageChannel();
-      canal.port1.onmessage = () => {
-        const fin = performance.now();
-        for (const debut of lot) mesures.push(fin - debut);
-      };
+      canal.port1.onmessage = () => fait(performance.now());
       canal.port2.postMessage(0);
     });
-  }).observe(svg, { attributes: true, childList: true, subtree: true });
-  window.addEventListener(type, (e) => enAttente.push(e.timeStamp), true);
+  const verifier = () => {
+    const courant = etat();
+    const servies = attentes.filter((a) => a.avant !== courant);
+    attentes = attentes.filter((a) => a.avant === courant);
+    if (servies.length > 0) apresImage((fin) => servies.forEach((a) => mesures.push(fin - a.debut)));
+    if (dernier !== null && courant.endsWith(' scale(1)')) {
+      const debut = dernier;
+      dernier = null;
+      apresImage((fin) => repos.push(fin - debut));
+    }
+  };
+  new MutationObserver(verifier).observe(document.querySelector('.sigCadre'), {
+    attributes: true,
+    attributeFilter: ['style'],
+    subtree: true,
+  });
+  for (const type of types) {
+    window.addEventListener(
+      type,
+      (e) => {
+        attentes.push({ debut: e.timeStamp, avant: etat() });
+        dernier = e.timeStamp;
+      },
+      true,
+    );
+  }
   window.__mesures = mesures;
+  window.__repos = repos;
 }
 
 function CHRONOMETRER_IMPORT() {
@@ -116,6 +146,18 @@ function CHRONOMETRER_IMPORT() {
       { once: true, capture: true },
     );
   });
+}
+
+/** Waits until the base map shows every feature of the pack, drawn at the view's scale. */
+function auRepos(page) {
+  return page.waitForFunction(
+    (n) => {
+      const fond = [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility !== 'hidden');
+      return fond?.style.transform.endsWith(' scale(1)') && fond.querySelectorAll('path, circle').length === n;
+    },
+    ENTITES,
+    { timeout: 120_000 },
+  );
 }
 
 const rang = (valeurs, p) =>
@@ -147,7 +189,8 @@ try {
   const boite = await carte.boundingBox();
   const [cx, cy] = [boite.x + boite.width / 2, boite.y + boite.height / 2];
 
-  await page.evaluate(OBSERVER_IMAGES, 'pointermove');
+  await auRepos(page);
+  await page.evaluate(OBSERVER_IMAGES, ['pointermove']);
   await page.mouse.move(cx, cy);
   await page.mouse.down();
   for (let i = 1; i <= DEPLACEMENTS; i += 1) {
@@ -168,14 +211,34 @@ try {
     .selectOption({ label: 'fond-detaille.geojson' });
   await page.locator('.sigStatutPack', { hasText: '30000 objets' }).waitFor({ timeout: 120_000 });
   await carte.scrollIntoViewIfNeeded();
-  await page.evaluate(OBSERVER_IMAGES, 'wheel');
-  await page.mouse.move(cx, cy);
-  for (let i = 0; i < CRANS; i += 1) {
-    await page.mouse.wheel(0, i % 2 === 0 ? -100 : 100);
-    await page.waitForTimeout(150);
-  }
-  const molette = await page.evaluate(() => window.__mesures);
+  await auRepos(page);
 
+  // Each gesture is a few steps 150 ms apart, then a rest until the base map is drawn again.
+  const repos = [];
+  async function gestes(types, manches, pas) {
+    await page.evaluate(OBSERVER_IMAGES, types);
+    for (let manche = 0; manche < manches; manche += 1) {
+      for (let i = 0; i < PAS_PAR_GESTE; i += 1) {
+        await pas(manche);
+        await page.waitForTimeout(150);
+      }
+      await page.waitForFunction((n) => window.__repos.length > n, manche, { timeout: 120_000 });
+    }
+    repos.push(...(await page.evaluate(() => window.__repos)));
+    return page.evaluate(() => window.__mesures);
+  }
+  // Towards the user and back about a point off the centre, so that the pan changes too.
+  await page.mouse.move(cx - 120, cy + 60);
+  const molette = await gestes(['wheel'], MANCHES_MOLETTE, (manche) =>
+    page.mouse.wheel(0, manche % 2 === 0 ? -100 : 100),
+  );
+  const plus = page.getByRole('button', { name: 'Agrandir la carte' });
+  const moins = page.getByRole('button', { name: 'Réduire la carte' });
+  const boutons = await gestes(['click'], MANCHES_BOUTONS, (manche) => (manche % 2 === 0 ? plus : moins).click());
+  const doubles = await gestes(['dblclick'], MANCHES_DOUBLE_CLIC, () => page.mouse.dblclick(cx + 90, cy - 40));
+
+  const chiffres = (mesures) =>
+    `median ${ms(rang(mesures, 0.5))}, 95th percentile ${ms(rang(mesures, 0.95))}, max ${ms(Math.max(...mesures))}`;
   console.log(`front end: ${dist}`);
   console.log(
     `machine load average: ${loadavg()
@@ -183,15 +246,23 @@ try {
       .join(' ')} on ${cpus().length} cores`,
   );
   console.log(`pack: ${ENTITES} features, ${Buffer.byteLength(texte)} bytes (limit ${OCTETS_MAX})`);
-  console.log(`headless Chromium, import to pack status: ${ms(import_)} (target < 5000 ms)`);
+  console.log(`headless Chromium, import to pack status: ${ms(import_)} (target < 2500 ms)`);
   console.log(
-    `headless Chromium, drag, pointer move to painted frame: median ${ms(rang(glisse, 0.5))}, ` +
-      `95th percentile ${ms(rang(glisse, 0.95))}, max ${ms(Math.max(...glisse))} ` +
-      `(${glisse.length} moves; targets < 50 ms and < 100 ms)`,
+    `headless Chromium, drag, pointer move to painted frame: ${chiffres(glisse)} ` +
+      `(${glisse.length} moves; target < 50 ms)`,
+  );
+  const cible = '(targets: median < 50 ms, 95th percentile < 100 ms)';
+  console.log(
+    `headless Chromium, wheel step to painted frame: ${chiffres(molette)} (${molette.length} steps) ${cible}`,
   );
   console.log(
-    `headless Chromium, wheel zoom step to painted frame: median ${ms(rang(molette, 0.5))}, ` +
-      `max ${ms(Math.max(...molette))} (${molette.length} steps)`,
+    `headless Chromium, "+" and "−" to painted frame: ${chiffres(boutons)} (${boutons.length} clicks) ${cible}`,
+  );
+  console.log(`headless Chromium, double click to painted frame: ${chiffres(doubles)} (${doubles.length}) ${cible}`);
+  console.log(
+    `headless Chromium, last step of a gesture to the base map drawn again at rest: ` +
+      `median ${ms(rang(repos, 0.5))}, max ${ms(Math.max(...repos))} (${repos.length} gestures, ` +
+      `${REPOS_MS} ms of them waiting for the rest)`,
   );
 } finally {
   await navigateur.close();

@@ -52,6 +52,21 @@ const HALO = { stroke: '#edf4ef', strokeWidth: 2.5, paintOrder: 'stroke' } as co
 const GRILLE_X = [50, 150, 250, 350, 450, 550, 650, 750, 850];
 const GRILLE_Y = [35, 125, 215, 305, 395];
 
+/**
+ * The sign ⌖ (U+2316, position indicator), drawn rather than written: no font of the stylesheet's
+ * stack has it on every system, and a missing glyph shows as an empty box.
+ */
+function SignePosition() {
+  return (
+    <svg className="sigSigne" viewBox="0 0 24 24" aria-hidden="true" focusable="false">
+      <g fill="none" stroke="currentColor" strokeWidth={2}>
+        <circle cx={12} cy={12} r={6.5} />
+        <path d="M12 1.5V22.5M1.5 12H22.5" />
+      </g>
+    </svg>
+  );
+}
+
 export function CarteSvg(props: Props) {
   const { base, vue, setVue, packs, interrupteurs: i, points, parcelleChoisie } = props;
   const c = cadre(base, vue);
@@ -309,7 +324,7 @@ export function CarteSvg(props: Props) {
           title="Recentrer"
           onClick={props.reinitialiserVue}
         >
-          ⌖
+          <SignePosition />
         </button>
       </div>
     </div>

@@ -9,7 +9,14 @@ export type StyleCouche = 'base' | 'admin';
 interface Props extends Cadre {
   features: readonly unknown[];
   style?: StyleCouche;
+  /** How many pieces of `TAILLE_MORCEAU` features to draw, from the first; all when not given. */
+  morceaux?: number;
 }
+
+/** The features of a layer are drawn in pieces of this many, so that a large layer can be drawn over several frames. */
+export const TAILLE_MORCEAU = 100;
+
+export const nombreMorceaux = (features: readonly unknown[]) => Math.ceil(features.length / TAILLE_MORCEAU);
 
 const TRAITS = {
   base: { fill: '#dce9da', fillOpacity: 1, stroke: '#8aaa91', strokeWidth: 1 },
@@ -17,35 +24,50 @@ const TRAITS = {
   ligne: { fill: 'none', fillOpacity: undefined, stroke: '#9a8765', strokeWidth: 1.6 },
 };
 
-/** A list of GeoJSON features drawn in the given frame; redrawn only when the features or the frame change. */
-export const CoucheGeoJson = memo(function CoucheGeoJson({ features, style = 'base', ...cadre }: Props) {
+interface PropsMorceau extends Cadre {
+  features: readonly unknown[];
+  style: StyleCouche;
+  debut: number;
+}
+
+// One piece is drawn once for a frame: drawing more pieces leaves those already drawn untouched.
+const Morceau = memo(function Morceau({ features, style, debut, ...cadre }: PropsMorceau) {
   const projection = (position: [number, number]) => projeter(cadre, position);
+  return features.slice(debut, debut + TAILLE_MORCEAU).map((entite, rang) => {
+    const index = debut + rang;
+    const geometrie = champ(entite, 'geometry');
+    if (geometrie === undefined || geometrie === null) return null;
+    const type = champ(geometrie, 'type');
+    if (type === 'Point' || type === 'MultiPoint') {
+      return positionsGeometrie(geometrie).map((position, n) => {
+        const [x, y] = projection(position);
+        return <circle key={`${index}.${n}`} cx={x} cy={y} r={2.4} fill="#516b75" />;
+      });
+    }
+    const trait = type === 'Polygon' || type === 'MultiPolygon' ? TRAITS[style] : TRAITS.ligne;
+    return (
+      <path
+        key={index}
+        d={cheminSvg(geometrie, projection).join(' ')}
+        fillRule="evenodd"
+        fill={trait.fill}
+        fillOpacity={trait.fillOpacity}
+        stroke={trait.stroke}
+        strokeWidth={trait.strokeWidth}
+        vectorEffect="non-scaling-stroke"
+      />
+    );
+  });
+});
+
+/** A list of GeoJSON features drawn in the given frame; redrawn only when the features or the frame change. */
+export const CoucheGeoJson = memo(function CoucheGeoJson({ features, style = 'base', morceaux, ...cadre }: Props) {
+  const nombre = Math.min(morceaux ?? Infinity, nombreMorceaux(features));
   return (
     <g role="group" aria-label="Fond géographique importé">
-      {features.map((entite, index) => {
-        const geometrie = champ(entite, 'geometry');
-        if (geometrie === undefined || geometrie === null) return null;
-        const type = champ(geometrie, 'type');
-        if (type === 'Point' || type === 'MultiPoint') {
-          return positionsGeometrie(geometrie).map((position, rang) => {
-            const [x, y] = projection(position);
-            return <circle key={`${index}.${rang}`} cx={x} cy={y} r={2.4} fill="#516b75" />;
-          });
-        }
-        const trait = type === 'Polygon' || type === 'MultiPolygon' ? TRAITS[style] : TRAITS.ligne;
-        return (
-          <path
-            key={index}
-            d={cheminSvg(geometrie, projection).join(' ')}
-            fillRule="evenodd"
-            fill={trait.fill}
-            fillOpacity={trait.fillOpacity}
-            stroke={trait.stroke}
-            strokeWidth={trait.strokeWidth}
-            vectorEffect="non-scaling-stroke"
-          />
-        );
-      })}
+      {Array.from({ length: nombre }, (_, n) => (
+        <Morceau key={n} features={features} style={style} debut={n * TAILLE_MORCEAU} {...cadre} />
+      ))}
     </g>
   );
 });

@@ -1,7 +1,8 @@
-import { memo, useMemo, type ReactNode } from 'react';
-import { CoucheGeoJson } from './CoucheGeoJson';
-import type { EntitesParFamille, Interrupteurs, PackVisible } from './couches.rules';
-import { HAUTEUR_VUE, LARGEUR_VUE, type Cadre } from './vue.rules';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
+import { CoucheGeoJson, nombreMorceaux, type StyleCouche } from './CoucheGeoJson';
+import type { EntitesParFamille, Famille, Interrupteurs, PackVisible } from './couches.rules';
+import { cadreDeReference, HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre } from './vue.rules';
 
 /** A visible pack with its features sorted into the three layers it is drawn in. */
 export interface PackDessine extends PackVisible {
@@ -14,11 +15,11 @@ interface Props {
   cadre: Cadre;
 }
 
-// The base map is drawn about a reference centre that moves in steps of eight half-ranges, in its
-// own compositing layer under the map: a pan slides that layer, already painted, instead of
-// redrawing a pack of thousands of features on every pointer move. Zoom and framing redraw it.
+// The base map is drawn about a reference centre that moves in steps of eight half-ranges, in a
+// compositing layer of its own under the map. Between two drawings, that layer, already painted,
+// is moved and scaled to the view (the projection is linear): a pan or a zoom step costs one
+// transform, not the rebuilding of thousands of shapes.
 const PAS_REFERENCE = 8;
-const arrondi = (valeur: number, pas: number) => Math.round(valeur / pas) * pas;
 
 // The layer's box holds every shape a pan can bring into view: the reference centre lies at most
 // four half-ranges (two view widths or heights) from the view's centre, so the box spans two views
@@ -37,49 +38,178 @@ const PLACE = {
   height: pourcent(VUES * HAUTEUR_VUE, CLIP_HAUTEUR),
 };
 
-const Dessin = memo(function Dessin({
-  packs,
-  interrupteurs: i,
-  reference,
-}: Omit<Props, 'cadre'> & { reference: Cadre }) {
-  const couche = (features: readonly unknown[], style: 'base' | 'admin' = 'base'): ReactNode => (
-    <CoucheGeoJson features={features} style={style} {...reference} />
-  );
-  return packs.map((pack, rang) => (
+/** Once the view has kept its reference frame this long, the gesture rests and the base map is drawn again at its scale. */
+export const REPOS_MS = 200;
+// A drawing is made a few pieces per frame, as many as fit in this much script time, so that a
+// pointer or wheel event waits at most one piece.
+const BUDGET_ETAPE_MS = 10;
+const ETAPE_INITIALE = 10;
+
+interface Couche {
+  famille: Famille;
+  features: readonly unknown[];
+  style: StyleCouche;
+}
+type Plan = readonly { id: string; couches: readonly Couche[] }[];
+
+/** The layers drawn, pack by pack in drawing order, as the switches allow. */
+function planDuFond(packs: readonly PackDessine[], i: Interrupteurs): Plan {
+  return packs.map((pack, rang) => {
+    const couches: Couche[] = [];
+    if (i.afficherLimites && (pack.level !== 2 || i.afficherDepartements)) {
+      couches.push({ famille: 'polygones', features: pack.familles.polygones, style: rang === 0 ? 'base' : 'admin' });
+    }
+    if (i.afficherRoutes) couches.push({ famille: 'lignes', features: pack.familles.lignes, style: 'base' });
+    if (i.afficherVillages) couches.push({ famille: 'points', features: pack.familles.points, style: 'base' });
+    return { id: pack.id, couches };
+  });
+}
+
+const morceauxDuPlan = (plan: Plan) =>
+  plan.reduce((somme, pack) => somme + pack.couches.reduce((n, couche) => n + nombreMorceaux(couche.features), 0), 0);
+
+/** The first `morceaux` pieces of the plan, in drawing order. */
+const Dessin = memo(function Dessin({ plan, reference, morceaux }: { plan: Plan; reference: Cadre; morceaux: number }) {
+  let reste = morceaux;
+  return plan.map((pack) => (
     <g key={pack.id}>
-      {i.afficherLimites &&
-        (pack.level !== 2 || i.afficherDepartements) &&
-        couche(pack.familles.polygones, rang === 0 ? 'base' : 'admin')}
-      {i.afficherRoutes && couche(pack.familles.lignes)}
-      {i.afficherVillages && couche(pack.familles.points)}
+      {pack.couches.map((couche) => {
+        const nombre = Math.min(reste, nombreMorceaux(couche.features));
+        reste -= nombre;
+        return (
+          <CoucheGeoJson
+            key={couche.famille}
+            features={couche.features}
+            style={couche.style}
+            morceaux={nombre}
+            {...reference}
+          />
+        );
+      })}
     </g>
   ));
 });
 
-/** The active pack and the overlays, clipped to the drawing area of the map. */
+/** A drawing of the plan in a reference frame, made up to `morceaux` pieces. */
+interface Dessin {
+  plan: Plan;
+  reference: Cadre;
+  morceaux: number;
+}
+
+/** The two boxes: the one shown, and the other, where the next drawing is made out of sight. */
+interface Boites {
+  dessins: [Dessin | null, Dessin | null];
+  montre: 0 | 1;
+}
+
+const memeCadre = (a: Cadre, b: Cadre) =>
+  a.centerLat === b.centerLat && a.centerLon === b.centerLon && a.rangeLat === b.rangeLat && a.rangeLon === b.rangeLon;
+const fini = (dessin: Dessin) => dessin.morceaux >= morceauxDuPlan(dessin.plan);
+const avec = (boites: Boites, rang: 0 | 1, dessin: Dessin | null): Boites => {
+  const dessins: Boites['dessins'] = [...boites.dessins];
+  dessins[rang] = dessin;
+  return { ...boites, dessins };
+};
+const autre = (rang: 0 | 1): 0 | 1 => (rang === 0 ? 1 : 0);
+
+/**
+ * The active pack and the overlays, clipped to the drawing area of the map. A change of packs,
+ * switches or framing draws the shown box again at once, over as many frames as it takes; a zoom
+ * or a pan moves and scales the shown drawing, and once the gesture rests the other box draws the
+ * view at its scale, out of sight, and takes its place when complete.
+ */
 export function FondCarte({ packs, interrupteurs, cadre }: Props) {
-  const { centerLat, centerLon, rangeLat, rangeLon } = cadre;
-  const refLat = arrondi(centerLat, rangeLat * PAS_REFERENCE);
-  const refLon = arrondi(centerLon, rangeLon * PAS_REFERENCE);
-  const reference = useMemo(
-    () => ({ centerLat: refLat, centerLon: refLon, rangeLat, rangeLon }),
-    [refLat, refLon, rangeLat, rangeLon],
-  );
-  const dx = ((refLon - centerLon) / rangeLon) * 360;
-  const dy = ((centerLat - refLat) / rangeLat) * 165;
+  const plan = useMemo(() => planDuFond(packs, interrupteurs), [packs, interrupteurs]);
+  const cible = cadreDeReference(cadre, PAS_REFERENCE);
+  const [boites, setBoites] = useState<Boites>(() => ({
+    dessins: [{ plan, reference: cible, morceaux: ETAPE_INITIALE }, null],
+    montre: 0,
+  }));
+  const etape = useRef(ETAPE_INITIALE);
+  const montre = boites.dessins[boites.montre];
+  const cache = boites.dessins[autre(boites.montre)];
+  // The hidden box is worth going on with only while it draws the current view.
+  const cacheUtile = cache !== null && cache.plan === plan && memeCadre(cache.reference, cible);
+
+  // What the shown box holds cannot be moved into the view: it is drawn again before the frame is painted.
+  const aRedessiner = montre === null || montre.plan !== plan || placementDessin(montre.reference, cadre) === null;
+  useLayoutEffect(() => {
+    if (!aRedessiner) return;
+    setBoites((b) =>
+      avec(avec(b, b.montre, { plan, reference: cible, morceaux: etape.current }), autre(b.montre), null),
+    );
+  });
+
+  // The next pieces of the drawing under way, one step a frame; a finished hidden drawing takes the
+  // shown one's place. The drawing it replaces is let go a frame later, while the view rests on the
+  // new one: a large pack is not held twice through the next gestures.
+  const auRepos = montre !== null && memeCadre(montre.reference, cible);
+  useEffect(() => {
+    if (aRedessiner || montre === null) return;
+    if (fini(montre) && !cacheUtile && cache !== null && auRepos) {
+      const image = requestAnimationFrame(() =>
+        setBoites((b) => (b.dessins[autre(b.montre)] === cache ? avec(b, autre(b.montre), null) : b)),
+      );
+      return () => cancelAnimationFrame(image);
+    }
+    const [rang, dessin]: [0 | 1, Dessin | null] = !fini(montre)
+      ? [boites.montre, montre]
+      : [autre(boites.montre), cacheUtile ? cache : null];
+    if (dessin === null) return;
+    const image = requestAnimationFrame(() => {
+      // Drawn at once, before this frame is painted, so that the step's own time sets the next one's size.
+      const debut = performance.now();
+      flushSync(() =>
+        setBoites((b) => {
+          if (b.dessins[rang] !== dessin) return b;
+          if (!fini(dessin)) return avec(b, rang, { ...dessin, morceaux: dessin.morceaux + etape.current });
+          return { ...b, montre: rang };
+        }),
+      );
+      const duree = Math.max(1, performance.now() - debut);
+      etape.current = Math.max(1, Math.min(50, Math.round((etape.current * BUDGET_ETAPE_MS) / duree)));
+    });
+    return () => cancelAnimationFrame(image);
+  }, [aRedessiner, boites.montre, montre, cache, cacheUtile, auRepos]);
+
+  // At rest away from the shown drawing's frame: the hidden box starts the drawing of the view.
+  const aRefaire = !aRedessiner && montre !== null && !memeCadre(montre.reference, cible) && !cacheUtile;
+  const { centerLat, centerLon, rangeLat, rangeLon } = cible;
+  useEffect(() => {
+    if (!aRefaire) return;
+    const reference = { centerLat, centerLon, rangeLat, rangeLon };
+    const minuterie = window.setTimeout(
+      () => setBoites((b) => avec(b, autre(b.montre), { plan, reference, morceaux: 0 })),
+      REPOS_MS,
+    );
+    return () => window.clearTimeout(minuterie);
+  }, [aRefaire, plan, centerLat, centerLon, rangeLat, rangeLon]);
+
   return (
     <div className="sigFondCadre">
-      <div
-        className="sigFond"
-        style={{
-          ...PLACE,
-          transform: `translate(${pourcent(dx, VUES * LARGEUR_VUE)}, ${pourcent(dy, VUES * HAUTEUR_VUE)})`,
-        }}
-      >
-        <svg viewBox={BOITE}>
-          <Dessin packs={packs} interrupteurs={interrupteurs} reference={reference} />
-        </svg>
-      </div>
+      {boites.dessins.map((dessin, rang) => {
+        const placement = dessin && placementDessin(dessin.reference, cadre);
+        // A drawing is shown once complete: one painted piece by piece would be painted again whole at each piece.
+        const visible = rang === boites.montre && placement !== null && dessin !== null && fini(dessin);
+        return (
+          <div
+            key={rang}
+            className="sigFond"
+            style={{
+              ...PLACE,
+              visibility: visible ? 'visible' : 'hidden',
+              transform: placement
+                ? `translate(${pourcent(placement.dx, VUES * LARGEUR_VUE)}, ${pourcent(placement.dy, VUES * HAUTEUR_VUE)}) scale(${placement.echelle})`
+                : undefined,
+            }}
+          >
+            <svg viewBox={BOITE}>
+              {dessin && <Dessin plan={dessin.plan} reference={dessin.reference} morceaux={dessin.morceaux} />}
+            </svg>
+          </div>
+        );
+      })}
     </div>
   );
 }

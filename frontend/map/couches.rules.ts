@@ -150,7 +150,9 @@ export interface Place {
  * De-cluttering: candidate i is dropped when an earlier candidate j, kept or not, lies within
  * |xi − xj| < largeur(i) and |yi − yj| < hauteur; the first `plafond` left are kept. Earlier
  * candidates are looked up in a grid of cells as wide as the widest box, so each candidate is
- * compared only with its neighbours, and the walk ends once enough are kept.
+ * compared only with its neighbours, and the walk ends once enough are kept. A map zoomed out over
+ * thousands of places walks them all on every frame of a gesture: cells have number keys and the
+ * loops make no closures.
  */
 export function desencombrer<T extends Place>(
   candidats: readonly T[],
@@ -159,28 +161,43 @@ export function desencombrer<T extends Place>(
   hauteur: number,
   plafond: number,
 ): T[] {
-  const cellules = new Map<string, T[]>();
+  const cellules = new Map<number, T[]>();
+  // Cell numbers within ±2^19 on each axis make distinct keys; places farther out share cells,
+  // which only costs comparisons.
+  const cle = (i: number, j: number) => (i & 0xfffff) * 0x200000 + (j & 0xfffff);
   const gardes: T[] = [];
   for (const candidat of candidats) {
     if (gardes.length === plafond) break;
     const l = largeur(candidat);
-    const cx = Math.floor(candidat.x / largeurMax);
-    const cy = Math.floor(candidat.y / hauteur);
+    const { x, y } = candidat;
+    const cx = Math.floor(x / largeurMax);
+    const cy = Math.floor(y / hauteur);
     let proche = false;
     for (let i = cx - 1; i <= cx + 1 && !proche; i += 1) {
       for (let j = cy - 1; j <= cy + 1 && !proche; j += 1) {
-        proche = (cellules.get(`${i},${j}`) ?? []).some(
-          (autre) => Math.abs(candidat.x - autre.x) < l && Math.abs(candidat.y - autre.y) < hauteur,
-        );
+        const cellule = cellules.get(cle(i, j));
+        if (cellule === undefined) continue;
+        for (let k = 0; k < cellule.length; k += 1) {
+          const autre = cellule[k];
+          if (Math.abs(x - autre.x) < l && Math.abs(y - autre.y) < hauteur) {
+            proche = true;
+            break;
+          }
+        }
       }
     }
     if (!proche) gardes.push(candidat);
-    const cle = `${cx},${cy}`;
-    const cellule = cellules.get(cle);
+    const ici = cle(cx, cy);
+    const cellule = cellules.get(ici);
     if (cellule) cellule.push(candidat);
-    else cellules.set(cle, [candidat]);
+    else cellules.set(ici, [candidat]);
   }
   return gardes;
+}
+
+/** The number of characters of a text, as a reader counts them: a pair of surrogates is one. */
+function caracteres(texte: string): number {
+  return /[\uD800-\uDFFF]/.test(texte) ? [...texte].length : texte.length;
 }
 
 export interface NomLocalite extends Place {
@@ -196,7 +213,7 @@ export function nomsLocalites(localites: readonly Localite[], c: Cadre, projecti
     const [x, y] = projection([localite.lon, localite.lat]);
     candidats.push({ localite, x, y });
   }
-  const largeur = (nom: NomLocalite) => Math.max(48, Math.min(110, 5 * [...nom.localite.name].length));
+  const largeur = (nom: NomLocalite) => Math.max(48, Math.min(110, 5 * caracteres(nom.localite.name)));
   return desencombrer(candidats, largeur, 110, 19, 90);
 }
 

@@ -65,13 +65,23 @@ export const lirePack = (cle: string): Promise<EnregistrementFond | null> => ave
 
 export const lireFondPrincipal = (): Promise<EnregistrementFond | null> => lirePack(CLE_PRINCIPAL);
 
-/** "principal" and the imported packs, in ascending key order, as {id, name}. */
-export function listerPacks(): Promise<PackListe[]> {
+/**
+ * "principal" and the imported packs, in ascending key order, as {id, name}. A record is read for
+ * its name unless `noms` gives it: a key keeps its record from its import to its removal, so a
+ * name once read (or just written) is still right, and a new listing need not read a pack of
+ * megabytes again.
+ */
+export function listerPacks(noms: ReadonlyMap<string, string> = new Map()): Promise<PackListe[]> {
   return avecBase(async (base) => {
     const cles = await requete(base, 'readonly', (magasin) => magasin.getAllKeys());
     const packs: PackListe[] = [];
     for (const cle of cles) {
       if (typeof cle !== 'string' || (cle !== CLE_PRINCIPAL && !cle.startsWith(PREFIXE_PACK))) continue;
+      const connu = noms.get(cle);
+      if (connu !== undefined) {
+        packs.push({ id: cle, name: connu });
+        continue;
+      }
       const lu = await lireDans(base, cle);
       if (lu) packs.push({ id: cle, name: nomDuFond(lu) });
     }

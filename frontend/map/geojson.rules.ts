@@ -42,41 +42,68 @@ export function estPositionUtilisable(valeur: readonly unknown[]): boolean {
 }
 
 /**
+ * Calls `visite` with each usable position of a geometry's `coordinates` (depth 0), in order, and
+ * gives how many it visited. Positions nested deeper than 8 levels are not read, and nothing more
+ * is read once more than 300,000 have been visited, so one geometry gives at most 300,001. The
+ * walk stops early once `visite` returns true.
+ */
+function parcourirPositions(
+  valeur: unknown,
+  visite: (lon: number, lat: number) => boolean | void,
+  profondeur = 0,
+  vues = 0,
+): number | 'fin' {
+  if (!Array.isArray(valeur) || profondeur > PROFONDEUR_MAX || vues > MAX_POSITIONS) return vues;
+  if (typeof valeur[0] === 'number' && typeof valeur[1] === 'number') {
+    if (!estPositionUtilisable(valeur)) return vues;
+    return visite(valeur[0], valeur[1]) === true ? 'fin' : vues + 1;
+  }
+  let total = vues;
+  for (const membre of valeur) {
+    const suite = parcourirPositions(membre, visite, profondeur + 1, total);
+    if (suite === 'fin') return suite;
+    total = suite;
+  }
+  return total;
+}
+
+/**
  * Appends the usable positions of a geometry's `coordinates` (depth 0) to `liste`. Positions
  * nested deeper than 8 levels are not read, and nothing more is read once the list holds more
  * than 300,000 positions, so one geometry gives at most 300,001.
  */
 export function collecterPositions(valeur: unknown, liste: Position[], profondeur = 0): void {
-  if (!Array.isArray(valeur) || profondeur > PROFONDEUR_MAX || liste.length > MAX_POSITIONS) return;
-  if (typeof valeur[0] === 'number' && typeof valeur[1] === 'number') {
-    if (estPositionUtilisable(valeur)) liste.push([valeur[0], valeur[1]]);
-    return;
-  }
-  for (const membre of valeur) collecterPositions(membre, liste, profondeur + 1);
+  parcourirPositions(valeur, (lon, lat) => void liste.push([lon, lat]), profondeur, liste.length);
 }
+
+const coordonneesLues = (geometrie: unknown) =>
+  champ(geometrie, 'type') === 'GeometryCollection' ? undefined : champ(geometrie, 'coordinates');
 
 /** The usable positions of one geometry; a collection or a geometry without coordinates has none. */
 export function positionsGeometrie(geometrie: unknown): Position[] {
   const positions: Position[] = [];
-  if (champ(geometrie, 'type') !== 'GeometryCollection') collecterPositions(champ(geometrie, 'coordinates'), positions);
+  collecterPositions(coordonneesLues(geometrie), positions);
   return positions;
 }
+
+// A pack of 30,000 features is walked whole at its import and for its bounds: these two walks
+// build no list of positions.
+const aUnePosition = (geometrie: unknown) => parcourirPositions(coordonneesLues(geometrie), () => true) === 'fin';
 
 /** The bounding box of the usable positions of the features' geometries, or null when there is none. */
 export function bornesEntites(listes: readonly (readonly unknown[])[]): Bornes | null {
   let bornes: Bornes | null = null;
-  for (const entites of listes) {
-    for (const entite of entites) {
-      for (const [lon, lat] of positionsGeometrie(champ(entite, 'geometry'))) {
-        if (bornes === null) bornes = [lon, lat, lon, lat];
-        else {
-          if (lon < bornes[0]) bornes[0] = lon;
-          if (lat < bornes[1]) bornes[1] = lat;
-          if (lon > bornes[2]) bornes[2] = lon;
-          if (lat > bornes[3]) bornes[3] = lat;
-        }
-      }
+  const etendre = (lon: number, lat: number) => {
+    if (bornes === null) bornes = [lon, lat, lon, lat];
+    else {
+      if (lon < bornes[0]) bornes[0] = lon;
+      if (lat < bornes[1]) bornes[1] = lat;
+      if (lon > bornes[2]) bornes[2] = lon;
+      if (lat > bornes[3]) bornes[3] = lat;
     }
+  };
+  for (const entites of listes) {
+    for (const entite of entites) parcourirPositions(coordonneesLues(champ(entite, 'geometry')), etendre);
   }
   return bornes;
 }
@@ -86,7 +113,7 @@ function estRetenue(candidate: unknown): candidate is EntiteGeoJson {
   const geometrie = candidate.geometry;
   if (geometrie === undefined || geometrie === null) return false;
   const type = champ(geometrie, 'type');
-  return typeof type === 'string' && TYPES_RETENUS.has(type) && positionsGeometrie(geometrie).length > 0;
+  return typeof type === 'string' && TYPES_RETENUS.has(type) && aUnePosition(geometrie);
 }
 
 /** The features an imported document keeps, in file order, or the reason it is refused. */

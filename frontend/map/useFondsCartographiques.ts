@@ -122,7 +122,8 @@ export function useFondsCartographiques(): FondsCartographiques {
       const cle = nouvelleClePack(Date.now(), Math.random);
       const pack = { name: fichier.name, features: lu.value };
       await ecrirePack(cle, pack);
-      const liste = await listerPacks();
+      const noms = new Map(packs.map((p) => [p.id, p.name])).set(cle, pack.name);
+      const liste = await listerPacks(noms);
       setPacks(liste);
       setActif(pack);
       setActiveId(cle);

@@ -3,11 +3,13 @@ import type { Parcelle } from '../data/types';
 import {
   cadrage,
   cadre,
+  cadreDeReference,
   compteursCarte,
   decalageGlisse,
   focusDuContour,
   localitesDesPacks,
   pointGpsParcelle,
+  placementDessin,
   pointsDesParcelles,
   projeter,
   rechercherLocalites,
@@ -16,6 +18,7 @@ import {
   zoomMolette,
   type EtatCadrage,
   type EtatVue,
+  type Placement,
 } from './vue.rules';
 
 const parcelle = (champs: Partial<Record<keyof Parcelle, unknown>>): Parcelle =>
@@ -185,6 +188,67 @@ describe('zoom and pan', () => {
     expect(x1 - x0).toBeCloseTo(30, 9);
     expect(y1 - y0).toBeCloseTo(-10, 9);
     expect(decalageGlisse(glissement, c, 160, 80, 0, 860)).toBeNull();
+  });
+});
+
+describe('a base-map drawing moved and scaled to the view', () => {
+  const base = cadrage(etat({ bornes: [0.2, 11.7, 15.9, 23.5] }));
+  const depart: EtatVue = { zoom: 1.3, decalage: { lat: 0.4, lon: -0.7 } };
+  const dessin = cadreDeReference(cadre(base, depart), 8);
+  const molette = (v: EtatVue, px: number, py: number) => zoomMolette(v, base, { deltaY: -100, deltaMode: 0 }, px, py);
+  const lieux: [number, number][] = [
+    [2.1, 13.5],
+    [12.6, 20.1],
+    [-3, 30],
+  ];
+
+  it.each([
+    { nom: 'four wheel steps about the pointer', vue: [0, 1, 2, 3].reduce((v) => molette(v, 700, 90), depart) },
+    {
+      nom: 'the wheel out, then a drag',
+      vue: { ...zoomMolette(depart, base, { deltaY: 100, deltaMode: 0 }, 120, 400), decalage: { lat: 2, lon: 3 } },
+    },
+    { nom: '"+" three times', vue: zoomerDe(zoomerDe(zoomerDe(depart, 1.2), 1.2), 1.2) },
+    { nom: 'a pan of many view widths', vue: { ...depart, decalage: { lat: -9, lon: 40 } } },
+  ])('puts every drawn point where the view projects it: $nom', ({ vue }) => {
+    const c = cadre(base, vue);
+    const placement = placementDessin(dessin, c)!;
+    for (const lieu of lieux) {
+      const [x, y] = projeter(dessin, lieu);
+      const [vx, vy] = projeter(c, lieu);
+      expect(450 + placement.dx + placement.echelle * (x - 450)).toBeCloseTo(vx, 9);
+      expect(215 + placement.dy + placement.echelle * (y - 215)).toBeCloseTo(vy, 9);
+    }
+  });
+
+  it("keeps the drawn point under the wheel's pointer, and is unscaled within the box's margin once drawn again", () => {
+    const place = (p: Placement, [x, y]: [number, number]) => [
+      450 + p.dx + p.echelle * (x - 450),
+      215 + p.dy + p.echelle * (y - 215),
+    ];
+    const avant = placementDessin(dessin, cadre(base, depart))!;
+    // The drawn point shown under the pointer at (700, 90) before the steps.
+    const sous: [number, number] = [
+      450 + (700 - 450 - avant.dx) / avant.echelle,
+      215 + (90 - 215 - avant.dy) / avant.echelle,
+    ];
+    const c = cadre(base, molette(molette(depart, 700, 90), 700, 90));
+    const [x, y] = place(placementDessin(dessin, c)!, sous);
+    expect(x).toBeCloseTo(700, 9);
+    expect(y).toBeCloseTo(90, 9);
+
+    const refait = placementDessin(cadreDeReference(c, 8), c)!;
+    expect(refait.echelle).toBe(1);
+    expect(Math.abs(refait.dx)).toBeLessThanOrEqual(4 * 360);
+    expect(Math.abs(refait.dy)).toBeLessThanOrEqual(4 * 165);
+  });
+
+  it('refuses a framing whose axes scale apart', () => {
+    const parcelles = cadre(
+      cadrage(etat({ points: points([13.5, 2.1], [13.9, 2.2]), modeVue: 'parcelles' })),
+      VUE_INITIALE,
+    );
+    expect(placementDessin(dessin, parcelles)).toBeNull();
   });
 });
 

@@ -166,6 +166,42 @@ export function projeter(c: Cadre, [lon, lat]: Position): [number, number] {
   ];
 }
 
+/**
+ * The frame a base-map drawing is made in: the view's half-ranges about the view's centre rounded
+ * to steps of `pas` half-ranges, so that a pan of less than half a step keeps the same drawing.
+ */
+export function cadreDeReference(c: Cadre, pas: number): Cadre {
+  const arrondi = (valeur: number, etendue: number) => Math.round(valeur / (etendue * pas)) * etendue * pas;
+  return {
+    centerLat: arrondi(c.centerLat, c.rangeLat),
+    centerLon: arrondi(c.centerLon, c.rangeLon),
+    rangeLat: c.rangeLat,
+    rangeLon: c.rangeLon,
+  };
+}
+
+/** A drawing made in one frame shown in another: scaled about the view's centre, then shifted by (dx, dy) view units. */
+export interface Placement {
+  echelle: number;
+  dx: number;
+  dy: number;
+}
+
+/**
+ * How a drawing made in frame `dessin` shows frame `c`, the projection being linear: a point
+ * drawn at (x, y) belongs at (450 + dx + echelle × (x − 450), 215 + dy + echelle × (y − 215)).
+ * Null when the two axes would scale differently (another framing), which no such move shows.
+ */
+export function placementDessin(dessin: Cadre, c: Cadre): Placement | null {
+  const echelle = dessin.rangeLon / c.rangeLon;
+  if (Math.abs(dessin.rangeLat / c.rangeLat / echelle - 1) > 1e-9) return null;
+  return {
+    echelle,
+    dx: ((dessin.centerLon - c.centerLon) / c.rangeLon) * DEMI_X,
+    dy: ((c.centerLat - dessin.centerLat) / c.rangeLat) * DEMI_Y,
+  };
+}
+
 const borneZoom = (zoom: number) => Math.min(ZOOM_MAX, Math.max(ZOOM_MIN, zoom));
 
 export function zoomerDe(vue: EtatVue, facteur: number): EtatVue {

@@ -307,9 +307,10 @@ describe('pointer and wheel on the map', () => {
       await statutPack(page, '3 objets cartographiques chargés · points.geojson');
       const carte = page.getByRole('img', { name: 'Carte géographique hors ligne avec parcelles' });
       await carte.scrollIntoViewIfNeeded();
+      // The box of the base map on show (the other one, out of sight, is where the next drawing is made).
       const fond = () =>
         page.evaluate(() =>
-          [...document.querySelectorAll('.sigFond circle')].map((cercle) => {
+          [...document.querySelectorAll('.sigFond[style*="visibility: visible"] circle')].map((cercle) => {
             const b = cercle.getBoundingClientRect();
             return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
           }),
@@ -324,9 +325,13 @@ describe('pointer and wheel on the map', () => {
         }
         const clip = { x: places[2].x - 4, y: places[2].y - 4, width: 8, height: 8 };
         const avec = await page.screenshot({ clip });
-        await page.evaluate(() => (document.querySelector<HTMLElement>('.sigFond')!.style.visibility = 'hidden'));
+        const opacite = (valeur: string) =>
+          page.evaluate((v) => {
+            document.querySelector<HTMLElement>('.sigFond[style*="visibility: visible"]')!.style.opacity = v;
+          }, valeur);
+        await opacite('0');
         const sans = await page.screenshot({ clip });
-        await page.evaluate(() => (document.querySelector<HTMLElement>('.sigFond')!.style.visibility = ''));
+        await opacite('');
         expect(avec.equals(sans)).toBe(false);
       };
       await verifier();
@@ -340,9 +345,34 @@ describe('pointer and wheel on the map', () => {
       await verifier();
 
       const avantMolette = await marqueurs(page);
-      await page.mouse.wheel(0, -100);
-      await expect.poll(async () => Math.abs((await marqueurs(page))[1].x - avantMolette[1].x)).toBeGreaterThan(1);
+      await page.mouse.move(avantMolette[1].x, avantMolette[1].y);
+      for (const delta of [-100, -100, -100]) await page.mouse.wheel(0, delta);
+      await expect.poll(async () => Math.abs((await marqueurs(page))[0].x - avantMolette[0].x)).toBeGreaterThan(1);
       await verifier();
+      // At rest the points are drawn again at the view's scale: radius 2.4 view units, whatever the zoom.
+      const rayon = () =>
+        page.evaluate(() => {
+          const fond = document.querySelector('.sigFond[style*="visibility: visible"]')!;
+          const svg = document.querySelector('svg.sigCarte')!;
+          const diametre = fond.querySelector('circle')!.getBoundingClientRect().width;
+          return (diametre / 2 / svg.getBoundingClientRect().width) * 900;
+        });
+      await expect.poll(rayon).toBeCloseTo(2.4, 1);
+      await verifier();
+      const [, sous] = await marqueurs(page);
+      expect(sous.x).toBeCloseTo(avantMolette[1].x, 0);
+      expect(sous.y).toBeCloseTo(avantMolette[1].y, 0);
+    });
+  });
+
+  it('draws the recentre sign on a system whose fonts lack it', async () => {
+    await avecCarte({}, async (page) => {
+      const bouton = page.getByRole('button', { name: 'Recentrer la carte' });
+      await bouton.scrollIntoViewIfNeeded();
+      const dessine = await bouton.screenshot();
+      // The same button with a character no font has, which the page draws as an empty box.
+      await bouton.evaluate((b) => (b.textContent = '\uE000'));
+      expect(dessine.equals(await bouton.screenshot())).toBe(false);
     });
   });
 

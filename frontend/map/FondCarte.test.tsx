@@ -1,0 +1,91 @@
+import { render, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { carre } from './fixtures/formes';
+import { FondCarte, type PackDessine } from './FondCarte';
+import { entitesParFamille, TOUS_ALLUMES } from './couches.rules';
+import { cadrage, cadre, zoomerDe, zoomMolette, type EtatVue } from './vue.rules';
+
+// 250 features, so that a drawing takes several pieces: points, lines and squares over Niger.
+const features = Array.from({ length: 250 }, (_, i) => {
+  const [lon, lat] = [0.5 + (i % 25) * 0.6, 12 + Math.floor(i / 25) * 1.1];
+  if (i % 3 === 0) return { type: 'Feature', geometry: { type: 'Point', coordinates: [lon, lat] }, properties: {} };
+  if (i % 3 === 1) {
+    const ligne = [
+      [lon, lat],
+      [lon + 0.3, lat + 0.2],
+    ];
+    return { type: 'Feature', geometry: { type: 'LineString', coordinates: ligne }, properties: {} };
+  }
+  return { type: 'Feature', geometry: { type: 'Polygon', coordinates: [carre(lon, lat, 0.2)] }, properties: {} };
+});
+const packs: PackDessine[] = [
+  { id: 'pack:a', name: 'fond.geojson', features, level: 0, familles: entitesParFamille(features) },
+];
+const base = cadrage({
+  points: [],
+  bornes: [0.5, 12, 15.3, 23.1],
+  modeVue: 'fond',
+  pointFocus: null,
+  focusContour: null,
+});
+const depart: EtatVue = { zoom: 1, decalage: { lat: 0, lon: 0 } };
+
+const montre = (conteneur: HTMLElement) =>
+  [...conteneur.querySelectorAll<HTMLElement>('.sigFond')].find((boite) => boite.style.visibility === 'visible');
+
+/** The base map as a fresh screen draws it for the view, once all its pieces are drawn. */
+async function fraichement(vue: EtatVue) {
+  const { container, unmount } = render(
+    <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />,
+  );
+  await waitFor(() => expect(montre(container)).toBeDefined());
+  const boite = montre(container)!;
+  const dessin = { html: boite.innerHTML, transform: boite.style.transform };
+  unmount();
+  return dessin;
+}
+
+describe('the base map through a zoom or a pan', () => {
+  it.each([
+    {
+      nom: 'three wheel steps about a point off the centre',
+      vue: [0, 1, 2].reduce((v) => zoomMolette(v, base, { deltaY: -100, deltaMode: 0 }, 700, 90), depart),
+    },
+    { nom: '"−" twice', vue: zoomerDe(zoomerDe(depart, 1 / 1.2), 1 / 1.2) },
+    { nom: 'a pan past the reference step', vue: { zoom: 1, decalage: { lat: -30, lon: 60 } } },
+  ])('moves the drawing already made, then draws it as a fresh screen would: $nom', async ({ vue }) => {
+    const avant = await fraichement(depart);
+    const attendu = await fraichement(vue);
+    expect(attendu.html).not.toBe(avant.html);
+
+    const { container, rerender } = render(
+      <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, depart)} />,
+    );
+    await waitFor(() => expect(montre(container)?.innerHTML).toBe(avant.html));
+    rerender(<FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />);
+    // During the gesture the shapes already drawn are only moved.
+    expect(montre(container)!.innerHTML).toBe(avant.html);
+    expect(montre(container)!.style.transform).not.toBe(attendu.transform);
+
+    await waitFor(() => expect(montre(container)!.style.transform).toBe(attendu.transform), { timeout: 3000 });
+    expect(montre(container)!.innerHTML).toBe(attendu.html);
+    expect(container.querySelectorAll('.sigFond[style*="visible"]')).toHaveLength(1);
+  });
+
+  it('draws a change of switches at once, without the shapes switched off', async () => {
+    const { container, rerender } = render(
+      <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, depart)} />,
+    );
+    await waitFor(() => expect(montre(container)).toBeDefined());
+    rerender(
+      <FondCarte
+        packs={packs}
+        interrupteurs={{ ...TOUS_ALLUMES, afficherLimites: false }}
+        cadre={cadre(base, depart)}
+      />,
+    );
+    expect(container.querySelectorAll('path[fill="#dce9da"]')).toHaveLength(0);
+    await waitFor(() => expect(montre(container)?.querySelectorAll('path')).toHaveLength(83));
+    expect(montre(container)!.querySelectorAll('circle')).toHaveLength(84);
+  });
+});
