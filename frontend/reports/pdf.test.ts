@@ -233,7 +233,7 @@ describe('the fonts of a document', () => {
     const lues = await polices(await construirePdf(rapport(champs), MAINTENANT));
     expect(lues).toEqual(
       etendues
-        ? { noms: ['DejaVuSans', 'DejaVuSans-Bold'], fichiers: true }
+        ? { noms: ['DejaVuSansCondensed', 'DejaVuSansCondensed-Bold'], fichiers: true }
         : { noms: ['Helvetica', 'Helvetica-Bold'], fichiers: false },
     );
   });

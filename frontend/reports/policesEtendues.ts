@@ -1,11 +1,12 @@
-// The fonts of a report that the standard fonts cannot draw: DejaVu Sans and DejaVu Sans Bold
-// (free licence; Latin Extended, the African letters and IPA among much else), embedded as subsets
-// of the glyphs drawn. A script of its own, loaded by the PDF writer for such a report only: the
-// font engine and the two fonts are most of its size.
+// The fonts of a report that the standard fonts cannot draw: DejaVu Sans Condensed, regular and
+// bold (free licence; Latin Extended, the African letters and IPA among much else; about as wide as
+// Helvetica, so a report keeps about the same lines and pages), embedded as subsets of the glyphs
+// drawn. A script of its own, loaded by the PDF writer for such a report only: the font engine and
+// the two fonts are most of its size.
 import fontkit from '@pdf-lib/fontkit';
 import type { PDFDocument, PDFFont } from 'pdf-lib';
-import regulier from 'dejavu-fonts-ttf/ttf/DejaVuSans.ttf?inline';
-import gras from 'dejavu-fonts-ttf/ttf/DejaVuSans-Bold.ttf?inline';
+import regulier from 'dejavu-fonts-ttf/ttf/DejaVuSansCondensed.ttf?inline';
+import gras from 'dejavu-fonts-ttf/ttf/DejaVuSansCondensed-Bold.ttf?inline';
 
 // The writer draws each character's own glyph: no ligature, so that the library's measure of a
 // text is the sum of its characters' widths, as the writer measures it.
