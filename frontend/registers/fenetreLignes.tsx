@@ -18,7 +18,8 @@ export interface FenetreLignes {
  * Which rows of a long table body to draw: those on screen and a margin around them, the others
  * stood in for by two empty rows of their height. A register of thousands of records then costs a
  * keystroke in its search a few dozen rows, not the whole table, while it still scrolls as one.
- * Works whichever ancestor scrolls, since it reads where the body lies on screen.
+ * Works whichever ancestor scrolls (the page, or the table's own box, whose scroll events reach
+ * the document's capturing listener), since it reads where the body lies on screen.
  */
 export function useFenetreLignes(nombre: number, corps: RefObject<HTMLTableSectionElement | null>): FenetreLignes {
   const hauteurLigne = useRef(HAUTEUR_ESTIMEE);
