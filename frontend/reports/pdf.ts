@@ -103,7 +103,7 @@ const HORS_HELVETICA = new RegExp(
 );
 
 /** Whether the standard fonts draw every letter of these values. */
-export function tientEnHelvetica(valeurs: Iterable<unknown>): boolean {
+function tientEnHelvetica(valeurs: Iterable<unknown>): boolean {
   for (const valeur of valeurs) if (HORS_HELVETICA.test(enTexte(valeur))) return false;
   return true;
 }
