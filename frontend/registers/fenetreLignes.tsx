@@ -18,21 +18,18 @@ export interface FenetreLignes {
  * Which rows of a long table body to draw: those on screen and a margin around them, the others
  * stood in for by two empty rows of their height. A register of thousands of records then costs a
  * keystroke in its search a few dozen rows, not the whole table, while it still scrolls as one.
- * Works whichever ancestor scrolls (the page, or the table's own box, whose scroll events reach
- * the document's capturing listener), since it reads where the body lies on screen.
+ * Works whichever ancestor scrolls, since it reads where the body lies on screen.
  */
 export function useFenetreLignes(nombre: number, corps: RefObject<HTMLTableSectionElement | null>): FenetreLignes {
-  // The measured height is state: the rows that stand in for the others take it at once, so the
-  // table's height (and the end a scroll bar reaches) is right from the first measure on.
-  const [hauteurLigne, setHauteurLigne] = useState(HAUTEUR_ESTIMEE);
+  const hauteurLigne = useRef(HAUTEUR_ESTIMEE);
   const hauteurMesuree = useRef(false);
   const [plage, setPlage] = useState({ debut: 0, fin: Math.min(nombre, MARGE * 2) });
 
   const entiere = nombre <= SEUIL;
   const debut = entiere ? 0 : Math.min(plage.debut, nombre);
   const fin = entiere ? nombre : Math.min(Math.max(plage.fin, debut), nombre);
-  const avant = debut * hauteurLigne;
-  const apres = (nombre - fin) * hauteurLigne;
+  const avant = debut * hauteurLigne.current;
+  const apres = (nombre - fin) * hauteurLigne.current;
 
   const recalculer = useCallback(() => {
     const element = corps.current;
@@ -40,17 +37,16 @@ export function useFenetreLignes(nombre: number, corps: RefObject<HTMLTableSecti
     // Measured once: a height that followed the rows drawn would move the page under the reader
     // and could make the range chase itself.
     const lignes = element.querySelectorAll(':scope > tr:not([aria-hidden])');
-    let h = hauteurLigne;
     if (!hauteurMesuree.current && lignes.length > 1) {
       const haut = lignes[0].getBoundingClientRect().top;
       const bas = lignes[lignes.length - 1].getBoundingClientRect().bottom;
       const mesuree = (bas - haut) / lignes.length;
       if (mesuree > 0) {
-        h = mesuree;
+        hauteurLigne.current = mesuree;
         hauteurMesuree.current = true;
-        setHauteurLigne(mesuree);
       }
     }
+    const h = hauteurLigne.current;
     const haut = element.getBoundingClientRect().top;
     const premierVisible = Math.max(0, Math.floor(-haut / h));
     const dernierVisible = Math.min(nombre, Math.ceil((window.innerHeight - haut) / h));
@@ -64,7 +60,7 @@ export function useFenetreLignes(nombre: number, corps: RefObject<HTMLTableSecti
       fin: Math.min(nombre, Math.max(dernierVisible + MARGE, premierVisible - MARGE)),
     };
     setPlage((courante) => (courante.debut === suivant.debut && courante.fin === suivant.fin ? courante : suivant));
-  }, [corps, entiere, nombre, debut, fin, hauteurLigne]);
+  }, [corps, entiere, nombre, debut, fin]);
 
   useLayoutEffect(recalculer, [recalculer]);
 

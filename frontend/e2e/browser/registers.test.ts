@@ -160,12 +160,7 @@ describe('registers in the browser', () => {
       page.on('pageerror', (erreur) => erreurs.push(erreur.message));
       await module(page, 'Producteurs');
       expect((await codes(page))[0]).toBe('PRO-1500');
-      // The table scrolls inside its own box: the page to the box, then the box to its end.
-      await page.evaluate(() => {
-        const boite = document.querySelector('.tableWrap');
-        boite?.scrollIntoView();
-        boite?.scrollTo(0, boite.scrollHeight);
-      });
+      await page.evaluate(() => window.scrollTo(0, document.scrollingElement?.scrollHeight ?? 0));
       await page.getByRole('cell', { name: 'PRO-0001', exact: true }).waitFor();
       await page.getByPlaceholder('Rechercher par nom, code, téléphone, commune…').fill('pro-0002');
       expect(await codes(page)).toEqual(['PRO-0002']);
