@@ -1,5 +1,5 @@
 // Build-time generator of the embedded front end: reads dist/, checks that it holds exactly the
-// seven files the page needs, Brotli-compresses each one, computes the scripts' SHA-256 hashes and
+// eight files the page needs, Brotli-compresses each one, computes the scripts' SHA-256 hashes and
 // writes the C++ asset table. The output is rewritten only when dist/ changed, so an unchanged
 // front end costs no recompilation.
 #include <algorithm>
@@ -57,9 +57,9 @@ std::string compress(const std::string &bytes) {
   return out;
 }
 
-// The seven files: the page, the logo, the stylesheet and four scripts (main, and the three loaded
-// on demand: update client, restart client, PDF report writer), all with the hashed names the
-// front-end build gives them.
+// The eight files: the page, the logo, the stylesheet and five scripts (main, and the four loaded
+// on demand: update client, restart client, PDF report writer, and the PDF writer's embedded
+// fonts), all with the hashed names the front-end build gives them.
 std::string check_layout(const std::vector<File> &files) {
   const std::regex hashed(R"(/assets/index-[A-Za-z0-9_-]{8}\.(js|css))");
   int pages = 0, logos = 0, styles = 0, scripts = 0;
@@ -75,17 +75,17 @@ std::string check_layout(const std::vector<File> &files) {
     else
       unexpected += " " + file.key;
   }
-  if (files.size() == 7 && pages == 1 && logos == 1 && styles == 1 && scripts == 4)
+  if (files.size() == 8 && pages == 1 && logos == 1 && styles == 1 && scripts == 5)
     return {};
   std::string listing;
   for (const auto &file : files)
     listing += "\n  " + file.key;
-  return "dist/ must hold exactly seven files (index.html, logo-tivoro.png, one stylesheet and "
-         "four "
-         "scripts assets/index-XXXXXXXX.css|js); found " +
+  return "dist/ must hold exactly eight files (index.html, logo-tivoro.png, one stylesheet and "
+         "five scripts assets/index-XXXXXXXX.css|js); found " +
          std::to_string(files.size()) + ":" + listing +
-         (scripts < 4 ? "\n(fewer than four scripts: the update and restart clients and the PDF "
-                        "report writer must be loaded with import() somewhere the build keeps)"
+         (scripts < 5 ? "\n(fewer than five scripts: the update and restart clients, the PDF "
+                        "report writer and its fonts must be loaded with import() somewhere the "
+                        "build keeps)"
                       : "") +
          (unexpected.empty() ? "" : "\nunexpected:" + unexpected);
 }

@@ -117,6 +117,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
 
         <TableauRegistre
           classe="producerTablePanel"
+          classeTableau="tableFenetree"
           colonnes={['Code', 'Producteur', 'Contact', 'Localisation', 'Production', 'Statut', 'Actions']}
           vide={
             producteursFiltres.length === 0 &&

@@ -1,7 +1,25 @@
+import { execFileSync } from 'node:child_process';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { PDFArray, PDFDocument, PDFRawStream, StandardFonts, decodePDFRawStream, type PDFFont } from 'pdf-lib';
+import {
+  PDFArray,
+  PDFDict,
+  PDFDocument,
+  PDFName,
+  PDFRawStream,
+  StandardFonts,
+  decodePDFRawStream,
+  type PDFFont,
+} from 'pdf-lib';
 import { NOM_PONT } from '../data/bridge';
-import { construirePdf, decouperTexte, enBase64, exporterRapportPdf, reduireTexte, type Rapport } from './pdf';
+import {
+  construirePdf,
+  decouperTexte,
+  enBase64,
+  exporterRapportPdf,
+  policesEtendues,
+  reduireTexte,
+  type Rapport,
+} from './pdf';
 
 // --- Reading back what was drawn
 
@@ -101,12 +119,18 @@ describe('the character reduction', () => {
 });
 
 /** The wrapping rule written plainly over the library's own measure of each candidate. */
-function decoupageDeReference(texte: string, police: PDFFont, taille: number, largeurMax: number): string[] {
+function decoupageDeReference(
+  texte: string,
+  police: PDFFont,
+  taille: number,
+  largeurMax: number,
+  reduire: (texte: string) => string = reduireTexte,
+): string[] {
   const largeur = (t: string) => police.widthOfTextAtSize(t, taille);
   const lignes: string[] = [];
   for (const brute of texte.split(/\r?\n/)) {
     let courante = '';
-    for (const mot of reduireTexte(brute).split(' ').filter(Boolean)) {
+    for (const mot of reduire(brute).split(' ').filter(Boolean)) {
       const candidat = courante === '' ? mot : `${courante} ${mot}`;
       if (largeur(candidat) <= largeurMax) {
         courante = candidat;
@@ -153,6 +177,100 @@ describe('decouperTexte', () => {
         for (const taille of [8, 9, 16]) {
           expect(decouperTexte(texte, helvetica, taille, largeur)).toEqual(
             decoupageDeReference(texte, helvetica, taille, largeur),
+          );
+        }
+      }
+    }
+  });
+});
+
+// --- Letters the standard fonts lack
+
+const HABBANAA = 'Union des coopératives agricoles de Kollo « Haɓɓanaa »';
+
+/** The base names of the document's fonts, and whether any is embedded as a font file. */
+async function polices(octets: Uint8Array): Promise<{ noms: string[]; fichiers: boolean }> {
+  const doc = await PDFDocument.load(octets);
+  const noms: string[] = [];
+  let fichiers = false;
+  for (const [, objet] of doc.context.enumerateIndirectObjects()) {
+    if (!(objet instanceof PDFDict)) continue;
+    if (objet.get(PDFName.of('FontFile2'))) fichiers = true;
+    const type = objet.get(PDFName.of('Type'));
+    const sousType = objet.get(PDFName.of('Subtype'));
+    if (type === PDFName.of('Font') && sousType !== PDFName.of('CIDFontType2')) {
+      // An embedded font's name carries a number of the library's after a hyphen.
+      noms.push(
+        String(objet.get(PDFName.of('BaseFont')))
+          .slice(1)
+          .replace(/-\d+$/, ''),
+      );
+    }
+  }
+  return { noms: noms.sort(), fichiers };
+}
+
+const pdftotext = (octets: Uint8Array) =>
+  execFileSync('pdftotext', ['-', '-'], { input: octets, encoding: 'utf8' }).replace(/\s+/g, ' ');
+
+describe('the fonts of a document', () => {
+  it.each([
+    {
+      cas: 'Latin-1 letters, œ, typographic signs, an emoji and a tab',
+      champs: { lignes: [['Main-d’œuvre – 😀\t']] },
+      etendues: false,
+    },
+    {
+      cas: 'a letter outside them in a cell beyond the headings',
+      champs: { entetes: ['Code'], lignes: [['A', 'ɓ']] },
+      etendues: false,
+    },
+    { cas: 'a letter outside them in the subtitle', champs: { sousTitre: HABBANAA }, etendues: true },
+    { cas: 'a letter outside them in a cell', champs: { lignes: [['PRO-0001', 'Ɗan Ƙarami']] }, etendues: true },
+    { cas: 'a letter outside them in a heading', champs: { entetes: ['Code', 'Ŋaa'] }, etendues: true },
+    { cas: 'a letter outside them in a summary line', champs: { resume: ['Total : ɛ'] }, etendues: true },
+  ])('with $cas: embedded fonts $etendues', async ({ champs, etendues }) => {
+    const lues = await polices(await construirePdf(rapport(champs), MAINTENANT));
+    expect(lues).toEqual(
+      etendues
+        ? { noms: ['DejaVuSansCondensed', 'DejaVuSansCondensed-Bold'], fichiers: true }
+        : { noms: ['Helvetica', 'Helvetica-Bold'], fichiers: false },
+    );
+  });
+
+  it('in embedded fonts, keeps every name, and turns what the fonts lack into "?" as the standard fonts do', async () => {
+    const octets = await construirePdf(
+      rapport({
+        titre: 'Rapport des producteurs',
+        sousTitre: HABBANAA,
+        entetes: ['Code', 'Nom', 'Village', 'Remarque'],
+        lignes: [['PRO-0001', 'Ɗan Ƙarami', 'Ƴaro Ŋaa ɲɛɔ', 'Main-d’œuvre 😀\tfin']],
+        resume: ['Total : 1'],
+      }),
+      MAINTENANT,
+    );
+    const texte = pdftotext(octets);
+    for (const attendu of [
+      HABBANAA,
+      'Ɗan Ƙarami',
+      'Ƴaro Ŋaa ɲɛɔ',
+      "Main-d'œuvre ???fin",
+      'Total : 1',
+      'Rapport hors connexion',
+    ]) {
+      expect(texte).toContain(attendu);
+    }
+  });
+
+  it('wraps text in embedded fonts where the library’s measure of each candidate says', async () => {
+    const { regulier, gras } = await policesEtendues(await PDFDocument.create());
+    // Texts the fonts draw as they are, ligature pairs among them.
+    const textes = ['Union des coopératives de Kollo « Haɓɓanaa » fiche office', 'Ɗan Ƙarami Ƴaro Ŋaa ɲɛɔ AVAV To'];
+    for (const police of [regulier, gras]) {
+      for (const texte of textes) {
+        for (const largeur of [8, 31.5, 57.7, 110.55, 240]) {
+          expect(decouperTexte(texte, police, 9, largeur)).toEqual(
+            decoupageDeReference(texte, police, 9, largeur, (t) => t),
           );
         }
       }

@@ -4,7 +4,10 @@
 // import() at the first PDF export.
 //
 // Text is set in the standard Helvetica fonts, referenced by name and not embedded, with their
-// single-byte encoding; every text is first reduced to the characters that encoding holds.
+// single-byte encoding; every text is first reduced to the characters that encoding holds. A
+// report whose texts hold letters that encoding lacks (names of Niger written with ɓ, ɗ, ƙ, ƴ, ŋ…)
+// is set instead in fonts embedded as subsets of the glyphs drawn (`./policesEtendues`, a script
+// of its own loaded only for such a report), and only what those fonts lack becomes "?".
 // Widths are those of the library's own measure, kerning included; they are computed from
 // per-character and per-pair widths measured once per font, so a long report measures each
 // character once instead of every candidate line again. Each row's text is drawn as one text
@@ -25,9 +28,10 @@ import {
   setTextMatrix,
   showText,
   stroke,
+  PDFHexString,
   PDFNumber,
+  type PDFDocument as Document,
   type PDFFont,
-  type PDFHexString,
   type PDFOperator,
   type PDFPage,
 } from 'pdf-lib';
@@ -90,6 +94,61 @@ export function reduireTexte(valeur: unknown): string {
   return reduireCaracteres(enTexte(valeur));
 }
 
+// What `reduireCaracteres` turns into "?" although it is a letter or a sign: neither a control
+// character nor one half of a character outside the basic plane (no font here draws those).
+const HORS_HELVETICA = new RegExp(
+  `[^\\u0000-\\u00FF\\uD800-\\uDFFF${[...Object.keys(REMPLACEMENTS), ...AUTRES_CODES]
+    .map((c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`)
+    .join('')}]`,
+);
+
+/** Whether the standard fonts draw every letter of these values. */
+function tientEnHelvetica(valeurs: Iterable<unknown>): boolean {
+  for (const valeur of valeurs) if (HORS_HELVETICA.test(enTexte(valeur))) return false;
+  return true;
+}
+
+/** How an embedded font reduces a text, and turns a line of reduced text into its glyphs. */
+interface Incorporee {
+  reduire(texte: string): string;
+  encoder(ligne: string): PDFHexString;
+}
+const incorporees = new WeakMap<PDFFont, Incorporee>();
+
+/**
+ * An embedded font's rules: the standard fonts' plain forms of blanks and typographic signs (a
+ * report reads the same in either set of fonts), every other letter the font has kept, the rest
+ * "?". A line is encoded one character at a time, as it was measured: the glyph of each character
+ * alone, without the ligatures or contextual forms the font's layout would put in their place.
+ */
+function incorporee(police: PDFFont): Incorporee {
+  const jeu = new Set(police.getCharacterSet());
+  const glyphes = new Map<number, string>();
+  return {
+    reduire: (texte) =>
+      texte.replace(HORS_LATIN1, (c) => {
+        const code = c.charCodeAt(0);
+        return REMPLACEMENTS[c] ?? (code >= 0xa0 && jeu.has(code) ? c : '?');
+      }),
+    encoder: (ligne) => {
+      let hex = '';
+      for (let i = 0; i < ligne.length; i += 1) {
+        const code = ligne.charCodeAt(i);
+        hex += retenir(glyphes, code, () => police.encodeText(ligne[i]).asString());
+      }
+      return PDFHexString.of(hex);
+    },
+  };
+}
+
+/** The two embedded fonts of a report that the standard ones cannot draw, ready to measure. */
+export async function policesEtendues(doc: Document): Promise<Record<Police, PDFFont>> {
+  const { incorporerPolicesEtendues } = await import('./policesEtendues');
+  const polices = await incorporerPolicesEtendues(doc);
+  for (const police of Object.values(polices)) incorporees.set(police, incorporee(police));
+  return polices;
+}
+
 // --- Measure and wrapping
 
 /** The value kept under `cle`, made by `faire` the first time it is asked for. */
@@ -108,20 +167,30 @@ function retenir<K, V>(
 
 const ESPACE = 32;
 
-/** The library's widths of one font, in font units, kept per character and per pair. */
+/**
+ * The library's widths of one font, in font units, kept per character and per pair; with the
+ * font's reduction of a text. The library kerns the standard fonts only.
+ */
 class Mesure {
   private readonly chasses = new Map<number, number>();
   private readonly crenages = new Map<number, number>();
   private readonly mots = new Map<string, number>();
   readonly decoupes = new Map<string, string[]>();
+  readonly reduire: (texte: string) => string;
+  private readonly crenee: boolean;
 
-  constructor(private readonly police: PDFFont) {}
+  constructor(private readonly police: PDFFont) {
+    const regles = incorporees.get(police);
+    this.reduire = regles?.reduire ?? reduireCaracteres;
+    this.crenee = regles === undefined;
+  }
 
   chasse(code: number): number {
     return retenir(this.chasses, code, () => this.police.widthOfTextAtSize(String.fromCharCode(code), 1000));
   }
 
   crenage(gauche: number, droite: number): number {
+    if (!this.crenee) return 0;
     return retenir(
       this.crenages,
       gauche * 65536 + droite,
@@ -173,7 +242,7 @@ function decouper(texte: string, mesure: Mesure, echelle: number, largeurMax: nu
       courante = '';
       unites = 0;
     };
-    for (const mot of reduireCaracteres(brute).split(' ')) {
+    for (const mot of mesure.reduire(brute).split(' ')) {
       if (mot === '') continue;
       const candidat =
         courante === ''
@@ -258,8 +327,9 @@ class Dessin {
     });
   }
 
-  private encode(police: Police, ligne: string): PDFHexString {
-    return retenir(this.encodes[police], ligne, () => this.polices[police].encodeText(ligne));
+  private encode(nom: Police, ligne: string): PDFHexString {
+    const police = this.polices[nom];
+    return retenir(this.encodes[nom], ligne, () => incorporees.get(police)?.encoder(ligne) ?? police.encodeText(ligne));
   }
 
   rectangle(feuille: Feuille, x: number, y: number, largeur: number, hauteur: number, c: Couleur) {
@@ -294,14 +364,26 @@ export interface Rapport {
   resume: readonly string[];
 }
 
+/** Every text of the document that comes from the data or the clock. */
+function* textesDuRapport(rapport: Rapport, heure: string): Generator<unknown> {
+  yield rapport.titre;
+  yield rapport.sousTitre;
+  yield heure;
+  yield* rapport.entetes;
+  yield* rapport.resume;
+  for (const rangee of rapport.lignes) yield* rangee.slice(0, Math.max(1, rapport.entetes.length));
+}
+
 /** The whole document, built in memory; `maintenant` is the generation time of every footer. */
 export async function construirePdf(rapport: Rapport, maintenant: Date): Promise<Uint8Array> {
   const doc = await PDFDocument.create();
   doc.setTitle(rapport.titre);
   doc.setAuthor('TIVORO Quorel');
   doc.setSubject('Rapport agricole généré hors connexion');
-  const regulier = await doc.embedFont(StandardFonts.Helvetica);
-  const gras = await doc.embedFont(StandardFonts.HelveticaBold);
+  const heure = maintenant.toLocaleString('fr-FR');
+  const { regulier, gras } = tientEnHelvetica(textesDuRapport(rapport, heure))
+    ? { regulier: await doc.embedFont(StandardFonts.Helvetica), gras: await doc.embedFont(StandardFonts.HelveticaBold) }
+    : await policesEtendues(doc);
   const dessin = new Dessin({ regulier, gras });
 
   const colonnes = Math.max(1, rapport.entetes.length);
@@ -393,8 +475,7 @@ export async function construirePdf(rapport: Rapport, maintenant: Date): Promise
     curseur -= hauteur;
   }
 
-  const heure = reduireTexte(maintenant.toLocaleString('fr-FR'));
-  const pied = `TIVORO Quorel v${versionApplication.version} - Rapport hors connexion - ${heure}`;
+  const pied = `TIVORO Quorel v${versionApplication.version} - Rapport hors connexion - ${mesureDe(regulier).reduire(heure)}`;
   feuilles.forEach((f, n) => {
     dessin.filet(f, 38, 0.7);
     dessin.textes(f, 'regulier', 8, DISCRET, [{ x: MARGE, y: 23, ligne: pied }]);

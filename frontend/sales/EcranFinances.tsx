@@ -55,6 +55,7 @@ export function EcranFinances(props: Props) {
 
       <TableauRegistre
         classe="producerTablePanel exploitationTablePanel"
+        classeTableau="tableAjustee"
         colonnes={['Code', 'Type', 'Date', 'Libellé', 'Catégorie', 'Montant', 'Paiement', 'Actions']}
         vide={
           filtrees.length === 0 &&

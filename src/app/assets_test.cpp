@@ -97,9 +97,9 @@ TEST(MimeType, FollowsTheExtension) {
   EXPECT_EQ(app::mime_type("/assets.d/fichier"), "application/octet-stream");
 }
 
-TEST(EmbeddedAssets, HoldExactlyTheSevenFilesOfTheFrontEnd) {
+TEST(EmbeddedAssets, HoldExactlyTheEightFilesOfTheFrontEnd) {
   const auto table = app::embedded_asset_table();
-  ASSERT_EQ(table.assets.size(), 7u);
+  ASSERT_EQ(table.assets.size(), 8u);
   std::set<std::string> keys;
   int scripts = 0, styles = 0;
   for (const auto &asset : table.assets) {
@@ -112,9 +112,9 @@ TEST(EmbeddedAssets, HoldExactlyTheSevenFilesOfTheFrontEnd) {
   }
   EXPECT_TRUE(keys.contains("/index.html"));
   EXPECT_TRUE(keys.contains("/logo-tivoro.png"));
-  EXPECT_EQ(scripts, 4);
+  EXPECT_EQ(scripts, 5);
   EXPECT_EQ(styles, 1);
-  ASSERT_EQ(table.script_hashes.size(), 4u);
+  ASSERT_EQ(table.script_hashes.size(), 5u);
   for (const auto &hash : table.script_hashes) {
     EXPECT_TRUE(hash.starts_with("'sha256-") && hash.ends_with("'")) << hash;
     EXPECT_EQ(hash.size(), 8u + 44u + 1u) << hash;

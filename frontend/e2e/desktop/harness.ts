@@ -335,6 +335,11 @@ export class DesktopApp {
     }>;
   }
 
+  /** Resizes the window (outer size, in pixels), as the user would by dragging its edge. */
+  async setWindowSize(width: number, height: number): Promise<void> {
+    await request('POST', this.url('/window/rect'), { width, height });
+  }
+
   /** Polls `script` (a function body returning a value) until it gives a truthy value. */
   async waitFor<T = unknown>(script: string, timeoutMs = 15_000): Promise<T> {
     const started = Date.now();

@@ -168,6 +168,19 @@ describe('the reports in the desktop window', () => {
     expect(codes).toEqual(recoltes.map((r) => r.code));
   });
 
+  it('keeps in the PDF the letters of names that the standard fonts lack', async () => {
+    const union = 'Union des coopératives agricoles de Kollo « Haɓɓanaa »';
+    const { fenetre, telechargements } = await ouvrirRapports({
+      'tivoro-structure': { nom: union, type: 'Union', region: 'Tillabéri', commune: 'Kollo', responsable: '' },
+      'tivoro-producteurs-v1': [
+        { id: 'p1', code: 'PRO-0001', prenom: 'Ɗan', nom: 'Ƙarami', village: 'Ƴaro Ŋaa', statut: 'Actif' },
+      ],
+    });
+    expect(await exporter(fenetre, 'Producteurs', 'PDF', 1)).toMatch(/^PDF enregistré et ouvert : /);
+    const texte = sansBlancs(await textePage(fichier(telechargements, 'producteurs-tivoro', '.pdf'), 1));
+    for (const attendu of [union, 'Ɗan Ƙarami', 'Ƴaro Ŋaa', 'Total : 1']) expect(texte).toContain(attendu);
+  });
+
   it('over empty registers: the heading line alone in the CSV, one page with "Aucune donnée enregistrée"', async () => {
     const { fenetre, telechargements } = await ouvrirRapports({});
     await exporter(fenetre, 'Stocks', 'CSV', 1);

@@ -1,0 +1,177 @@
+// The register tables in the real window, at its default size and at its smallest: every column
+// of a table lies within its panel or is reached by the table's own sideways scroll, whose bar is in
+// view as soon as the table's box is, however long the register; the header row stays on top.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { DesktopApp } from './harness';
+
+const code = (prefixe: string, n: number) => `${prefixe}-${String(n).padStart(4, '0')}`;
+const serie = <T>(nombre: number, faire: (i: number) => T) => Array.from({ length: nombre }, (_, i) => faire(i));
+
+const REGISTRES = {
+  'tivoro-producteurs-v1': serie(1, (i) => ({
+    id: `p${i}`,
+    code: code('PRO', 1 - i),
+    prenom: 'Aïcha',
+    nom: `Garba ${i}`,
+    telephone: '+227 90 00 00 00',
+    region: 'Tillabéri',
+    commune: 'Kollo',
+    village: 'Karma',
+    production: 'Céréales',
+    statut: 'Actif',
+  })),
+  'tivoro-exploitations-v1': serie(40, (i) => ({
+    id: `e${i}`,
+    code: code('EXP', 40 - i),
+    nom: `Exploitation Garba ${i}`,
+    producteurId: 'p0',
+    type: 'Individuelle',
+    region: 'Tillabéri',
+    commune: 'Kollo',
+    village: 'Karma',
+    superficie: 2.5,
+    orientation: 'Céréales',
+    statut: 'Active',
+  })),
+  'tivoro-parcelles-v1': serie(40, (i) => ({
+    id: `pa${i}`,
+    code: code('PAR', 40 - i),
+    nom: `Parcelle ${i}`,
+    exploitationId: 'e0',
+    superficie: 1.5,
+    region: 'Tillabéri',
+    commune: 'Kollo',
+    village: 'Karma',
+    latitude: '13.5',
+    longitude: '2.1',
+    statut: 'Active',
+    observations: '',
+    createdAt: '2026-01-01T00:00:00.000Z',
+    updatedAt: '2026-01-01T00:00:00.000Z',
+  })),
+  'tivoro-finances-v1': serie(40, (i) => ({
+    id: `f${i}`,
+    code: code('FIN', 40 - i),
+    type: i % 2 ? 'Dépense' : 'Recette',
+    dateOperation: '2026-03-01',
+    libelle: `Opération ${i}`,
+    categorie: 'Intrants',
+    montant: 1_250_000 + i,
+    modePaiement: 'Espèces',
+    observations: '',
+  })),
+  'tivoro-recoltes-v1': serie(40, (i) => ({
+    id: `r${i}`,
+    code: code('REC', 40 - i),
+    culture: 'Mil',
+    producteurId: 'p0',
+    exploitationId: 'e0',
+    dateRecolte: '2026-02-20',
+    quantite: 100 + i,
+    unite: 'kg',
+    prixVente: 150,
+  })),
+  'tivoro-stocks-v1': serie(40, (i) => ({
+    id: `s${i}`,
+    code: code('STK', 40 - i),
+    produit: 'Mil',
+    categorie: 'Céréales',
+    quantite: 100,
+    unite: 'kg',
+    emplacement: 'Magasin de Kollo',
+    seuilAlerte: 10,
+  })),
+};
+
+interface Mesure {
+  fenetre: { largeur: number; hauteur: number; largeurPage: number };
+  boite: { gauche: number; droite: number; haut: number; bas: number };
+  panneau: { droite: number };
+  defileEnHauteur: boolean;
+  derniereColonne: { texte: string; droite: number };
+  enteteApresDefilement: number;
+  ligneAuMilieu: string;
+}
+
+// In the page: brings the first table's box to the top of the view, scrolls it to its right end
+// and halfway down, and reads where things then lie.
+const MESURER = `
+  const done = arguments[arguments.length - 1];
+  const image = () => new Promise((fini) => requestAnimationFrame(() => requestAnimationFrame(fini)));
+  (async () => {
+    const boite = document.querySelector('.tableWrap');
+    window.scrollTo(0, window.scrollY + boite.getBoundingClientRect().top - 10);
+    await image();
+    const r = boite.getBoundingClientRect();
+    const entetes = [...boite.querySelectorAll('thead th')];
+    boite.scrollLeft = boite.scrollWidth;
+    boite.scrollTop = (boite.scrollHeight - boite.clientHeight) / 2;
+    await image();
+    await image();
+    const derniere = entetes[entetes.length - 1];
+    const milieu = document.elementFromPoint(r.left + 20, r.top + r.height / 2)?.closest('tr');
+    return {
+      fenetre: { largeur: innerWidth, hauteur: innerHeight, largeurPage: document.documentElement.scrollWidth },
+      boite: { gauche: r.left, droite: r.right, haut: r.top, bas: r.bottom },
+      panneau: { droite: boite.closest('.panel').getBoundingClientRect().right },
+      defileEnHauteur: boite.scrollHeight > boite.clientHeight,
+      derniereColonne: { texte: derniere.textContent, droite: derniere.getBoundingClientRect().right },
+      enteteApresDefilement: entetes[0].getBoundingClientRect().top - r.top,
+      ligneAuMilieu: milieu?.querySelector('td')?.textContent ?? '',
+    };
+  })().then(done, (e) => done(String(e)));`;
+
+let app: DesktopApp;
+beforeAll(async () => {
+  app = await DesktopApp.start();
+  const entrees = Object.fromEntries(Object.entries(REGISTRES).map(([cle, valeur]) => [cle, JSON.stringify(valeur)]));
+  await app.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', entrees);
+  await app.restart();
+});
+afterAll(async () => {
+  await app?.close();
+});
+
+// The producers' table is left out: drawn a window of rows at a time, it scrolls with the page.
+const ECRANS = [
+  { module: 'Exploitations', derniere: 'Actions', code: /^EXP-\d{4}$/ },
+  { module: 'Parcelles', derniere: 'Actions', code: /^PAR-\d{4}$/ },
+  { module: 'Carte SIG', derniere: 'État GPS', code: /^PAR-\d{4}$/ },
+  { module: 'Récoltes', derniere: 'Actions', code: /^REC-\d{4}$/ },
+  { module: 'Stocks', derniere: 'Actions', code: /^STK-\d{4}$/ },
+  { module: 'Finances', derniere: 'Actions', code: /^FIN-\d{4}$/ },
+];
+
+describe.each([
+  { largeur: 1440, hauteur: 900 },
+  { largeur: 1000, hauteur: 700 },
+])('the register tables in a window of $largeur × $hauteur', ({ largeur, hauteur }) => {
+  beforeAll(async () => {
+    await app.setWindowSize(largeur, hauteur);
+    await app.waitFor(`return innerWidth === ${largeur} && innerHeight === ${hauteur};`);
+  });
+
+  it.each(ECRANS)('$module: every column reachable, its sideways bar in view', async ({ module, derniere, code }) => {
+    await app.waitFor(`
+      const bouton = [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
+        .find((b) => b.querySelector('strong')?.textContent === ${JSON.stringify(module)});
+      bouton?.click();
+      return document.querySelector('.tableWrap tbody tr td') !== null && bouton.classList.contains('active');`);
+    const m = await app.executeAsync<Mesure>(MESURER);
+    expect(m.fenetre).toEqual({ largeur, hauteur, largeurPage: largeur });
+    // The box lies within the window and its panel: what it does not show, it scrolls to.
+    expect(m.boite.gauche).toBeGreaterThanOrEqual(0);
+    expect(m.boite.droite).toBeLessThanOrEqual(Math.min(largeur, m.panneau.droite) + 0.5);
+    // A register taller than the window scrolls inside the box, whose bottom edge (and sideways
+    // bar) is in view with its top.
+    expect(m.boite.bas).toBeLessThanOrEqual(hauteur);
+    expect(m.defileEnHauteur).toBe(true);
+    // Scrolled to its right end, the last column is inside the box; scrolled down, the headings
+    // stay at its top, and the rows in view are drawn.
+    expect(m.derniereColonne.texte).toBe(derniere);
+    expect(m.derniereColonne.droite).toBeLessThanOrEqual(m.boite.droite + 0.5);
+    expect(m.derniereColonne.droite).toBeGreaterThan(m.boite.gauche);
+    expect(Math.abs(m.enteteApresDefilement)).toBeLessThanOrEqual(1);
+    expect(m.ligneAuMilieu).toMatch(code);
+  });
+});
