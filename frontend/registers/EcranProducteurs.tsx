@@ -44,12 +44,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
   const [statutProducteurs, setStatut] = useState('Tous');
 
   const { producteurs } = racine;
-  // The search texts cost a French case-folding per producer: made at the first search of a list
-  // and kept for the next keystrokes, never at start-up, where no one searches yet.
-  const textesRecherche = useMemo(() => {
-    let textes: readonly string[] | undefined;
-    return () => (textes ??= producteurs.map(texteRechercheProducteur));
-  }, [producteurs]);
+  const textesRecherche = useMemo(() => producteurs.map(texteRechercheProducteur), [producteurs]);
   const producteursFiltres = useMemo(
     () => filtrerProducteurs(producteurs, rechercheProducteurs, statutProducteurs, textesRecherche),
     [producteurs, rechercheProducteurs, statutProducteurs, textesRecherche],

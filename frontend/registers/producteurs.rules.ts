@@ -30,19 +30,17 @@ export function texteRechercheProducteur(p: Producteur): string {
 
 /**
  * Trimmed, case-folded query as a substring of each producer's search text; register order is
- * kept. `textes` gives the search texts of the same list, perhaps kept from an earlier search; it
- * is called only for a query that is not empty.
+ * kept. `textes` may hold the search texts already computed for the same list.
  */
 export function filtrerProducteurs(
   producteurs: readonly Producteur[],
   recherche: string,
   statut: string,
-  textes: () => readonly string[] = () => producteurs.map(texteRechercheProducteur),
+  textes: readonly string[] = producteurs.map(texteRechercheProducteur),
 ): Producteur[] {
   const requete = recherche.trim().toLocaleLowerCase('fr');
-  const cherches = requete === '' ? null : textes();
   return producteurs.filter(
-    (p, i) => (statut === 'Tous' || p.statut === statut) && (cherches === null || cherches[i].includes(requete)),
+    (p, i) => (statut === 'Tous' || p.statut === statut) && (requete === '' || textes[i].includes(requete)),
   );
 }
 
