@@ -21,11 +21,12 @@ function portLibre() {
   });
 }
 
-async function requete(methode, url, corps) {
+async function requete(methode, url, corps, delai) {
   const reponse = await fetch(url, {
     method: methode,
     headers: corps === undefined ? undefined : { 'content-type': 'application/json' },
     body: corps === undefined ? undefined : JSON.stringify(corps),
+    signal: delai === undefined ? undefined : AbortSignal.timeout(delai),
   });
   const { value } = await reponse.json();
   if (!reponse.ok) throw new Error(`WebDriver: ${value?.error ?? reponse.status}: ${value?.message ?? ''}`);
@@ -122,29 +123,76 @@ export async function remplirStockage(programme, maison, entrees) {
   throw new Error('the window did not keep the benchmark data in its local storage');
 }
 
-/**
- * Starts `programme` with "--automation" through a WebKitWebDriver of its own, in the environment
- * `env` (a HOME of its own, and what the run wants the program to see).
- */
-export async function ouvrirFenetre(programme, env) {
+// A window that has not answered its session within this time is taken as hung at start (it
+// happens now and then on a busy machine, and fetch alone would wait five minutes for headers).
+const DELAI_SESSION_MS = 60_000;
+const ESSAIS_SESSION = 3;
+
+/** Ends `pid` and every process it started (the driver, the program and its web processes). */
+function terminerArbre(pid) {
+  const parents = enfants();
+  const pile = [pid];
+  while (pile.length) {
+    const suivant = pile.pop();
+    pile.push(...(parents.get(suivant) ?? []));
+    try {
+      process.kill(suivant, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+  }
+}
+
+/** One WebKitWebDriver on a free port and one session on `programme`, or a failure. */
+async function lancerSession(programme, env) {
   const port = await portLibre();
   const pilote = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     env: { ...process.env, ...env },
     stdio: ['ignore', 'ignore', process.env.QUOREL_BENCH_TRACE ? 'inherit' : 'ignore'],
   });
+  const fin = new Promise((fini) => (pilote.exitCode !== null ? fini() : pilote.once('exit', fini)));
   const base = `http://127.0.0.1:${port}`;
-  for (let essai = 0; ; essai += 1) {
+  try {
+    for (let essai = 0; ; essai += 1) {
+      try {
+        await requete('GET', `${base}/status`, undefined, 1000);
+        break;
+      } catch (erreur) {
+        if (essai > 150) throw erreur;
+        await attendre(50);
+      }
+    }
+    const { sessionId } = await requete(
+      'POST',
+      `${base}/session`,
+      { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } } } },
+      DELAI_SESSION_MS,
+    );
+    return { pilote, fin, base, sessionId };
+  } catch (erreur) {
+    terminerArbre(pilote.pid);
+    await fin;
+    throw erreur;
+  }
+}
+
+/**
+ * Starts `programme` with "--automation" through a WebKitWebDriver of its own, in the environment
+ * `env` (a HOME of its own, and what the run wants the program to see). A start whose session does
+ * not answer is abandoned and tried again, up to three starts in all, and the output says so.
+ */
+export async function ouvrirFenetre(programme, env) {
+  let lancee;
+  for (let essai = 1; !lancee; essai += 1) {
     try {
-      await requete('GET', `${base}/status`);
-      break;
+      lancee = await lancerSession(programme, env);
     } catch (erreur) {
-      if (essai > 150) throw erreur;
-      await attendre(50);
+      const cause = erreur?.name === 'TimeoutError' ? `no answer within ${DELAI_SESSION_MS / 1000} s` : String(erreur);
+      if (essai >= ESSAIS_SESSION) throw new Error(`the window did not start in ${essai} tries (last: ${cause})`);
+      console.log(`note: window start ${essai} of ${ESSAIS_SESSION} failed (${cause}); starting it again`);
     }
   }
-  const { sessionId } = await requete('POST', `${base}/session`, {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: programme, args: ['--automation'] } } },
-  });
+  const { pilote, fin, base, sessionId } = lancee;
   const session = `${base}/session/${sessionId}`;
   const [pid] = enfants().get(pilote.pid) ?? [];
   return {
@@ -198,7 +246,7 @@ export async function ouvrirFenetre(programme, env) {
       // The window writes its storage out as it ends: wait for its process to be gone.
       for (let essai = 0; pid && essai < 100 && memoireKiB(pid) > 0; essai += 1) await attendre(100);
       pilote.kill('SIGTERM');
-      await new Promise((fini) => (pilote.exitCode !== null ? fini() : pilote.once('exit', fini)));
+      await fin;
     },
   };
 }

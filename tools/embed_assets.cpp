@@ -1,5 +1,5 @@
-// Build-time generator of the embedded front end: reads dist/, checks that it holds exactly the
-// eight files the page needs, Brotli-compresses each one, computes the scripts' SHA-256 hashes and
+// Build-time generator of the embedded front end: reads dist/, checks that it holds the files the
+// page needs and nothing else, Brotli-compresses each one, computes the scripts' SHA-256 hashes and
 // writes the C++ asset table. The output is rewritten only when dist/ changed, so an unchanged
 // front end costs no recompilation.
 #include <algorithm>
@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,37 +59,77 @@ std::string compress(const std::string &bytes) {
   return out;
 }
 
-// The eight files: the page, the logo, the stylesheet and five scripts (main, and the four loaded
-// on demand: update client, restart client, PDF report writer, and the PDF writer's embedded
-// fonts), all with the hashed names the front-end build gives them.
+// The page, the logo, one stylesheet and the scripts, all with the hashed names the front-end
+// build gives them. The page names the stylesheet and the main script; every other script is named
+// by a script that loads it (import()), so the table holds every script the page can ask for and
+// no script that nothing loads. At least four: the main script and the three that are always
+// loaded on demand (update client, restart client, PDF report writer); screens add their own.
 std::string check_layout(const std::vector<File> &files) {
   const std::regex hashed(R"(/assets/index-[A-Za-z0-9_-]{8}\.(js|css))");
-  int pages = 0, logos = 0, styles = 0, scripts = 0;
+  const std::regex named(R"(index-[A-Za-z0-9_-]{8}\.(js|css))");
+  int pages = 0, logos = 0, styles = 0;
+  std::map<std::string, const File *> scripts;
+  const File *page = nullptr;
   std::string unexpected;
   for (const auto &file : files) {
     std::smatch match;
-    if (file.key == "/index.html")
+    if (file.key == "/index.html") {
       ++pages;
-    else if (file.key == "/logo-tivoro.png")
+      page = &file;
+    } else if (file.key == "/logo-tivoro.png")
       ++logos;
-    else if (std::regex_match(file.key, match, hashed))
-      ++(match[1] == "js" ? scripts : styles);
-    else
+    else if (std::regex_match(file.key, match, hashed)) {
+      if (match[1] == "js")
+        scripts[file.key] = &file;
+      else
+        ++styles;
+    } else
       unexpected += " " + file.key;
   }
-  if (files.size() == 8 && pages == 1 && logos == 1 && styles == 1 && scripts == 5)
+  std::string problems;
+  if (pages != 1 || logos != 1 || styles != 1 || scripts.size() < 4 || !unexpected.empty())
+    problems += "\n(expected index.html, logo-tivoro.png, one stylesheet and at least four scripts "
+                "assets/index-XXXXXXXX.css|js)";
+  if (scripts.size() < 4)
+    problems += "\n(fewer than four scripts: the update and restart clients and the PDF report "
+                "writer must be loaded with import() somewhere the build keeps)";
+  if (!unexpected.empty())
+    problems += "\nunexpected:" + unexpected;
+  if (page != nullptr) {
+    // From the page, every script it names, then every script those name, and so on.
+    std::set<std::string> reached;
+    std::vector<const File *> pending{page};
+    std::string missing;
+    while (!pending.empty()) {
+      const File *from = pending.back();
+      pending.pop_back();
+      for (std::sregex_iterator it(from->bytes.begin(), from->bytes.end(), named), end; it != end;
+           ++it) {
+        const auto key = "/assets/" + it->str();
+        if (key.ends_with(".css") || !reached.insert(key).second)
+          continue;
+        if (const auto found = scripts.find(key); found != scripts.end())
+          pending.push_back(found->second);
+        else
+          missing += " " + key + " (named by " + from->key + ")";
+      }
+    }
+    std::string unreached;
+    for (const auto &[key, file] : scripts)
+      if (!reached.contains(key))
+        unreached += " " + key;
+    if (!missing.empty())
+      problems += "\nnamed but not in dist/:" + missing;
+    if (!unreached.empty())
+      problems += "\nloaded by neither the page nor a script:" + unreached;
+  }
+  if (problems.empty())
     return {};
   std::string listing;
   for (const auto &file : files)
     listing += "\n  " + file.key;
-  return "dist/ must hold exactly eight files (index.html, logo-tivoro.png, one stylesheet and "
-         "five scripts assets/index-XXXXXXXX.css|js); found " +
-         std::to_string(files.size()) + ":" + listing +
-         (scripts < 5 ? "\n(fewer than five scripts: the update and restart clients, the PDF "
-                        "report writer and its fonts must be loaded with import() somewhere the "
-                        "build keeps)"
-                      : "") +
-         (unexpected.empty() ? "" : "\nunexpected:" + unexpected);
+  return "dist/ does not hold the front end's files; found " + std::to_string(files.size()) + ":" +
+         listing + problems;
 }
 
 std::string array_literal(const std::string &bytes) {

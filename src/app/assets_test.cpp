@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <brotli/encode.h>
 
@@ -97,24 +101,47 @@ TEST(MimeType, FollowsTheExtension) {
   EXPECT_EQ(app::mime_type("/assets.d/fichier"), "application/octet-stream");
 }
 
-TEST(EmbeddedAssets, HoldExactlyTheEightFilesOfTheFrontEnd) {
+// Checked again here on the table itself: the page, the logo, one stylesheet and the scripts,
+// each script named by the page or by another script, and every script so named in the table.
+TEST(EmbeddedAssets, HoldThePageTheLogoTheStylesheetAndEveryScriptThePageLoads) {
   const auto table = app::embedded_asset_table();
-  ASSERT_EQ(table.assets.size(), 8u);
+  std::map<std::string, std::string> scripts;
   std::set<std::string> keys;
-  int scripts = 0, styles = 0;
+  int styles = 0;
   for (const auto &asset : table.assets) {
     keys.insert(std::string(asset.path));
-    scripts += asset.path.ends_with(".js");
-    styles += asset.path.ends_with(".css");
     const auto bytes = app::decompress(asset);
     ASSERT_TRUE(bytes) << asset.path;
     EXPECT_EQ(bytes->size(), asset.size);
+    if (asset.path.ends_with(".js"))
+      scripts.emplace(asset.path, *bytes);
+    styles += asset.path.ends_with(".css");
   }
   EXPECT_TRUE(keys.contains("/index.html"));
   EXPECT_TRUE(keys.contains("/logo-tivoro.png"));
-  EXPECT_EQ(scripts, 5);
   EXPECT_EQ(styles, 1);
-  ASSERT_EQ(table.script_hashes.size(), 5u);
+  EXPECT_GE(scripts.size(), 4u);
+  EXPECT_EQ(table.assets.size(), 3 + scripts.size());
+
+  const std::regex named(R"(index-[A-Za-z0-9_-]{8}\.js)");
+  std::set<std::string> reached;
+  std::vector<std::string> pending{*app::decompress(*app::find_asset(table, "/index.html"))};
+  while (!pending.empty()) {
+    const auto text = std::move(pending.back());
+    pending.pop_back();
+    for (std::sregex_iterator it(text.begin(), text.end(), named), end; it != end; ++it) {
+      const auto key = "/assets/" + it->str();
+      if (!reached.insert(key).second)
+        continue;
+      const auto script = scripts.find(key);
+      ASSERT_NE(script, scripts.end()) << key << " is named but not embedded";
+      pending.push_back(script->second);
+    }
+  }
+  for (const auto &[key, bytes] : scripts)
+    EXPECT_TRUE(reached.contains(key)) << key << " is loaded by neither the page nor a script";
+
+  ASSERT_EQ(table.script_hashes.size(), scripts.size());
   for (const auto &hash : table.script_hashes) {
     EXPECT_TRUE(hash.starts_with("'sha256-") && hash.ends_with("'")) << hash;
     EXPECT_EQ(hash.size(), 8u + 44u + 1u) << hash;

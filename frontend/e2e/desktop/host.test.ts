@@ -59,7 +59,7 @@ describe('the desktop window', () => {
     for (const environment of web) expect(environment.includes('WEBKIT_SKIA_ENABLE_CPU_RENDERING=1')).toBe(!gpu);
   });
 
-  it('serves only its eight embedded files, and the page for any other path', async () => {
+  it('serves only its embedded files, and the page for any other path', async () => {
     const served = await app.executeAsync<{ page: string; files: [string, number, string][]; others: string[] }>(
       `const done = arguments[arguments.length - 1];
        (async () => {
