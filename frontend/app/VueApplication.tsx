@@ -1,12 +1,19 @@
-import { Suspense, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { EcranConseillerIntelligent } from '../analysis/EcranConseillerIntelligent';
+import { EcranDecision } from '../analysis/EcranDecision';
+import { EcranMeteoAlertes } from '../analysis/EcranMeteoAlertes';
+import { EcranPrevisions } from '../analysis/EcranPrevisions';
+import { EcranTableauNational } from '../analysis/EcranTableauNational';
 import { useEcranRecoltes } from '../harvests/EcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
+import { EcranCultures } from '../registers/EcranCultures';
+import { EcranCarteSig } from '../map/EcranCarteSig';
 import { useEcranExploitations } from '../registers/EcranExploitations';
+import { EcranParcelles } from '../registers/EcranParcelles';
 import { useEcranProducteurs } from '../registers/EcranProducteurs';
 import { useEcranCommercialisation } from '../sales/useEcranCommercialisation';
 import { useEcranFinances } from '../sales/useEcranFinances';
 import { BandeauMiseAJour } from '../update/BandeauMiseAJour';
-import { aLaDemande } from './aLaDemande';
 import { catalogueModules, estModuleConnu, moduleParId, type Module } from './catalogue';
 import { chargerDemarrage, type HorsRegistres, type Registres } from './demarrage';
 import { vueRegistre } from '../data/vue';
@@ -14,7 +21,17 @@ import { versionApplication } from '../data/version';
 import type { EntreeStockRecolte } from '../data/types';
 import { DialogueStructure } from '../settings/DialogueStructure';
 import { ECRITURES, ecrireChangements } from './ecritureRacine';
+import { EcranParametres, styleTitreParametres } from '../settings/EcranParametres';
+import { PanneauMiseAJour } from '../update/PanneauMiseAJour';
+import { EcranUtilisateurs } from '../users/EcranUtilisateurs';
+import { EcranEquipements } from '../operations/EcranEquipements';
+import { EcranFormations } from '../operations/EcranFormations';
+import { EcranLogistique } from '../operations/EcranLogistique';
+import { EcranQualiteTracabilite } from '../operations/EcranQualiteTracabilite';
+import { EcranRessourcesHumaines } from '../operations/EcranRessourcesHumaines';
+import { EcranTransformation } from '../operations/EcranTransformation';
 import { EnConstruction } from '../kit/EnConstruction';
+import { PanneauSauvegardes } from '../backup/PanneauSauvegardes';
 import { creerSauvegarde, sauvegardeAutomatiqueDuJour } from '../backup/sauvegarde.store';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
@@ -42,65 +59,6 @@ const NOMS_REGISTRES: Record<NomRegistreLu, string> = {
 
 /** The update flow's backup before an install: a manual one. */
 const sauvegarderAvantMiseAJour = () => creerSauvegarde('manuelle');
-
-// The separate screens, each a script of its own (see aLaDemande): none is shown at start.
-const ECRANS_A_LA_DEMANDE = {
-  parcelles: aLaDemande(async () => (await import('../registers/EcranParcelles')).EcranParcelles),
-  carte: aLaDemande(async () => (await import('../map/EcranCarteSig')).EcranCarteSig),
-  cultures: aLaDemande(async () => (await import('../registers/EcranCultures')).EcranCultures),
-  utilisateurs: aLaDemande(async () => (await import('../users/EcranUtilisateurs')).EcranUtilisateurs),
-  formations: aLaDemande(async () => (await import('../operations/EcranFormations')).EcranFormations),
-  qualite: aLaDemande(async () => (await import('../operations/EcranQualiteTracabilite')).EcranQualiteTracabilite),
-  logistique: aLaDemande(async () => (await import('../operations/EcranLogistique')).EcranLogistique),
-  transformation: aLaDemande(async () => (await import('../operations/EcranTransformation')).EcranTransformation),
-  ressourcesHumaines: aLaDemande(
-    async () => (await import('../operations/EcranRessourcesHumaines')).EcranRessourcesHumaines,
-  ),
-  equipements: aLaDemande(async () => (await import('../operations/EcranEquipements')).EcranEquipements),
-  meteo: aLaDemande(async () => (await import('../analysis/EcranMeteoAlertes')).EcranMeteoAlertes),
-  decision: aLaDemande(async () => (await import('../analysis/EcranDecision')).EcranDecision),
-  conseiller: aLaDemande(
-    async () => (await import('../analysis/EcranConseillerIntelligent')).EcranConseillerIntelligent,
-  ),
-  previsions: aLaDemande(async () => (await import('../analysis/EcranPrevisions')).EcranPrevisions),
-  national: aLaDemande(async () => (await import('../analysis/EcranTableauNational')).EcranTableauNational),
-  // The settings screen with its backup and update panels, the three loaded together.
-  parametres: aLaDemande(async () => {
-    const [{ EcranParametres, styleTitreParametres }, { PanneauSauvegardes }, { PanneauMiseAJour }] = await Promise.all(
-      [
-        import('../settings/EcranParametres'),
-        import('../backup/PanneauSauvegardes'),
-        import('../update/PanneauMiseAJour'),
-      ],
-    );
-    return function Parametres(props: { structure: Structure; onEditStructure(): void }) {
-      return (
-        <EcranParametres
-          {...props}
-          protection={<PanneauSauvegardes titre={styleTitreParametres} />}
-          miseAJour={<PanneauMiseAJour sauvegarder={sauvegarderAvantMiseAJour} />}
-        />
-      );
-    };
-  }),
-};
-
-/** Fetches every separate screen's script, one after the other, so that each opens at once. */
-export async function prechargerEcrans(): Promise<void> {
-  for (const ecran of Object.values(ECRANS_A_LA_DEMANDE)) await ecran.precharger();
-}
-
-/** Shown in place of a separate screen for the moment its script is still on its way. */
-function OuvertureModule({ module }: { module: string }) {
-  return (
-    <section className="panel modulePanel standalonePanel" role="status">
-      <div className="panelTitle">
-        <h2>{module}</h2>
-      </div>
-      <p>Ouverture du module « {module} »…</p>
-    </section>
-  );
-}
 
 export function VueApplication() {
   // The whole start-up load happens here, once, before anything is painted.
@@ -166,11 +124,6 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
     if (sauvegardeLancee.current) return;
     sauvegardeLancee.current = true;
     void sauvegardeAutomatiqueDuJour();
-  }, []);
-
-  // After the first frame, not before it: the separate screens' scripts, so that they open at once.
-  useEffect(() => {
-    void prechargerEcrans();
   }, []);
 
   useEffect(() => {
@@ -272,9 +225,9 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
       case 'exploitations':
         return exploitations.ecran();
       case 'parcelles':
-        return <ECRANS_A_LA_DEMANDE.parcelles.Ecran exploitations={registres.exploitations} />;
+        return <EcranParcelles exploitations={registres.exploitations} />;
       case 'cultures':
-        return <ECRANS_A_LA_DEMANDE.cultures.Ecran />;
+        return <EcranCultures />;
       case 'recoltes':
         return recoltes.ecran();
       case 'stocks':
@@ -288,33 +241,40 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
       case 'rapports':
         return <EcranRapports {...racine} />;
       case 'carte':
-        return <ECRANS_A_LA_DEMANDE.carte.Ecran />;
+        return <EcranCarteSig />;
       case 'utilisateurs':
-        return <ECRANS_A_LA_DEMANDE.utilisateurs.Ecran />;
+        return <EcranUtilisateurs />;
       case 'formations':
-        return <ECRANS_A_LA_DEMANDE.formations.Ecran />;
+        return <EcranFormations />;
       case 'qualite-tracabilite':
-        return <ECRANS_A_LA_DEMANDE.qualite.Ecran />;
+        return <EcranQualiteTracabilite />;
       case 'logistique':
-        return <ECRANS_A_LA_DEMANDE.logistique.Ecran />;
+        return <EcranLogistique />;
       case 'transformation':
-        return <ECRANS_A_LA_DEMANDE.transformation.Ecran />;
+        return <EcranTransformation />;
       case 'ressources-humaines':
-        return <ECRANS_A_LA_DEMANDE.ressourcesHumaines.Ecran />;
+        return <EcranRessourcesHumaines />;
       case 'equipements':
-        return <ECRANS_A_LA_DEMANDE.equipements.Ecran />;
+        return <EcranEquipements />;
       case 'meteo-alertes':
-        return <ECRANS_A_LA_DEMANDE.meteo.Ecran />;
+        return <EcranMeteoAlertes />;
       case 'decision':
-        return <ECRANS_A_LA_DEMANDE.decision.Ecran />;
+        return <EcranDecision />;
       case 'conseiller-intelligent':
-        return <ECRANS_A_LA_DEMANDE.conseiller.Ecran />;
+        return <EcranConseillerIntelligent />;
       case 'previsions':
-        return <ECRANS_A_LA_DEMANDE.previsions.Ecran />;
+        return <EcranPrevisions />;
       case 'national':
-        return <ECRANS_A_LA_DEMANDE.national.Ecran />;
+        return <EcranTableauNational />;
       case 'parametres':
-        return <ECRANS_A_LA_DEMANDE.parametres.Ecran structure={structure} onEditStructure={ouvrirStructure} />;
+        return (
+          <EcranParametres
+            structure={structure}
+            onEditStructure={ouvrirStructure}
+            protection={<PanneauSauvegardes titre={styleTitreParametres} />}
+            miseAJour={<PanneauMiseAJour sauvegarder={sauvegarderAvantMiseAJour} />}
+          />
+        );
       default: {
         const entree = moduleParId(moduleActif);
         return entree ? <EnConstruction titre={entree.label} /> : <PanneauModulePrevu moduleActif={moduleActif} />;
@@ -323,7 +283,6 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
   }
 
   const registresIllisibles = [...illisibles].map((nom) => NOMS_REGISTRES[nom]);
-  const libelleModule = moduleParId(moduleActif)?.label ?? moduleActif;
 
   return (
     <>
@@ -388,8 +347,8 @@ function Application({ registresInitiaux, horsRegistreInitial, illisibles, struc
             </div>
           )}
           {/* A key per module: a separate screen starts afresh, from storage, each time it is shown. */}
-          <LimiteErreur key={moduleActif} module={libelleModule}>
-            <Suspense fallback={<OuvertureModule module={libelleModule} />}>{ecranActif()}</Suspense>
+          <LimiteErreur key={moduleActif} module={moduleParId(moduleActif)?.label ?? moduleActif}>
+            {ecranActif()}
           </LimiteErreur>
         </main>
       </div>
