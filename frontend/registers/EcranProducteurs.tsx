@@ -118,6 +118,7 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
         <TableauRegistre
           classe="producerTablePanel"
           classeTableau="tableFenetree"
+          barreEnBas
           colonnes={['Code', 'Producteur', 'Contact', 'Localisation', 'Production', 'Statut', 'Actions']}
           vide={
             producteursFiltres.length === 0 &&

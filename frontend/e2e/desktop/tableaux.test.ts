@@ -1,6 +1,8 @@
 // The register tables in the real window, at its default size and at its smallest: every column
 // of a table lies within its panel or is reached by the table's own sideways scroll, whose bar is in
-// view as soon as the table's box is, however long the register; the header row stays on top.
+// view as soon as the table's box is, however long the register; the header row stays on top. The
+// producers' table, which scrolls with the page, has a copy of its sideways bar at the bottom of the
+// view instead.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp } from './harness';
 
@@ -8,9 +10,10 @@ const code = (prefixe: string, n: number) => `${prefixe}-${String(n).padStart(4,
 const serie = <T>(nombre: number, faire: (i: number) => T) => Array.from({ length: nombre }, (_, i) => faire(i));
 
 const REGISTRES = {
-  'tivoro-producteurs-v1': serie(1, (i) => ({
+  // Long enough to be drawn a window of rows at a time, and many windows tall.
+  'tivoro-producteurs-v1': serie(300, (i) => ({
     id: `p${i}`,
-    code: code('PRO', 1 - i),
+    code: code('PRO', 300 - i),
     prenom: 'Aïcha',
     nom: `Garba ${i}`,
     telephone: '+227 90 00 00 00',
@@ -121,7 +124,66 @@ const MESURER = `
     };
   })().then(done, (e) => done(String(e)));`;
 
+interface MesureProducteurs {
+  fenetre: { largeur: number; hauteur: number; largeurPage: number };
+  basPage: number;
+  boite: { gauche: number; droite: number };
+  panneau: { droite: number };
+  barre: { visible: boolean; dessus: boolean; gauche: number; droite: number; bas: number };
+  avant: { droite: number };
+  apres: { texte: string; gauche: number; droite: number };
+  retour: number;
+  ligneEnBas: string;
+}
+
+// In the page: brings the producers' table to the top of the view, reads where its sideways bar
+// lies, scrolls the bar to its right end and back to its start, and reads the last column each time.
+const MESURER_PRODUCTEURS = `
+  const done = arguments[arguments.length - 1];
+  const image = () => new Promise((fini) => requestAnimationFrame(() => requestAnimationFrame(fini)));
+  (async () => {
+    const boite = document.querySelector('.producerTablePanel .tableWrap');
+    window.scrollTo(0, window.scrollY + boite.getBoundingClientRect().top - 10);
+    await image();
+    const r = boite.getBoundingClientRect();
+    const barre = document.querySelector('.producerTablePanel .barreLaterale');
+    const b = barre.getBoundingClientRect();
+    const derniere = [...boite.querySelectorAll('thead th')].at(-1);
+    const avant = derniere.getBoundingClientRect();
+    const dessus = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2) === barre;
+    const defilementPage = window.scrollY;
+    barre.scrollLeft = barre.scrollWidth;
+    await image();
+    await image();
+    const apres = derniere.getBoundingClientRect();
+    const ligne = document.elementFromPoint(r.left + 20, (barre.hidden ? innerHeight : b.top) - 20)?.closest('tr');
+    const pageImmobile = window.scrollY === defilementPage;
+    barre.scrollLeft = 0;
+    await image();
+    await image();
+    return {
+      fenetre: { largeur: innerWidth, hauteur: innerHeight, largeurPage: document.documentElement.scrollWidth },
+      basPage: document.documentElement.scrollHeight - window.scrollY,
+      boite: { gauche: r.left, droite: r.right },
+      panneau: { droite: boite.closest('.panel').getBoundingClientRect().right },
+      barre: { visible: !barre.hidden && b.height > 0, dessus, gauche: b.left, droite: b.right, bas: b.bottom },
+      avant: { droite: avant.right },
+      apres: { texte: derniere.textContent, gauche: apres.left, droite: apres.right },
+      retour: boite.scrollLeft,
+      ligneEnBas: pageImmobile ? ligne?.querySelector('td')?.textContent ?? '' : 'page moved',
+    };
+  })().then(done, (e) => done(String(e)));`;
+
 let app: DesktopApp;
+
+/** Opens a module from the sidebar and waits for its table's first rows. */
+const ouvrir = (module: string) =>
+  app.waitFor(`
+    const bouton = [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
+      .find((b) => b.querySelector('strong')?.textContent === ${JSON.stringify(module)});
+    bouton?.click();
+    return document.querySelector('.tableWrap tbody tr td') !== null && bouton.classList.contains('active');`);
+
 beforeAll(async () => {
   app = await DesktopApp.start();
   const entrees = Object.fromEntries(Object.entries(REGISTRES).map(([cle, valeur]) => [cle, JSON.stringify(valeur)]));
@@ -132,7 +194,7 @@ afterAll(async () => {
   await app?.close();
 });
 
-// The producers' table is left out: drawn a window of rows at a time, it scrolls with the page.
+// The producers' table is apart: drawn a window of rows at a time, it scrolls with the page.
 const ECRANS = [
   { module: 'Exploitations', derniere: 'Actions', code: /^EXP-\d{4}$/ },
   { module: 'Parcelles', derniere: 'Actions', code: /^PAR-\d{4}$/ },
@@ -142,21 +204,18 @@ const ECRANS = [
   { module: 'Finances', derniere: 'Actions', code: /^FIN-\d{4}$/ },
 ];
 
+// At 1440 px the producers' table (1040 px at least) fits its panel; at 1000 px it does not.
 describe.each([
-  { largeur: 1440, hauteur: 900 },
-  { largeur: 1000, hauteur: 700 },
-])('the register tables in a window of $largeur × $hauteur', ({ largeur, hauteur }) => {
+  { largeur: 1440, hauteur: 900, producteursDebordent: false },
+  { largeur: 1000, hauteur: 700, producteursDebordent: true },
+])('the register tables in a window of $largeur × $hauteur', ({ largeur, hauteur, producteursDebordent }) => {
   beforeAll(async () => {
     await app.setWindowSize(largeur, hauteur);
     await app.waitFor(`return innerWidth === ${largeur} && innerHeight === ${hauteur};`);
   });
 
   it.each(ECRANS)('$module: every column reachable, its sideways bar in view', async ({ module, derniere, code }) => {
-    await app.waitFor(`
-      const bouton = [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-        .find((b) => b.querySelector('strong')?.textContent === ${JSON.stringify(module)});
-      bouton?.click();
-      return document.querySelector('.tableWrap tbody tr td') !== null && bouton.classList.contains('active');`);
+    await ouvrir(module);
     const m = await app.executeAsync<Mesure>(MESURER);
     expect(m.fenetre).toEqual({ largeur, hauteur, largeurPage: largeur });
     // The box lies within the window and its panel: what it does not show, it scrolls to.
@@ -173,5 +232,33 @@ describe.each([
     expect(m.derniereColonne.droite).toBeGreaterThan(m.boite.gauche);
     expect(Math.abs(m.enteteApresDefilement)).toBeLessThanOrEqual(1);
     expect(m.ligneAuMilieu).toMatch(code);
+  });
+
+  it('Producteurs: every column in view or reached by a sideways bar at the bottom of the view', async () => {
+    await ouvrir('Producteurs');
+    const m = await app.executeAsync<MesureProducteurs>(MESURER_PRODUCTEURS);
+    expect(m.fenetre).toEqual({ largeur, hauteur, largeurPage: largeur });
+    // The list runs far below the window: its end, where the box's own bar lies, is out of view.
+    expect(m.basPage).toBeGreaterThan(hauteur * 5);
+    expect(m.boite.droite).toBeLessThanOrEqual(Math.min(largeur, m.panneau.droite) + 0.5);
+    expect(m.apres.texte).toBe('Actions');
+    if (producteursDebordent) {
+      // The bar lies across the box's width at the bottom of the window, on top of the rows.
+      expect(m.barre).toMatchObject({ visible: true, dessus: true });
+      expect(Math.abs(m.barre.bas - hauteur)).toBeLessThanOrEqual(1);
+      expect(Math.abs(m.barre.gauche - m.boite.gauche)).toBeLessThanOrEqual(1);
+      expect(Math.abs(m.barre.droite - m.boite.droite)).toBeLessThanOrEqual(1);
+      // Before, the last column lies beyond the box's right edge; scrolled with the bar, inside
+      // it; and the table follows the bar back.
+      expect(m.avant.droite).toBeGreaterThan(m.boite.droite + 1);
+    } else {
+      // A table that fits has no bar to show.
+      expect(m.barre.visible).toBe(false);
+    }
+    expect(m.apres.droite).toBeLessThanOrEqual(m.boite.droite + 0.5);
+    expect(m.apres.gauche).toBeGreaterThanOrEqual(m.boite.gauche);
+    expect(m.retour).toBe(0);
+    // The rows in view are drawn, the page not moved by the sideways scroll.
+    expect(m.ligneEnBas).toMatch(/^PRO-\d{4}$/);
   });
 });
