@@ -2,7 +2,14 @@
 // these, never by its key. Each reads its key afresh on every call and never caches, so a handler
 // that needs the stored state just before a write simply calls it again.
 import { CLES, type ElementDe, type NomListe } from './registres';
-import { lireRegistre, lireRegistreAvecId, lireRegistreStrict, lireTexte, type Lecture, type OptionsLecture } from './storage';
+import {
+  lireRegistre,
+  lireRegistreAvecId,
+  lireRegistreStrict,
+  lireTexte,
+  type Lecture,
+  type OptionsLecture,
+} from './storage';
 import type { Result } from './resultat';
 import { vueRegistre, type HorsRegistre } from './vue';
 import type {

@@ -2,5 +2,5 @@
 // shown to the user as it stands.
 export type Result<T> = { ok: true; value: T } | { ok: false; error: string };
 
-export const success = <T,>(value: T): Result<T> => ({ ok: true, value });
+export const success = <T>(value: T): Result<T> => ({ ok: true, value });
 export const failure = (error: string): { ok: false; error: string } => ({ ok: false, error });
