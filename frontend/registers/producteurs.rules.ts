@@ -15,6 +15,11 @@ export const PRODUCTIONS = [
   'Agro-pastoral',
   'Autre',
 ] as const;
+export const SEXES = ['Homme', 'Femme'] as const;
+export const TRANCHES_AGE = ['Jeune', 'Adulte'] as const;
+export const STATUTS_PRODUCTEUR = ['Actif', 'Inactif'] as const;
+/** The status filter: every producer, then each status. */
+export const FILTRES_STATUT_PRODUCTEUR = ['Tous', ...STATUTS_PRODUCTEUR] as const;
 
 /**
  * What a producer is searched by: code, name, first name, telephone, place and production, in that
@@ -72,6 +77,9 @@ export function formulaireDepuisProducteur(producteur: Producteur): FormulairePr
   const { id: _id, code: _code, createdAt: _createdAt, ...formulaire } = producteur;
   return formulaire;
 }
+
+/** First name, a blank and name, as the table and the deletion confirmation show them. */
+export const nomComplet = (producteur: Producteur) => `${producteur.prenom ?? ''} ${producteur.nom ?? ''}`;
 
 /** First character of the first name and of the name; a missing part is left out. */
 export function initiales(producteur: Producteur): string {
