@@ -2,7 +2,14 @@ import { describe, expect, it } from 'vitest';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement } from '../data/typesCommerciaux';
 import { versStockage, vueRegistre } from '../data/vue';
-import { creerOperation, estProtegee, filtrerOperations, formulaireDepuis, modifierOperation } from './finances.rules';
+import {
+  creerOperation,
+  estProtegee,
+  filtrerOperations,
+  formulaireDepuis,
+  modifierOperation,
+  verifierLibre,
+} from './finances.rules';
 
 const operation = (champs: Partial<OperationFinanciere>): OperationFinanciere => ({
   id: 'o',
@@ -85,4 +92,13 @@ it('protects the entries a payment points to, not a hand-made one with the same 
   const paiements = [{ financeId: 'a' } as Encaissement];
   expect(estProtegee(journal[0], paiements)).toBe(true);
   expect(estProtegee({ ...journal[0], id: 'main' }, paiements)).toBe(false);
+  expect(verifierLibre(journal[0], paiements, 'modification')).toEqual({
+    ok: false,
+    error: 'Écriture liée à un encaissement : modification interdite',
+  });
+  expect(verifierLibre(journal[0], paiements, 'suppression')).toEqual({
+    ok: false,
+    error: 'Écriture liée à un encaissement : suppression interdite',
+  });
+  expect(verifierLibre(journal[1], paiements, 'suppression').ok).toBe(true);
 });

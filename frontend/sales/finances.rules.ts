@@ -5,6 +5,7 @@ import { codeSuivant } from '../data/codes';
 import { enNombre } from '../data/nombres';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement } from '../data/typesCommerciaux';
+import { failure, success, type Result } from '../data/resultat';
 
 export const TYPES_OPERATION = ['Recette', 'Dépense'] as const;
 export const FILTRES_TYPE = ['Toutes', ...TYPES_OPERATION] as const;
@@ -24,6 +25,17 @@ export type FormulaireOperation = Omit<OperationFinanciere, 'id' | 'code' | 'cre
 /** An entry that a payment points to: it can be neither edited nor deleted. */
 export function estProtegee(operation: OperationFinanciere, encaissements: readonly Encaissement[]): boolean {
   return encaissements.some((paiement) => paiement.financeId === operation.id);
+}
+
+/** Refuses to edit or delete an entry that a payment points to. */
+export function verifierLibre(
+  operation: OperationFinanciere,
+  encaissements: readonly Encaissement[],
+  geste: 'modification' | 'suppression',
+): Result<void> {
+  return estProtegee(operation, encaissements)
+    ? failure(`Écriture liée à un encaissement : ${geste} interdite`)
+    : success(undefined);
 }
 
 /**
