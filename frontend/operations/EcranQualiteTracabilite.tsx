@@ -52,7 +52,12 @@ function FormulaireDuControle({ ecran }: { ecran: Ecran }) {
       <Formulaire className="formGrid" onSubmit={ecran.enregistrerControle}>
         <label htmlFor="qualite-date">
           Date du contrôle
-          <input id="qualite-date" type="date" value={formulaire.date} onChange={(e) => changer('date', e.target.value)} />
+          <input
+            id="qualite-date"
+            type="date"
+            value={formulaire.date}
+            onChange={(e) => changer('date', e.target.value)}
+          />
         </label>
         <label htmlFor="qualite-produit-lot">
           Produit / Lot
@@ -108,7 +113,9 @@ function RegistreDesControles({ ecran }: { ecran: Ecran }) {
         </>
       }
       colonnes={COLONNES}
-      vide={controles.length === 0 && <p className="emptySentence">Aucun contrôle qualité enregistré pour le moment.</p>}
+      vide={
+        controles.length === 0 && <p className="emptySentence">Aucun contrôle qualité enregistré pour le moment.</p>
+      }
     >
       <tbody>
         {controles.map((controle, rang) => (

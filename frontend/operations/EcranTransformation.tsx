@@ -135,7 +135,9 @@ function RegistreDesLots({ ecran }: { ecran: Ecran }) {
         </>
       }
       colonnes={COLONNES}
-      vide={lots.length === 0 && <p className="emptySentence">Aucun lot de transformation enregistré pour le moment.</p>}
+      vide={
+        lots.length === 0 && <p className="emptySentence">Aucun lot de transformation enregistré pour le moment.</p>
+      }
     >
       <tbody>
         {lots.map((lot, rang) => (

@@ -54,7 +54,9 @@ describe('verifierSession', () => {
       attendu: null,
     },
   ])('$cas', ({ champs, attendu }) => {
-    expect(verifierSession({ ...formulaire, ...champs })).toEqual(attendu === null ? success(undefined) : failure(attendu));
+    expect(verifierSession({ ...formulaire, ...champs })).toEqual(
+      attendu === null ? success(undefined) : failure(attendu),
+    );
   });
 });
 

@@ -51,7 +51,9 @@ it.each([
   },
   { cas: 'both given', date: '2026-01-05', produitLot: 'Mil', attendu: null },
 ])('verifierControle: $cas', ({ date, produitLot, attendu }) => {
-  expect(verifierControle({ date, produitLot, resultat: 'Conforme', observations: '' })).toEqual(attendu === null ? success(undefined) : failure(attendu));
+  expect(verifierControle({ date, produitLot, resultat: 'Conforme', observations: '' })).toEqual(
+    attendu === null ? success(undefined) : failure(attendu),
+  );
 });
 
 it('controleDepuisFormulaire trims product and observations, fields in stored order', () => {

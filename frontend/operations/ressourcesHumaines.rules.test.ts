@@ -60,7 +60,9 @@ describe('verifierFiche', () => {
       attendu: null,
     },
   ])('$cas', ({ champs, nouvelle, attendu }) => {
-    expect(verifierFiche(fiche(champs), employes, nouvelle)).toEqual(attendu === null ? success(undefined) : failure(attendu));
+    expect(verifierFiche(fiche(champs), employes, nouvelle)).toEqual(
+      attendu === null ? success(undefined) : failure(attendu),
+    );
   });
 });
 
