@@ -49,10 +49,12 @@ export function verifierLot(formulaire: FormulaireLot): Result<void> {
   if (!date || !reference.trim() || !matiere.trim() || !produitFini.trim()) {
     return failure('Renseignez la date, la référence, la matière première et le produit fini.');
   }
-  if (quantiteInvalide(formulaire.quantiteEntree))
+  if (quantiteInvalide(formulaire.quantiteEntree)) {
     return failure('La quantité entrante doit être un nombre positif ou nul.');
-  if (quantiteInvalide(formulaire.quantiteSortie))
+  }
+  if (quantiteInvalide(formulaire.quantiteSortie)) {
     return failure('La quantité sortante doit être un nombre positif ou nul.');
+  }
   return success(undefined);
 }
 
