@@ -1,6 +1,7 @@
 // The producers screen as drawn: its figures, the search and filter bar, and the table of the
 // producers they keep, drawn a window of rows at a time.
 import { memo, useRef } from 'react';
+import { ouTiret } from '../data/affichage';
 import type { Producteur } from '../data/types';
 import { cleDe } from '../data/vue';
 import { ActionsLigne } from '../kit/ActionsLigne';
@@ -118,7 +119,7 @@ const LigneProducteur = memo(function LigneProducteur({
           </div>
         </div>
       </td>
-      <td>{p.telephone || '—'}</td>
+      <td>{ouTiret(p.telephone)}</td>
       <td>{localisation(p.village, p.commune, p.region)}</td>
       <td>{p.production}</td>
       <td>
