@@ -1,6 +1,6 @@
 // The stock article dialog: a new article, or the fields of a stored one but its balance.
 import type { FormEvent } from 'react';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
 import { Formulaire } from '../kit/Formulaire';

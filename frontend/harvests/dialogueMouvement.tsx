@@ -1,7 +1,7 @@
 // The movement dialog of a stock article: an entry, an exit or a new balance, with its reason.
 import type { FormEvent } from 'react';
 import type { ArticleStock } from '../data/types';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
 import { Formulaire } from '../kit/Formulaire';

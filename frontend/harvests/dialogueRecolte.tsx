@@ -5,7 +5,7 @@ import { lireCultures, lireParcelles } from '../data/lecteurs';
 import { REFUS_ILLISIBLE } from '../data/storage';
 import { aujourdhuiUtc } from '../data/defauts';
 import type { CultureEnregistree, Exploitation, Parcelle, Producteur, Recolte } from '../data/types';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
 import { Formulaire } from '../kit/Formulaire';
