@@ -1,7 +1,7 @@
 // The commercial screen: sales with their payment state, the client register, the payments with
 // their receipts. It holds no state: what it shows comes from the root view at each drawing.
 import { enTexte, estEnregistrement } from '../data/vue';
-import { fcfa, jour } from '../data/affichage';
+import { fcfa, jour, ouTiret } from '../data/affichage';
 import { formatNombre } from '../data/nombres';
 import type { Client, Encaissement, Vente } from '../data/typesCommerciaux';
 import { Chiffre } from '../kit/Chiffre';
@@ -35,8 +35,6 @@ interface Props {
   chercherClients(texte: string): void;
   actions: ActionsCommercialisation;
 }
-
-const ouTiret = (valeur: unknown) => enTexte(valeur) || '—';
 
 export function EcranCommercialisation({ racine, rechercheClients, chercherClients, actions }: Props) {
   const { encaissements } = racine;
