@@ -15,7 +15,7 @@ const reprise: OptionsRegistre['reprise'] = {
   cle: ANCIENNE,
   reporter: (elements) =>
     elements
-      .filter((e) => estEnregistrement(e) && typeof e.nom === 'string')
+      .filter((e): e is Record<string, unknown> => estEnregistrement(e) && typeof e.nom === 'string')
       .map((e, rang) => ({ id: `r${rang}`, ...e })),
 };
 const monter = (options: OptionsRegistre = {}) => renderHook(() => useRegistre(CLE, estFiche, options)).result;
