@@ -30,3 +30,16 @@ it('closes on a press on the backdrop, not on a press inside the panel', () => {
   fireEvent.click(screen.getByRole('button', { name: 'Fermer' }));
   expect(fermer).toHaveBeenCalledTimes(2);
 });
+
+it('stays open on a press on the backdrop when only its buttons may close it', () => {
+  const fermer = vi.fn();
+  const { container } = render(
+    <Dialogue eyebrow="CONFIRMATION" titre="Supprimer CUL-0001 ?" fermer={fermer} fermerSurFond={false}>
+      <p>Texte</p>
+    </Dialogue>,
+  );
+  fireEvent.mouseDown(container.querySelector('.modalBackdrop') as Element);
+  expect(fermer).not.toHaveBeenCalled();
+  fireEvent.click(screen.getByRole('button', { name: 'Fermer' }));
+  expect(fermer).toHaveBeenCalledTimes(1);
+});

@@ -7,16 +7,18 @@ interface Props {
   classe?: string;
   role?: 'dialog' | 'alertdialog';
   fermer: () => void;
+  /** False for a dialog that only its buttons may close, e.g. a confirmation. */
+  fermerSurFond?: boolean;
   children: ReactNode;
 }
 
 /**
- * The frame shared by every dialog of the root view: a press on the backdrop closes it, a press
- * inside the panel does not.
+ * The frame shared by every dialog of the screens: a press on the backdrop closes it (unless
+ * `fermerSurFond` is false), a press inside the panel does not.
  */
-export function Dialogue({ eyebrow, titre, classe, role = 'dialog', fermer, children }: Props) {
+export function Dialogue({ eyebrow, titre, classe, role = 'dialog', fermer, fermerSurFond = true, children }: Props) {
   return (
-    <div className="modalBackdrop" onMouseDown={fermer}>
+    <div className="modalBackdrop" onMouseDown={fermerSurFond ? fermer : undefined}>
       <section
         className={classe ? `modal ${classe}` : 'modal'}
         role={role}

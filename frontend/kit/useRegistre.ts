@@ -3,14 +3,47 @@
 // gives back whatever the screen does not show unchanged, and an unreadable register is never
 // written while the screen lives.
 import { useMemo, useState } from 'react';
-import { ecrireRegistre, lireRegistre, lireRegistrePourEcriture, REFUS_ILLISIBLE } from '../data/storage';
+import {
+  ecrireRegistre,
+  lireRegistre,
+  lireRegistrePourEcriture,
+  lireTexte,
+  REFUS_ILLISIBLE,
+  type Lecture,
+} from '../data/storage';
 import type { Result } from '../data/resultat';
 
 const refus = { ok: false, error: REFUS_ILLISIBLE } as const;
+const fait: Result<void> = { ok: true, value: undefined };
+
+export interface OptionsRegistre {
+  /**
+   * A list that reads whole but is to be taken as unreadable (elements of another shape, which a
+   * write from what the screen shows would lose). Asked once, at mount.
+   */
+  autreForme?(elements: readonly unknown[]): boolean;
+  /**
+   * An older key carried over while this key's text is absent or empty: `reporter` gives, from
+   * the older key's elements, the list this key then stores (nothing is written when it is
+   * empty); the older key is left as it is. Asked once, at mount.
+   */
+  reprise?: { cle: string; reporter(elements: readonly unknown[]): unknown[] };
+  /** A change that storage refuses stays on screen all the same, to be stored with the next write. */
+  garderRefusee?: boolean;
+}
 
 export interface Registre<T> {
   /** The records shown, in stored order. */
   liste: T[];
+  /** Every stored element, records or not, in stored order. */
+  elements: readonly unknown[];
+  /** The register could not be read at mount (or was of another shape): it is shown empty and never written. */
+  illisible: boolean;
+  /**
+   * The carry-over of the older key: refused when storage refused to write it, in which case the
+   * carried list is shown all the same and the carry-over is tried again at the next mount.
+   */
+  reprise: Result<void>;
   /** The stored list with `record` added at its end, or at its head. */
   ajouter(record: T, enTete?: boolean): unknown[];
   /** The stored list where each record that `estCible` picks becomes `nouveau(record)`, in its place. */
@@ -19,30 +52,60 @@ export interface Registre<T> {
   retirer(estCible: (record: T) => boolean): unknown[];
   /**
    * Writes the whole list and shows it. Refused without touching storage while the register was
-   * unreadable when the screen mounted; a refused write gives `echec` and keeps the list.
+   * unreadable when the screen mounted; a refused write gives `echec` (storage's own text without
+   * one) and keeps the list, unless `garderRefusee` says otherwise.
    */
-  ecrire(liste: readonly unknown[], echec: string): Result<void>;
+  ecrire(liste: readonly unknown[], echec?: string): Result<void>;
   /** The stored list read again just before a write (a log others may add to); refused when unreadable. */
   relire(): Result<unknown[]>;
 }
 
-/** `garder` is the record check; it must be a module-level function, not one made at each render. */
-export function useRegistre<T>(cle: string, garder: (element: unknown) => element is T): Registre<T> {
-  const [lecture] = useState(() => lireRegistre<unknown>(cle));
+interface Montage {
+  lecture: Lecture<unknown>;
+  reprise: Result<void>;
+}
+
+function monter(cle: string, { autreForme, reprise }: OptionsRegistre): Montage {
+  const texte = reprise ? lireTexte(cle) : null;
+  if (reprise && (texte === null || texte === '')) {
+    const reportee = reprise.reporter(lireRegistre<unknown>(reprise.cle).liste);
+    const ecrit = reportee.length > 0 ? ecrireRegistre(cle, reportee) : fait;
+    if (!ecrit.ok) return { lecture: { liste: reportee, illisible: false }, reprise: ecrit };
+  }
+  const lecture = lireRegistre<unknown>(cle);
+  if (!lecture.illisible && autreForme?.(lecture.liste))
+    return { lecture: { liste: [], illisible: true }, reprise: fait };
+  return { lecture, reprise: fait };
+}
+
+/**
+ * `garder` is the record check; it must be a module-level function, not one made at each render.
+ * `options` are read when the screen mounts, `garderRefusee` at each write.
+ */
+export function useRegistre<T>(
+  cle: string,
+  garder: (element: unknown) => element is T,
+  options: OptionsRegistre = {},
+): Registre<T> {
+  const [{ lecture, reprise }] = useState(() => monter(cle, options));
   const [elements, setElements] = useState<readonly unknown[]>(lecture.liste);
   const liste = useMemo(() => elements.filter(garder), [elements, garder]);
 
   return {
     liste,
+    elements,
+    illisible: lecture.illisible,
+    reprise,
     ajouter: (record, enTete = false) => (enTete ? [record, ...elements] : [...elements, record]),
     remplacer: (estCible, nouveau) =>
       elements.map((element) => (garder(element) && estCible(element) ? nouveau(element) : element)),
     retirer: (estCible) => elements.filter((element) => !(garder(element) && estCible(element))),
     ecrire(suivante, echec) {
       if (lecture.illisible) return refus;
-      if (!ecrireRegistre(cle, suivante).ok) return { ok: false, error: echec };
-      setElements(suivante);
-      return { ok: true, value: undefined };
+      const ecrit = ecrireRegistre(cle, suivante);
+      if (ecrit.ok || options.garderRefusee) setElements(suivante);
+      if (!ecrit.ok) return echec === undefined ? ecrit : { ok: false, error: echec };
+      return fait;
     },
     relire() {
       if (lecture.illisible) return refus;

@@ -177,6 +177,16 @@ describe('EcranParcelles: saving', () => {
     ]);
   });
 
+  it('shows a field holding an object as its text, and writes that parcel back as stored', async () => {
+    const insolite = parcelle({ id: 'a', code: 'PAR-0001', region: { nom: 'Dosso' } });
+    stocker('tivoro-parcelles-v1', [insolite]);
+    const user = userEvent.setup({ delay: null });
+    render(<EcranParcelles exploitations={fermes} />);
+    expect(screen.getByText('{"nom":"Dosso"}')).toBeTruthy();
+    await creer(user, { Nom: 'Neuve', 'Superficie (ha)': '1' });
+    expect(stockees()[1]).toEqual(insolite);
+  });
+
   it('refuses to keep a farm that no longer exists, then saves once none is chosen', async () => {
     stocker('tivoro-parcelles-v1', [parcelle({ id: 'a', code: 'PAR-0001', exploitationId: 'disparue' })]);
     const user = userEvent.setup({ delay: null });

@@ -7,10 +7,14 @@ import {
   filtrerCultures,
   formaterDateSemis,
   normaliserCulture,
-  refusLiaisonRecolte,
-  refusSaisieCulture,
+  verifierLiaisonRecolte,
+  verifierSaisieCulture,
   cultureParDefaut,
 } from './cultures.rules';
+
+/** The outcome of a check: refused with `attendu`, or passed when it is null. */
+const issue = (attendu: string | null) =>
+  attendu === null ? { ok: true, value: undefined } : { ok: false, error: attendu };
 
 const MAINTENANT = '2026-03-01T10:00:00.000Z';
 const normaliser = (element: unknown) => normaliserCulture(element, MAINTENANT, '2026', () => 'uuid-neuf');
@@ -103,16 +107,18 @@ describe('crop form checks', () => {
     { champs: { superficie: 0 }, attendu: null },
     { champs: { superficie: 1.005 }, attendu: null },
   ])('$champs', ({ champs, attendu }) => {
-    expect(refusSaisieCulture(saisie(champs))).toBe(attendu);
+    expect(verifierSaisieCulture(saisie(champs))).toEqual(issue(attendu));
   });
 
   it('keeps the parcel and the crop name of a crop that harvests point to', () => {
     const stockee = { culture: 'Mil', parcelleId: 'p1' } as CultureEnregistree;
     const refus = 'Culture liée à une récolte : parcelle et produit non modifiables.';
-    expect(refusLiaisonRecolte(stockee, saisie({ culture: 'Sorgho', parcelleId: 'p1' }), 1)).toBe(refus);
-    expect(refusLiaisonRecolte(stockee, saisie({ culture: 'Mil', parcelleId: '' }), 1)).toBe(refus);
-    expect(refusLiaisonRecolte(stockee, saisie({ culture: 'Mil', parcelleId: 'p1', campagne: '2027' }), 1)).toBeNull();
-    expect(refusLiaisonRecolte(stockee, saisie({ culture: 'Sorgho', parcelleId: '' }), 0)).toBeNull();
+    expect(verifierLiaisonRecolte(stockee, saisie({ culture: 'Sorgho', parcelleId: 'p1' }), 1)).toEqual(issue(refus));
+    expect(verifierLiaisonRecolte(stockee, saisie({ culture: 'Mil', parcelleId: '' }), 1)).toEqual(issue(refus));
+    expect(verifierLiaisonRecolte(stockee, saisie({ culture: 'Mil', parcelleId: 'p1', campagne: '2027' }), 1)).toEqual(
+      issue(null),
+    );
+    expect(verifierLiaisonRecolte(stockee, saisie({ culture: 'Sorgho', parcelleId: '' }), 0)).toEqual(issue(null));
   });
 });
 

@@ -1,8 +1,10 @@
 // Rules of the crops register: normalising stored records, codes, form checks, search, figures.
 // No storage, no clock: the moment, the year and new ids come in as arguments.
 import { champ } from '../data/champs';
+import { formatNombre } from '../data/nombres';
+import { failure, success, type Result } from '../data/resultat';
 import type { CultureEnregistree, Parcelle } from '../data/types';
-import { enTexte as enTexteStocke } from '../data/vue';
+import { enTexte as enTexteStocke, estEnregistrement } from '../data/vue';
 
 export const LISTE_CULTURES = [
   'Mil',
@@ -51,6 +53,13 @@ export function cultureParDefaut(annee: string, dateSemis: string): SaisieCultur
 const estVide = (valeur: unknown) => valeur === undefined || valeur === null || valeur === '';
 const enTexte = (valeur: unknown): string => (estVide(valeur) ? '' : String(valeur));
 
+/** A stored element that holds a crop: a record with a crop name. */
+export const estCulture = (element: unknown): element is object =>
+  estEnregistrement(element) && !estVide(element.culture);
+
+/** Elements stored, none of them a crop: a register of another shape, not an empty one. */
+export const sansCulture = (elements: readonly unknown[]): boolean => elements.length > 0 && !elements.some(estCulture);
+
 /** One stored element as a full record in field order, or null when it holds no crop name. */
 export function normaliserCulture(
   element: unknown,
@@ -58,9 +67,9 @@ export function normaliserCulture(
   annee: string,
   nouvelId: () => string,
 ): CultureEnregistree | null {
-  if (typeof element !== 'object' || element === null) return null;
+  if (!estCulture(element)) return null;
+  // A record, as estCulture has just checked.
   const e = element as Record<string, unknown>;
-  if (estVide(e.culture)) return null;
   return {
     id: estVide(e.id) ? nouvelId() : String(e.id),
     code: enTexte(e.code),
@@ -76,6 +85,54 @@ export function normaliserCulture(
     createdAt: estVide(e.createdAt) ? maintenant : String(e.createdAt),
     updatedAt: estVide(e.updatedAt) ? maintenant : String(e.updatedAt),
   };
+}
+
+/** What a shown crop's made-up fields take: the moment the screen opened, its year, new ids. */
+export interface ContexteCultures {
+  maintenant: string;
+  annee: string;
+  nouvelId: () => string;
+}
+
+/** The stored crops as the screen shows them, and each shown crop as it was stored. */
+export interface VueCultures {
+  cultures: CultureEnregistree[];
+  stockees: ReadonlyMap<CultureEnregistree, unknown>;
+}
+
+/** Every stored crop as a full record in field order, numbered by `numeroter` where it has no code. */
+export function vueCultures(
+  stockees: readonly unknown[],
+  { maintenant, annee, nouvelId }: ContexteCultures,
+  numeroter: (cultures: readonly CultureEnregistree[]) => CultureEnregistree[] = completerCodes,
+): VueCultures {
+  const lues = stockees.flatMap((stockee) => {
+    const culture = normaliserCulture(stockee, maintenant, annee, nouvelId);
+    return culture ? [{ culture, stockee }] : [];
+  });
+  const cultures = numeroter(lues.map(({ culture }) => culture));
+  return { cultures, stockees: new Map(cultures.map((culture, rang) => [culture, lues[rang].stockee])) };
+}
+
+/**
+ * The crops of the older key as the current register stores them once carried over: numbered by
+ * their place, each as `cultureReportee` gives it. Elements that hold no crop stay behind.
+ */
+export function reporterCultures(ancienne: readonly unknown[], contexte: ContexteCultures): unknown[] {
+  const vue = vueCultures(ancienne, contexte, codesParPosition);
+  return vue.cultures.map((culture) => cultureReportee(vue.stockees.get(culture), culture));
+}
+
+/**
+ * A list to store, where each crop as it was read is given the id and code it was shown with
+ * when it had none; new and edited crops, and elements that hold no crop, go as they are.
+ */
+export function avecIdentites(liste: readonly unknown[], vue: VueCultures): unknown[] {
+  const montrees = new Map([...vue.stockees].map(([culture, stockee]) => [stockee, culture]));
+  return liste.map((element) => {
+    const montree = montrees.get(element);
+    return montree ? identiteCompletee(element, montree) : element;
+  });
 }
 
 /**
@@ -134,10 +191,6 @@ export function codeCultureSuivant(cultures: readonly { code?: unknown }[]): str
 }
 
 /**
- * Gives every record without a code the next code of the register, oldest first, so that a code
- * already stored is never handed out twice.
- */
-/**
  * Codes of the crops carried over from the older key: "CUL-" and the crop's 1-based place in the
  * list, unless a crop of the list already holds that number; the others as `completerCodes` gives.
  */
@@ -152,6 +205,10 @@ export function codesParPosition(cultures: readonly CultureEnregistree[]): Cultu
   );
 }
 
+/**
+ * Gives every record without a code the next code of the register, oldest first, so that a code
+ * already stored is never handed out twice.
+ */
 export function completerCodes(cultures: readonly CultureEnregistree[]): CultureEnregistree[] {
   let max = cultures.reduce((m, c) => Math.max(m, numeroCulture(c.code)), 0);
   const resultat = [...cultures];
@@ -164,14 +221,14 @@ export function completerCodes(cultures: readonly CultureEnregistree[]): Culture
   return resultat;
 }
 
-export function refusSaisieCulture(saisie: SaisieCulture): string | null {
+export function verifierSaisieCulture(saisie: SaisieCulture): Result<void> {
   if ([saisie.culture, saisie.parcelle, saisie.campagne].some((champ) => champ.trim() === '')) {
-    return 'Culture, parcelle et campagne sont obligatoires.';
+    return failure('Culture, parcelle et campagne sont obligatoires.');
   }
   if (!Number.isFinite(saisie.superficie) || saisie.superficie < 0) {
-    return 'La superficie doit être un nombre positif.';
+    return failure('La superficie doit être un nombre positif.');
   }
-  return null;
+  return success(undefined);
 }
 
 /** A crop may only be linked to an active parcel attached to a farm. */
@@ -179,13 +236,22 @@ export function parcelleLiable(parcelle: Parcelle | undefined): boolean {
   return parcelle !== undefined && !estVide(parcelle.exploitationId) && parcelle.statut === 'Active';
 }
 
-export function refusLiaisonRecolte(
+export function verifierLiaisonRecolte(
   stockee: CultureEnregistree,
   saisie: SaisieCulture,
   recoltesLiees: number,
-): string | null {
+): Result<void> {
   const change = saisie.parcelleId !== (stockee.parcelleId ?? '') || saisie.culture !== stockee.culture;
-  return recoltesLiees > 0 && change ? 'Culture liée à une récolte : parcelle et produit non modifiables.' : null;
+  return recoltesLiees > 0 && change
+    ? failure('Culture liée à une récolte : parcelle et produit non modifiables.')
+    : success(undefined);
+}
+
+/** A crop that harvests point to is kept. */
+export function verifierSuppressionCulture(recoltesLiees: number): Result<void> {
+  return recoltesLiees > 0
+    ? failure(`Suppression refusée : ${recoltesLiees} récolte(s) liée(s) à cette culture.`)
+    : success(undefined);
 }
 
 export function saisieDepuisCulture(culture: CultureEnregistree): SaisieCulture {
@@ -233,12 +299,9 @@ export function formaterDateSemis(jour: string): string {
   return date.toLocaleDateString('fr-FR', { day: '2-digit', month: '2-digit', year: 'numeric' });
 }
 
-const surfaceCarte = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 2 });
-const surfaceLigne = new Intl.NumberFormat('fr-FR');
-
 /** The area of a table row; a stored area that is not a number is shown as it was stored. */
 export function surfaceAffichee(superficie: number, stocke?: unknown): string {
-  if (Number.isFinite(superficie)) return `${surfaceLigne.format(superficie)} ha`;
+  if (Number.isFinite(superficie)) return `${formatNombre(superficie)} ha`;
   return enTexteStocke(champ(stocke, 'superficie'));
 }
 
@@ -250,7 +313,7 @@ export function compteursCultures(cultures: readonly CultureEnregistree[]) {
   return {
     total: cultures.length,
     enCours: cultures.filter((c) => c.statut === 'En cours').length,
-    superficie: `${surfaceCarte.format(somme)} ha`,
+    superficie: `${formatNombre(somme, { decimales: 2 })} ha`,
     campagnes: new Set(cultures.map((c) => c.campagne).filter((c) => c !== '')).size,
   };
 }

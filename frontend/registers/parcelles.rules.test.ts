@@ -6,10 +6,14 @@ import {
   filtrerParcelles,
   parcelleModifiee,
   parcelleParDefaut,
-  refusLiaisonsModification,
-  refusLiaisonsSuppression,
-  refusSaisieParcelle,
+  verifierLiaisonsModification,
+  verifierLiaisonsSuppression,
+  verifierSaisieParcelle,
 } from './parcelles.rules';
+
+/** The outcome of a check: refused with `attendu`, or passed when it is null. */
+const issue = (attendu: string | null) =>
+  attendu === null ? { ok: true, value: undefined } : { ok: false, error: attendu };
 
 const fermes = [{ id: 'e1', code: 'EXP-0001', nom: 'Ferme de Guidan' }] as Exploitation[];
 const saisie = (champs: Partial<typeof parcelleParDefaut>) => ({
@@ -37,7 +41,7 @@ describe('codeParcelleSuivant', () => {
   });
 });
 
-describe('refusSaisieParcelle', () => {
+describe('verifierSaisieParcelle', () => {
   const GPS = 'Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.';
   it.each([
     { cas: 'name of spaces', champs: { nom: '   ' }, attendu: 'Nom et superficie positive obligatoires.' },
@@ -59,14 +63,16 @@ describe('refusSaisieParcelle', () => {
     { cas: 'no GPS, known farm', champs: { exploitationId: 'e1' }, attendu: null },
     { cas: 'area with any step', champs: { superficie: '0.0001' }, attendu: null },
   ])('$cas', ({ champs, attendu }) => {
-    expect(refusSaisieParcelle(saisie(champs), fermes)).toBe(attendu);
+    expect(verifierSaisieParcelle(saisie(champs), fermes)).toEqual(issue(attendu));
   });
 
   it('checks the name before the farm and the farm before the GPS point', () => {
-    expect(refusSaisieParcelle(saisie({ nom: '', exploitationId: 'x', latitude: '99' }), fermes)).toBe(
-      'Nom et superficie positive obligatoires.',
+    expect(verifierSaisieParcelle(saisie({ nom: '', exploitationId: 'x', latitude: '99' }), fermes)).toEqual(
+      issue('Nom et superficie positive obligatoires.'),
     );
-    expect(refusSaisieParcelle(saisie({ exploitationId: 'x', latitude: '99' }), fermes)).toBe('Exploitation inconnue.');
+    expect(verifierSaisieParcelle(saisie({ exploitationId: 'x', latitude: '99' }), fermes)).toEqual(
+      issue('Exploitation inconnue.'),
+    );
   });
 });
 
@@ -89,16 +95,16 @@ describe('link guards', () => {
       refus: false,
     },
   ])('edit: $cas', ({ champs, liaisons, refus }) => {
-    expect(refusLiaisonsModification(stockee, saisie(champs), liaisons)).toBe(
-      refus ? 'Parcelle liée à une culture ou récolte : exploitation et statut non modifiables.' : null,
+    expect(verifierLiaisonsModification(stockee, saisie(champs), liaisons)).toEqual(
+      issue(refus ? 'Parcelle liée à une culture ou récolte : exploitation et statut non modifiables.' : null),
     );
   });
 
   it('names both counts when a deletion is refused', () => {
-    expect(refusLiaisonsSuppression({ crops: 2, harvests: 0 })).toBe(
-      'Suppression refusée : 2 culture(s) et 0 récolte(s) liées.',
+    expect(verifierLiaisonsSuppression({ crops: 2, harvests: 0 })).toEqual(
+      issue('Suppression refusée : 2 culture(s) et 0 récolte(s) liées.'),
     );
-    expect(refusLiaisonsSuppression({ crops: 0, harvests: 0 })).toBeNull();
+    expect(verifierLiaisonsSuppression({ crops: 0, harvests: 0 })).toEqual(issue(null));
   });
 });
 

@@ -1,7 +1,8 @@
 // Rules of the parcels register: codes, form checks, search and counters. No storage, no clock.
 import type { Exploitation, Parcelle } from '../data/types';
-import { champ, texte } from '../data/champs';
-import { nombreSouple } from '../data/nombres';
+import { aDesTextes, champ, texte } from '../data/champs';
+import { formatNombre, nombreSouple } from '../data/nombres';
+import { failure, success, type Result } from '../data/resultat';
 
 /** What the parcel form holds; the area stays the typed text until the record is built. */
 export interface SaisieParcelle {
@@ -29,6 +30,9 @@ export const parcelleParDefaut: SaisieParcelle = {
   statut: 'Active',
   observations: '',
 };
+
+/** A stored parcel the screen can show: a record with a text id and a text name. */
+export const estParcelle = (element: unknown): element is Parcelle => aDesTextes(element, ['id', 'nom']);
 
 export interface Liaisons {
   crops: number;
@@ -70,34 +74,36 @@ export function gpsValide(latitude: string, longitude: string): boolean {
 }
 
 /** The checks that need nothing but the form and the farm list, in the screen's order. */
-export function refusSaisieParcelle(saisie: SaisieParcelle, exploitations: readonly Exploitation[]): string | null {
+export function verifierSaisieParcelle(saisie: SaisieParcelle, exploitations: readonly Exploitation[]): Result<void> {
   const superficie = superficieSaisie(saisie.superficie);
   if (saisie.nom.trim() === '' || !Number.isFinite(superficie) || superficie <= 0) {
-    return 'Nom et superficie positive obligatoires.';
+    return failure('Nom et superficie positive obligatoires.');
   }
   if (saisie.exploitationId !== '' && !exploitations.some((e) => e.id === saisie.exploitationId)) {
-    return 'Exploitation inconnue.';
+    return failure('Exploitation inconnue.');
   }
   if (!gpsValide(saisie.latitude, saisie.longitude)) {
-    return 'Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.';
+    return failure('Coordonnées GPS invalides : latitude -90 à 90, longitude -180 à 180.');
   }
-  return null;
+  return success(undefined);
 }
 
 /** A parcel that crops or harvests point to keeps its farm and its status. */
-export function refusLiaisonsModification(
+export function verifierLiaisonsModification(
   stockee: Parcelle,
   saisie: SaisieParcelle,
   liaisons: Liaisons,
-): string | null {
+): Result<void> {
   const liee = liaisons.crops > 0 || liaisons.harvests > 0;
   const change = saisie.exploitationId !== texte(stockee.exploitationId) || saisie.statut !== texte(stockee.statut);
-  return liee && change ? 'Parcelle liée à une culture ou récolte : exploitation et statut non modifiables.' : null;
+  return liee && change
+    ? failure('Parcelle liée à une culture ou récolte : exploitation et statut non modifiables.')
+    : success(undefined);
 }
 
-export function refusLiaisonsSuppression(liaisons: Liaisons): string | null {
-  if (liaisons.crops === 0 && liaisons.harvests === 0) return null;
-  return `Suppression refusée : ${liaisons.crops} culture(s) et ${liaisons.harvests} récolte(s) liées.`;
+export function verifierLiaisonsSuppression(liaisons: Liaisons): Result<void> {
+  if (liaisons.crops === 0 && liaisons.harvests === 0) return success(undefined);
+  return failure(`Suppression refusée : ${liaisons.crops} culture(s) et ${liaisons.harvests} récolte(s) liées.`);
 }
 
 function champsSaisis(saisie: SaisieParcelle) {
@@ -174,12 +180,10 @@ export function filtrerParcelles(
   });
 }
 
-const formatHectares = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 3 });
-
 /** An area as the table shows it; a stored value that is not a number shows "—" instead of failing. */
 export function hectares(valeur: unknown): string {
   const n = typeof valeur === 'number' ? valeur : Number.NaN;
-  return Number.isFinite(n) ? `${formatHectares.format(n)} ha` : '—';
+  return Number.isFinite(n) ? `${formatNombre(n)} ha` : '—';
 }
 
 export function gpsAffiche(parcelle: Parcelle): string {
@@ -203,7 +207,7 @@ export function compteursParcelles(parcelles: readonly Parcelle[]): CompteursPar
   }
   return {
     total: parcelles.length,
-    superficie: `${formatHectares.format(somme)} ha`,
+    superficie: `${formatNombre(somme)} ha`,
     actives: parcelles.filter((p) => p.statut === 'Active').length,
     geolocalisees: parcelles.filter((p) => texte(p.latitude) !== '' && texte(p.longitude) !== '').length,
   };

@@ -1,21 +1,11 @@
-import { useEffect, useMemo, useState, type CSSProperties, type FormEvent } from 'react';
-import {
-  ajouterUtilisateur,
-  basculerStatut,
-  compterUtilisateurs,
-  filtrerUtilisateurs,
-  formulaireDe,
-  modifierUtilisateur,
-  refusUtilisateur,
-  rolesUtilisateur,
-  utilisateurVide,
-  type FiltreStatut,
-  type FormulaireUtilisateur,
-} from './utilisateurs.rules';
-import type { Utilisateur } from '../data/types';
-import { ecrireUtilisateurs, lireUtilisateurs } from './utilisateurs.store';
+// The users register: an administrative list of accounts, functions and roles, its counters,
+// search and status filter, and the user form.
+import type { CSSProperties } from 'react';
 import { texte } from '../data/champs';
-import { Formulaire } from '../kit/Formulaire';
+import { cleDe } from '../data/vue';
+import { Liste } from '../kit/Liste';
+import { FicheUtilisateur } from './FicheUtilisateur';
+import { useEcranUtilisateurs } from './useEcranUtilisateurs';
 
 const styleEntete: CSSProperties = {
   background: 'linear-gradient(110deg, #075c39, #148252)',
@@ -47,74 +37,9 @@ const styleLigneTitre: CSSProperties = {
   flexWrap: 'wrap',
 };
 
-const REFUS_ILLISIBLE =
-  'Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.';
-
-const champsTexte: { label: string; champ: keyof FormulaireUtilisateur }[] = [
-  { label: 'Nom *', champ: 'nom' },
-  { label: 'Prénom *', champ: 'prenom' },
-  { label: 'Identifiant *', champ: 'identifiant' },
-  { label: 'Fonction', champ: 'fonction' },
-  { label: 'Structure', champ: 'structure' },
-];
-
 export function EcranUtilisateurs() {
-  // Read once per opening: the register is the screen's own, no other screen changes it meanwhile.
-  const [lecture] = useState(lireUtilisateurs);
-  const [utilisateurs, setUtilisateurs] = useState<Utilisateur[]>(() => (lecture.ok ? lecture.value : []));
-  const [recherche, setRecherche] = useState('');
-  const [filtre, setFiltre] = useState<FiltreStatut>('Tous');
-  const [formulaire, setFormulaire] = useState<FormulaireUtilisateur>({ ...utilisateurVide });
-  const [idEdite, setIdEdite] = useState<string | null>(null);
-  const [formulaireVisible, setFormulaireVisible] = useState(false);
-  const [erreurFormulaire, setErreurFormulaire] = useState('');
-  const [statut, setStatut] = useState(lecture.ok ? '' : lecture.error);
-
-  function ecrire(liste: Utilisateur[]) {
-    const ecrit = ecrireUtilisateurs(liste);
-    setStatut(ecrit.ok ? '' : ecrit.error);
-  }
-
-  useEffect(() => {
-    // An unreadable register is never written over, not even with what it was read as.
-    if (lecture.ok) ecrire(lecture.value);
-  }, [lecture]);
-
-  // The list changes first; a refused write leaves the change on screen with the status line.
-  function changerListe(liste: Utilisateur[]) {
-    setUtilisateurs(liste);
-    ecrire(liste);
-  }
-
-  const affiches = useMemo(
-    () => filtrerUtilisateurs(utilisateurs, recherche, filtre),
-    [utilisateurs, recherche, filtre],
-  );
-  const compteurs = compterUtilisateurs(utilisateurs);
-
-  function ouvrirFormulaireUtilisateur(utilisateur?: Utilisateur) {
-    setErreurFormulaire('');
-    setIdEdite(utilisateur ? utilisateur.id : null);
-    setFormulaire(utilisateur ? formulaireDe(utilisateur) : { ...utilisateurVide });
-    setFormulaireVisible(true);
-  }
-
-  function enregistrerUtilisateur(event: FormEvent<HTMLFormElement>) {
-    event.preventDefault();
-    if (!lecture.ok) return setErreurFormulaire(REFUS_ILLISIBLE);
-    const refus = refusUtilisateur(formulaire, utilisateurs, idEdite);
-    if (refus) return setErreurFormulaire(refus);
-    changerListe(
-      idEdite === null
-        ? ajouterUtilisateur(utilisateurs, formulaire, crypto.randomUUID(), new Date())
-        : modifierUtilisateur(utilisateurs, idEdite, formulaire),
-    );
-    setFormulaireVisible(false);
-  }
-
-  function basculerStatutUtilisateur(utilisateur: Utilisateur) {
-    changerListe(basculerStatut(utilisateurs, utilisateur.id));
-  }
+  const ecran = useEcranUtilisateurs();
+  const { affiches, compteurs, edition, statut } = ecran;
 
   return (
     <div style={{ display: 'grid', gap: 20, paddingBottom: 35 }}>
@@ -157,7 +82,7 @@ export function EcranUtilisateurs() {
             <h2 style={{ margin: 0 }}>Registre des utilisateurs</h2>
             <span>{affiches.length} résultat(s)</span>
           </div>
-          <button type="button" style={styleBoutonPrincipal} onClick={() => ouvrirFormulaireUtilisateur()}>
+          <button type="button" style={styleBoutonPrincipal} onClick={() => ecran.ouvrir()}>
             + Nouvel utilisateur
           </button>
         </div>
@@ -166,19 +91,15 @@ export function EcranUtilisateurs() {
             type="search"
             aria-label="Rechercher un utilisateur"
             placeholder="Rechercher un nom, un identifiant, une structure..."
-            value={recherche}
-            onChange={(event) => setRecherche(event.target.value)}
+            value={edition.recherche}
+            onChange={(event) => edition.chercher(event.target.value)}
           />
-          <select
+          <Liste
             aria-label="Filtrer par statut"
-            value={filtre}
-            // The options are exactly the three values of FiltreStatut.
-            onChange={(event) => setFiltre(event.target.value as FiltreStatut)}
-          >
-            <option>Tous</option>
-            <option>Actif</option>
-            <option>Suspendu</option>
-          </select>
+            valeur={edition.filtre}
+            valeurs={['Tous', 'Actif', 'Suspendu']}
+            changer={edition.filtrer}
+          />
         </div>
         <div className="tableWrap" style={{ overflowX: 'auto' }}>
           <table>
@@ -194,7 +115,7 @@ export function EcranUtilisateurs() {
             </thead>
             <tbody>
               {affiches.map((u, rang) => (
-                <tr key={typeof u.id === 'string' ? u.id : `#${rang}`}>
+                <tr key={cleDe(u, rang)}>
                   <td>
                     <strong>
                       {texte(u.prenom)} {texte(u.nom)}
@@ -212,10 +133,10 @@ export function EcranUtilisateurs() {
                   </td>
                   <td>
                     <div className="rowActions">
-                      <button type="button" onClick={() => ouvrirFormulaireUtilisateur(u)}>
+                      <button type="button" onClick={() => ecran.ouvrir(u)}>
                         Modifier
                       </button>
-                      <button type="button" onClick={() => basculerStatutUtilisateur(u)}>
+                      <button type="button" onClick={() => ecran.basculer(u)}>
                         {u.statut === 'Actif' ? 'Suspendre' : 'Réactiver'}
                       </button>
                     </div>
@@ -234,43 +155,8 @@ export function EcranUtilisateurs() {
         </div>
       </section>
 
-      {formulaireVisible && (
-        <section className="panel">
-          <h2 style={{ marginTop: 0 }}>{idEdite === null ? 'Créer un utilisateur' : "Modifier l'utilisateur"}</h2>
-          <Formulaire className="formGrid producerForm" onSubmit={enregistrerUtilisateur}>
-            {champsTexte.map(({ label, champ }) => (
-              <label key={champ}>
-                {label}
-                <input
-                  value={formulaire[champ]}
-                  onChange={(event) => setFormulaire({ ...formulaire, [champ]: event.target.value })}
-                />
-              </label>
-            ))}
-            <label>
-              Rôle administratif
-              <select
-                value={formulaire.role}
-                onChange={(event) => setFormulaire({ ...formulaire, role: event.target.value })}
-              >
-                {rolesUtilisateur.map((role) => (
-                  <option key={role}>{role}</option>
-                ))}
-              </select>
-            </label>
-            {erreurFormulaire && (
-              <p className="full" role="alert" style={{ color: '#b02c2c', margin: 0 }}>
-                {erreurFormulaire}
-              </p>
-            )}
-            <div className="modalActions full">
-              <button type="submit">Enregistrer</button>
-              <button type="button" className="secondary" onClick={() => setFormulaireVisible(false)}>
-                Annuler
-              </button>
-            </div>
-          </Formulaire>
-        </section>
+      {edition.dialogueOuvert && (
+        <FicheUtilisateur edition={edition} erreur={ecran.erreurFormulaire} enregistrer={ecran.enregistrer} />
       )}
     </div>
   );

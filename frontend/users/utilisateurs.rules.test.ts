@@ -5,7 +5,7 @@ import {
   compterUtilisateurs,
   filtrerUtilisateurs,
   modifierUtilisateur,
-  refusUtilisateur,
+  verifierUtilisateur,
   type FiltreStatut,
 } from './utilisateurs.rules';
 import type { Utilisateur } from '../data/types';
@@ -94,12 +94,14 @@ describe('refusing a user form', () => {
       attendu: null,
     },
   ])('$cas', ({ champs, idEdite, attendu }) => {
-    expect(refusUtilisateur({ ...formulaire, ...champs }, registre, idEdite)).toBe(attendu);
+    expect(verifierUtilisateur({ ...formulaire, ...champs }, registre, idEdite)).toEqual(
+      attendu === null ? { ok: true, value: undefined } : { ok: false, error: attendu },
+    );
   });
 
   it('does not break on a stored record whose identifier is not a text', () => {
     const abime = [{ ...utilisateur({}), identifiant: 42 } as unknown as Utilisateur];
-    expect(refusUtilisateur(formulaire, abime, null)).toBeNull();
+    expect(verifierUtilisateur(formulaire, abime, null)).toEqual({ ok: true, value: undefined });
   });
 });
 

@@ -1,5 +1,6 @@
 import type { Utilisateur } from '../data/types';
 import { texte } from '../data/champs';
+import { failure, success, type Result } from '../data/resultat';
 
 export const rolesUtilisateur = [
   'Administrateur',
@@ -61,19 +62,19 @@ export function compterUtilisateurs(liste: readonly Utilisateur[]) {
   };
 }
 
-/** The refusal of a form, or null when it may be saved; `idEdite` is never compared with itself. */
-export function refusUtilisateur(
+/** Whether a form may be saved; the user `idEdite` is never compared with itself. */
+export function verifierUtilisateur(
   formulaire: FormulaireUtilisateur,
   liste: readonly Utilisateur[],
   idEdite: string | null,
-): string | null {
+): Result<void> {
   const identifiant = formulaire.identifiant.trim();
   if (!formulaire.nom.trim() || !formulaire.prenom.trim() || !identifiant) {
-    return 'Nom, prénom et identifiant sont obligatoires.';
+    return failure('Nom, prénom et identifiant sont obligatoires.');
   }
   const cherche = identifiant.toLocaleLowerCase('fr');
   const doublon = liste.some((u) => u.id !== idEdite && minuscules(u.identifiant) === cherche);
-  return doublon ? 'Cet identifiant existe déjà.' : null;
+  return doublon ? failure('Cet identifiant existe déjà.') : success(undefined);
 }
 
 function champsSaisis(formulaire: FormulaireUtilisateur): FormulaireUtilisateur {

@@ -1,0 +1,177 @@
+// The crops screen's state: its register, read once when the screen opens (the older key carried
+// over), the search and status filter, the crop dialog, the deletion confirmation and the message.
+import { useMemo, useState } from 'react';
+import { CLES } from '../data/registres';
+import { failure, success, type Result } from '../data/resultat';
+import type { CultureEnregistree, Parcelle } from '../data/types';
+import { useEdition, type Edition } from '../kit/useEdition';
+import { useRegistre } from '../kit/useRegistre';
+import {
+  compterRecoltesCulture,
+  lireParcellesCultures,
+  optionsCultures,
+  REGISTRE_CULTURES_ILLISIBLE,
+} from './cultures.store';
+import {
+  avecIdentites,
+  compteursCultures,
+  cultureModifiee,
+  cultureParDefaut,
+  estCulture,
+  filtrerCultures,
+  nouvelleCulture,
+  parcelleLiable,
+  saisieDepuisCulture,
+  verifierLiaisonRecolte,
+  verifierSaisieCulture,
+  verifierSuppressionCulture,
+  vueCultures,
+  type SaisieCulture,
+} from './cultures.rules';
+
+// A new crop's sowing day defaults to the day the page was loaded, not the day the dialog opens.
+const JOUR_DU_CHARGEMENT = new Date().toISOString().slice(0, 10);
+const anneeCourante = () => String(new Date().getFullYear());
+const nouvelleSaisie = () => cultureParDefaut(anneeCourante(), JOUR_DU_CHARGEMENT);
+const REFUS_MODIFICATION = 'Impossible de vérifier les récoltes liées : modification refusée.';
+
+export interface EcranCulturesEtat {
+  /** Every crop shown, in stored order. */
+  cultures: CultureEnregistree[];
+  filtrees: CultureEnregistree[];
+  compteurs: ReturnType<typeof compteursCultures>;
+  /** A shown crop as it was stored. */
+  stockee(culture: CultureEnregistree): unknown;
+  /** The parcels the dialog offers: active ones attached to a farm, read when it opened. */
+  offertes: Parcelle[];
+  message: string;
+  effacerMessage(): void;
+  edition: Edition<CultureEnregistree, SaisieCulture>;
+  ouvrirNouvelle(): void;
+  ouvrirModification(culture: CultureEnregistree): void;
+  choisirParcelle(id: string): void;
+  soumettre(): void;
+  supprimer(): void;
+}
+
+export function useEcranCultures(): EcranCulturesEtat {
+  const [{ contexte, options }] = useState(() => {
+    const contexte = {
+      maintenant: new Date().toISOString(),
+      annee: anneeCourante(),
+      nouvelId: () => crypto.randomUUID(),
+    };
+    return { contexte, options: optionsCultures(contexte) };
+  });
+  const registre = useRegistre(CLES.cultures, estCulture, options);
+  const vue = useMemo(() => vueCultures(registre.liste, contexte), [registre.liste, contexte]);
+  const edition = useEdition<CultureEnregistree, SaisieCulture>(nouvelleSaisie, 'Toutes');
+  const [parcellesDisponibles, setParcellesDisponibles] = useState<Parcelle[]>(lireParcellesCultures);
+  const [message, setMessage] = useState(() => {
+    if (registre.illisible) return REGISTRE_CULTURES_ILLISIBLE;
+    return registre.reprise.ok ? '' : registre.reprise.error;
+  });
+
+  const filtrees = useMemo(
+    () => filtrerCultures(vue.cultures, edition.recherche, edition.filtre),
+    [vue.cultures, edition.recherche, edition.filtre],
+  );
+
+  function enregistrer(suivante: readonly unknown[], succes: string): boolean {
+    // Never write over an entry this screen could not read: its records would be lost.
+    if (registre.illisible) {
+      setMessage(REGISTRE_CULTURES_ILLISIBLE);
+      return false;
+    }
+    const ecrit = registre.ecrire(avecIdentites(suivante, vue));
+    setMessage(ecrit.ok ? succes : ecrit.error);
+    return ecrit.ok;
+  }
+
+  function modification(montree: CultureEnregistree, saisie: SaisieCulture, horodatage: string): Result<unknown[]> {
+    const stockee = vue.stockees.get(montree);
+    const recoltes =
+      stockee !== undefined ? compterRecoltesCulture(montree.id, REFUS_MODIFICATION) : failure(REFUS_MODIFICATION);
+    if (!recoltes.ok) return recoltes;
+    const verifiee = verifierLiaisonRecolte(montree, saisie, recoltes.value);
+    if (!verifiee.ok) return verifiee;
+    const modifiee = cultureModifiee(stockee, montree, saisie, horodatage);
+    return success(
+      registre.remplacer(
+        (element) => element === stockee,
+        () => modifiee,
+      ),
+    );
+  }
+
+  function soumettre() {
+    if (registre.illisible) return setMessage(REGISTRE_CULTURES_ILLISIBLE);
+    const saisie = edition.formulaire;
+    const verifiee = verifierSaisieCulture(saisie);
+    if (!verifiee.ok) return setMessage(verifiee.error);
+    if (saisie.parcelleId !== '') {
+      const parcelle = lireParcellesCultures().find((p) => p.id === saisie.parcelleId);
+      if (!parcelleLiable(parcelle)) {
+        return setMessage('Parcelle inactive, supprimée ou sans exploitation : liaison refusée.');
+      }
+    }
+    const horodatage = new Date().toISOString();
+    const enEdition = edition.enEdition;
+    const suivante =
+      enEdition !== null
+        ? modification(enEdition, saisie, horodatage)
+        : success(registre.ajouter(nouvelleCulture(saisie, vue.cultures, crypto.randomUUID(), horodatage), true));
+    if (!suivante.ok) return setMessage(suivante.error);
+    if (enregistrer(suivante.value, enEdition !== null ? 'Culture modifiée.' : 'Culture enregistrée.'))
+      edition.fermer();
+  }
+
+  function supprimer() {
+    const montree = edition.aSupprimer;
+    if (!montree) return;
+    const recoltes = compterRecoltesCulture(
+      montree.id,
+      'Impossible de vérifier les récoltes liées : suppression refusée.',
+    );
+    const verifiee = recoltes.ok ? verifierSuppressionCulture(recoltes.value) : recoltes;
+    if (!verifiee.ok) {
+      edition.demanderSuppression(null);
+      return setMessage(verifiee.error);
+    }
+    const stockee = vue.stockees.get(montree);
+    if (
+      enregistrer(
+        registre.retirer((element) => element === stockee),
+        'Culture supprimée.',
+      )
+    ) {
+      edition.demanderSuppression(null);
+    }
+  }
+
+  return {
+    cultures: vue.cultures,
+    filtrees,
+    compteurs: compteursCultures(vue.cultures),
+    stockee: (culture) => vue.stockees.get(culture),
+    offertes: parcellesDisponibles.filter(parcelleLiable),
+    message,
+    effacerMessage: () => setMessage(''),
+    edition,
+    ouvrirNouvelle() {
+      setParcellesDisponibles(lireParcellesCultures());
+      edition.ouvrirNouveau(nouvelleSaisie());
+    },
+    ouvrirModification(culture) {
+      setParcellesDisponibles(lireParcellesCultures());
+      edition.ouvrirModification(culture, saisieDepuisCulture(culture));
+    },
+    choisirParcelle(id) {
+      if (id === '') return edition.changer('parcelleId', '');
+      const parcelle = parcellesDisponibles.find((p) => p.id === id);
+      edition.modifier((saisie) => ({ ...saisie, parcelleId: id, parcelle: parcelle?.nom ?? '' }));
+    },
+    soumettre,
+    supprimer,
+  };
+}
