@@ -33,6 +33,7 @@ e2e() {
 }
 
 suite "Mise en forme (clang-format, Prettier)" scripts/format.sh --check
+suite "Analyse statique (ESLint)" npm --prefix frontend run lint
 suite "Tests natifs (ctest)" ctest --test-dir build --output-on-failure -j"$(nproc)"
 suite "Tests du front end (Vitest)" npm --prefix frontend test
 suite "Bout en bout, navigateur (Chromium sans écran)" e2e npm --prefix frontend run e2e:browser

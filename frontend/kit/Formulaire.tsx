@@ -55,19 +55,24 @@ export function Formulaire({ children, onChange, style, ...attributs }: FormHTML
     };
   }, []);
 
+  // The field's marks follow the refused field, not each new text of its message.
+  const champRefuse = refus?.champ;
   useEffect(() => {
-    if (!refus) return;
-    const { champ } = refus;
-    champ.setAttribute('aria-invalid', 'true');
-    champ.setAttribute('aria-describedby', id);
+    if (!champRefuse) return;
+    champRefuse.setAttribute('aria-invalid', 'true');
+    champRefuse.setAttribute('aria-describedby', id);
     return () => {
-      champ.removeAttribute('aria-invalid');
-      champ.removeAttribute('aria-describedby');
+      champRefuse.removeAttribute('aria-invalid');
+      champRefuse.removeAttribute('aria-describedby');
     };
-  }, [refus?.champ, id]);
+  }, [champRefuse, id]);
 
   // After every render, keystrokes included (`rafraichir`), once the fields have applied their
   // own constraints to the new text: a field made valid by a record loaded into the form too.
+  // What it reads is the fields' validity in the page, which no list of dependencies can name;
+  // it sets the refusal only when the page disagrees with it, so the render that follows finds
+  // them agreeing and sets nothing.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- must run after every render, see above
   useLayoutEffect(() => {
     if (!refus) return;
     const { champ } = refus;

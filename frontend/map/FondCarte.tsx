@@ -139,7 +139,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     setBoites((b) =>
       avec(avec(b, b.montre, { plan, reference: cible, morceaux: etape.current }), autre(b.montre), null),
     );
-  });
+  }, [aRedessiner, plan, cible]);
 
   // The next pieces of the drawing under way, one step a frame; a finished hidden drawing takes the
   // shown one's place. The drawing it replaces is let go a frame later, while the view rests on the

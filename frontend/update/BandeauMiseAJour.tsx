@@ -1,4 +1,4 @@
-import { useEffect, useState, type CSSProperties } from 'react';
+import { useEffect, useEffectEvent, useState, type CSSProperties } from 'react';
 import {
   InstallationEnCours,
   texteEchec,
@@ -69,11 +69,13 @@ export function BandeauMiseAJour({ sauvegarder }: { sauvegarder: SauvegardeAvant
   const [progressionMiseAJour, setProgressionMiseAJour] = useState<number | null>(null);
   const [erreurMiseAJour, setErreurMiseAJour] = useState('');
 
+  // The one check reads the backup writer of the moment it runs, without being started again by a new one.
+  const verifier = useEffectEvent(() => verifierMiseAJour(sauvegarder));
   useEffect(() => {
     let present = true;
     const minuteur = setTimeout(() => {
       // A failed check is not worth interrupting the user: the settings panel can check again.
-      verifierMiseAJour(sauvegarder).then(
+      verifier().then(
         (offre) => {
           if (present && offre) setMiseAJourTrouvee(offre);
         },
