@@ -85,7 +85,7 @@ function packSousLaLimite() {
 // gesture to the painted frame where the base map, drawn again at the view's scale, is shown
 // unscaled. A task queued from a frame's callbacks runs once that frame has been painted.
 function OBSERVER_IMAGES(types) {
-  const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
+  const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility !== 'hidden');
   const etat = () => `${fond()?.style.transform}`;
   const mesures = [];
   const repos = [];
@@ -152,7 +152,7 @@ function CHRONOMETRER_IMPORT() {
 function auRepos(page) {
   return page.waitForFunction(
     (n) => {
-      const fond = [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
+      const fond = [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility !== 'hidden');
       return fond?.style.transform.endsWith(' scale(1)') && fond.querySelectorAll('path, circle').length === n;
     },
     ENTITES,

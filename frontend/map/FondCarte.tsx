@@ -202,18 +202,16 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         const placement = dessin && placementDessin(dessin.reference, cadre);
         // A drawing is shown once complete: one painted piece by piece would be painted again whole at each piece.
         const visible = rang === boites.montre && placement !== null && dessin !== null && fini(dessin);
-        // The box out of sight is hidden by its opacity alone, which the browser neither paints nor
-        // restyles under: visibility, inherited, would restyle and repaint every shape of both
-        // drawings at each swap. The box on show is the one marked visible.
+        // The browser neither styles, lays out nor paints what the box out of sight holds: a piece
+        // drawn there costs its own shapes only, not a walk over all those drawn before it.
         return (
           <div
             key={rang}
             className="sigFond"
-            aria-hidden={visible ? undefined : true}
             style={{
               ...PLACE,
-              visibility: visible ? 'visible' : undefined,
-              opacity: visible ? undefined : 0,
+              visibility: visible ? 'visible' : 'hidden',
+              contentVisibility: visible ? undefined : 'hidden',
               transform: placement
                 ? `translate(${pourcent(placement.dx, VUES * LARGEUR_VUE)}, ${pourcent(placement.dy, VUES * HAUTEUR_VUE)}) scale(${placement.echelle})`
                 : undefined,
