@@ -210,8 +210,8 @@ function StatutCarte({ fond, erreur }: { fond: boolean; erreur: string }) {
         </p>
       )}
       <p className="sigNote">
-        Les données du fond proviennent uniquement du fichier GeoJSON importé. Distances, surfaces et limites
-        foncières non certifiées. Un point représente les coordonnées déclarées, pas le périmètre de la parcelle.
+        Les données du fond proviennent uniquement du fichier GeoJSON importé. Distances, surfaces et limites foncières
+        non certifiées. Un point représente les coordonnées déclarées, pas le périmètre de la parcelle.
       </p>
     </>
   );

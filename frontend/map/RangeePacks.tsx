@@ -48,11 +48,7 @@ export function RangeePacks({ fonds, recadrer }: Props) {
       {packs.length > 0 && (
         <label>
           Pack actif{' '}
-          <select
-            aria-label="Choisir un pack cartographique"
-            value={actifListe ? activeId : ''}
-            onChange={choisirPack}
-          >
+          <select aria-label="Choisir un pack cartographique" value={actifListe ? activeId : ''} onChange={choisirPack}>
             {!actifListe && <option value="" disabled />}
             {packs.map((pack) => (
               <option key={pack.id} value={pack.id}>
@@ -68,7 +64,9 @@ export function RangeePacks({ fonds, recadrer }: Props) {
         </button>
       )}
       <span className="sigStatutPack">
-        {features.length > 0 ? `${features.length} objets cartographiques chargés · ${name}` : 'Aucun fond cartographique installé'}
+        {features.length > 0
+          ? `${features.length} objets cartographiques chargés · ${name}`
+          : 'Aucun fond cartographique installé'}
       </span>
     </div>
   );
