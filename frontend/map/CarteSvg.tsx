@@ -10,7 +10,15 @@ import {
 } from 'react';
 import { FondCarte, type PackDessine } from './FondCarte';
 import { pairesAnneau, type ContourLu } from './contours.rules';
-import { nomsAdmin, nomsLocalites, placeMarqueur, type EtiquetteAdmin, type Interrupteurs } from './couches.rules';
+import {
+  nomsAdmin,
+  nomsLocalites,
+  placeMarqueur,
+  type EtiquetteAdmin,
+  type Interrupteurs,
+  type NomAdmin,
+  type NomLocalite,
+} from './couches.rules';
 import {
   cadre,
   decalageGlisse,
@@ -143,11 +151,9 @@ export function CarteSvg(props: Props) {
     }
   }
 
-  function activerAuClavier(event: KeyboardEvent, action: () => void) {
-    if (event.key !== 'Enter' && event.key !== ' ') return;
-    event.preventDefault();
-    action();
-  }
+  const surAppui = (action: () => void) => {
+    actionAppui.current = action;
+  };
 
   return (
     <div className="sigCadre">
@@ -170,121 +176,29 @@ export function CarteSvg(props: Props) {
           </clipPath>
         </defs>
 
-        {props.afficherContours && (
-          <g clipPath={CLIP} role="group" aria-label="Contours GPS des parcelles">
-            {props.contours.map((contour, rang) => {
-              const places = pairesAnneau(contour.ring).map(projection);
-              if (places.length === 0) return null;
-              const [x, y] = places[0];
-              return (
-                <g key={rang}>
-                  <polygon
-                    points={places.map(([px, py]) => `${px},${py}`).join(' ')}
-                    fill="#efb04a"
-                    fillOpacity={0.3}
-                    stroke="#d46b11"
-                    strokeWidth={3}
-                    vectorEffect="non-scaling-stroke"
-                  />
-                  <text x={x} y={y - 10} fontSize={14} fontWeight="bold" fill="#a74e0b">
-                    {`${contour.code} · contour`}
-                  </text>
-                </g>
-              );
-            })}
-          </g>
-        )}
+        {props.afficherContours && <CalqueContours contours={props.contours} projection={projection} />}
 
         {props.afficherNoms && i.afficherVillages && (
-          <g clipPath={CLIP} role="group" aria-label="Noms des localités">
-            {nomsLocalites(props.localites, c, projection).map(({ localite, x, y }) => {
-              const choisir = () => props.choisirLocalite(localite);
-              return (
-                <g
-                  key={localite.id}
-                  className="sigLocalite"
-                  onPointerDown={() => (actionAppui.current = choisir)}
-                  onClick={choisir}
-                >
-                  <circle cx={x} cy={y} r={3} fill="#375b74" />
-                  <text x={x + 5} y={y - 5} fontSize={10} fill="#263c49" {...HALO}>
-                    {localite.name}
-                  </text>
-                </g>
-              );
-            })}
-          </g>
+          <NomsLocalitesCarte
+            places={nomsLocalites(props.localites, c, projection)}
+            choisir={props.choisirLocalite}
+            surAppui={surAppui}
+          />
         )}
 
-        {i.afficherLimites && (
-          <g clipPath={CLIP} role="group" aria-label="Noms administratifs vérifiés par pack" className="sigNomsAdmin">
-            {nomsAdmin(props.etiquettes, c, vue.zoom, i, projection).map(({ etiquette, x, y }, rang) => {
-              const couleur = etiquette.level === 1 ? '#753b0d' : '#163c55';
-              return (
-                <text
-                  key={rang}
-                  x={x}
-                  y={y}
-                  textAnchor="middle"
-                  dominantBaseline="middle"
-                  fontSize={etiquette.level === 1 ? 12 : 10}
-                  fontWeight={etiquette.level === 1 ? 'bold' : 'normal'}
-                  fill={couleur}
-                  style={{ WebkitTextFillColor: couleur }}
-                  {...HALO}
-                >
-                  {etiquette.name}
-                </text>
-              );
-            })}
-          </g>
+        {i.afficherLimites && <NomsAdminCarte noms={nomsAdmin(props.etiquettes, c, vue.zoom, i, projection)} />}
+
+        <DecorCarte />
+
+        {i.afficherParcelles && (
+          <MarqueursParcelles
+            points={points}
+            projection={projection}
+            parcelleChoisie={parcelleChoisie}
+            choisir={props.choisirParcelle}
+            surAppui={surAppui}
+          />
         )}
-
-        <g stroke="#d1ded6" strokeWidth={1}>
-          {GRILLE_X.map((x) => (
-            <line key={`x${x}`} x1={x} y1={20} x2={x} y2={410} />
-          ))}
-          {GRILLE_Y.map((y) => (
-            <line key={`y${y}`} x1={20} y1={y} x2={880} y2={y} />
-          ))}
-        </g>
-        <text x={22} y={27} fill="#456658" fontSize={13}>
-          N ↑
-        </text>
-        <text x={780} y={408} fill="#456658" fontSize={12}>
-          Longitude →
-        </text>
-
-        {i.afficherParcelles &&
-          points.map(({ parcelle, lat, lon }, rang) => {
-            const { x, y } = placeMarqueur(projection([lon, lat]));
-            const choisie = parcelle.id === parcelleChoisie;
-            const choisir = () => props.choisirParcelle(parcelle.id);
-            return (
-              <g
-                key={rang}
-                role="button"
-                tabIndex={0}
-                aria-label={`Sélectionner ${parcelle.nom}`}
-                className="sigMarqueur"
-                onPointerDown={() => (actionAppui.current = choisir)}
-                onClick={choisir}
-                onKeyDown={(event) => activerAuClavier(event, choisir)}
-              >
-                <circle
-                  cx={x}
-                  cy={y}
-                  r={choisie ? 13 : 10}
-                  fill={choisie ? '#d87517' : '#087b4a'}
-                  stroke="#fff"
-                  strokeWidth={3}
-                />
-                <text x={x + 14} y={y - 13} fontSize={13} fontWeight="bold" fill="#163b29">
-                  {enTexte(parcelle.code)}
-                </text>
-              </g>
-            );
-          })}
 
         {points.length === 0 && (
           <>
@@ -298,35 +212,200 @@ export function CarteSvg(props: Props) {
         )}
       </svg>
 
-      <div className="sigNavigation" role="group" aria-label="Commandes de navigation cartographique">
-        <button
-          type="button"
-          className="secondary sigZoom"
-          aria-label="Agrandir la carte"
-          title="Zoom avant"
-          onClick={() => setVue((v) => zoomerDe(v, 1.2))}
-        >
-          +
-        </button>
-        <button
-          type="button"
-          className="secondary sigZoom"
-          aria-label="Réduire la carte"
-          title="Zoom arrière"
-          onClick={() => setVue((v) => zoomerDe(v, 1 / 1.2))}
-        >
-          −
-        </button>
-        <button
-          type="button"
-          className="secondary sigRecentrer"
-          aria-label="Recentrer la carte"
-          title="Recentrer"
-          onClick={props.reinitialiserVue}
-        >
-          <SignePosition />
-        </button>
-      </div>
+      <NavigationCarte setVue={setVue} reinitialiserVue={props.reinitialiserVue} />
+    </div>
+  );
+}
+
+type Projection = (position: [number, number]) => [number, number];
+/** Called by a marker or a name as the press reaches it, with what a click on it does. */
+type SurAppui = (action: () => void) => void;
+
+function activerAuClavier(event: KeyboardEvent, action: () => void) {
+  if (event.key !== 'Enter' && event.key !== ' ') return;
+  event.preventDefault();
+  action();
+}
+
+function CalqueContours({ contours, projection }: { contours: readonly ContourLu[]; projection: Projection }) {
+  return (
+    <g clipPath={CLIP} role="group" aria-label="Contours GPS des parcelles">
+      {contours.map((contour, rang) => {
+        const places = pairesAnneau(contour.ring).map(projection);
+        if (places.length === 0) return null;
+        const [x, y] = places[0];
+        return (
+          <g key={rang}>
+            <polygon
+              points={places.map(([px, py]) => `${px},${py}`).join(' ')}
+              fill="#efb04a"
+              fillOpacity={0.3}
+              stroke="#d46b11"
+              strokeWidth={3}
+              vectorEffect="non-scaling-stroke"
+            />
+            <text x={x} y={y - 10} fontSize={14} fontWeight="bold" fill="#a74e0b">
+              {`${contour.code} · contour`}
+            </text>
+          </g>
+        );
+      })}
+    </g>
+  );
+}
+
+interface PropsNomsLocalites {
+  places: readonly NomLocalite[];
+  choisir: (localite: Localite) => void;
+  surAppui: SurAppui;
+}
+
+function NomsLocalitesCarte({ places, choisir, surAppui }: PropsNomsLocalites) {
+  return (
+    <g clipPath={CLIP} role="group" aria-label="Noms des localités">
+      {places.map(({ localite, x, y }) => {
+        const choisirCelleCi = () => choisir(localite);
+        return (
+          <g
+            key={localite.id}
+            className="sigLocalite"
+            onPointerDown={() => surAppui(choisirCelleCi)}
+            onClick={choisirCelleCi}
+          >
+            <circle cx={x} cy={y} r={3} fill="#375b74" />
+            <text x={x + 5} y={y - 5} fontSize={10} fill="#263c49" {...HALO}>
+              {localite.name}
+            </text>
+          </g>
+        );
+      })}
+    </g>
+  );
+}
+
+function NomsAdminCarte({ noms }: { noms: readonly NomAdmin[] }) {
+  return (
+    <g clipPath={CLIP} role="group" aria-label="Noms administratifs vérifiés par pack" className="sigNomsAdmin">
+      {noms.map(({ etiquette, x, y }, rang) => {
+        const couleur = etiquette.level === 1 ? '#753b0d' : '#163c55';
+        return (
+          <text
+            key={rang}
+            x={x}
+            y={y}
+            textAnchor="middle"
+            dominantBaseline="middle"
+            fontSize={etiquette.level === 1 ? 12 : 10}
+            fontWeight={etiquette.level === 1 ? 'bold' : 'normal'}
+            fill={couleur}
+            style={{ WebkitTextFillColor: couleur }}
+            {...HALO}
+          >
+            {etiquette.name}
+          </text>
+        );
+      })}
+    </g>
+  );
+}
+
+/** The grid and the two axis notes. */
+function DecorCarte() {
+  return (
+    <>
+      <g stroke="#d1ded6" strokeWidth={1}>
+        {GRILLE_X.map((x) => (
+          <line key={`x${x}`} x1={x} y1={20} x2={x} y2={410} />
+        ))}
+        {GRILLE_Y.map((y) => (
+          <line key={`y${y}`} x1={20} y1={y} x2={880} y2={y} />
+        ))}
+      </g>
+      <text x={22} y={27} fill="#456658" fontSize={13}>
+        N ↑
+      </text>
+      <text x={780} y={408} fill="#456658" fontSize={12}>
+        Longitude →
+      </text>
+    </>
+  );
+}
+
+interface PropsMarqueurs {
+  points: readonly PointParcelle[];
+  projection: Projection;
+  parcelleChoisie: string | null;
+  choisir: (id: string) => void;
+  surAppui: SurAppui;
+}
+
+function MarqueursParcelles({ points, projection, parcelleChoisie, choisir, surAppui }: PropsMarqueurs) {
+  return points.map(({ parcelle, lat, lon }, rang) => {
+    const { x, y } = placeMarqueur(projection([lon, lat]));
+    const choisie = parcelle.id === parcelleChoisie;
+    const choisirCelleCi = () => choisir(parcelle.id);
+    return (
+      <g
+        key={rang}
+        role="button"
+        tabIndex={0}
+        aria-label={`Sélectionner ${parcelle.nom}`}
+        className="sigMarqueur"
+        onPointerDown={() => surAppui(choisirCelleCi)}
+        onClick={choisirCelleCi}
+        onKeyDown={(event) => activerAuClavier(event, choisirCelleCi)}
+      >
+        <circle
+          cx={x}
+          cy={y}
+          r={choisie ? 13 : 10}
+          fill={choisie ? '#d87517' : '#087b4a'}
+          stroke="#fff"
+          strokeWidth={3}
+        />
+        <text x={x + 14} y={y - 13} fontSize={13} fontWeight="bold" fill="#163b29">
+          {enTexte(parcelle.code)}
+        </text>
+      </g>
+    );
+  });
+}
+
+interface PropsNavigation {
+  setVue: Dispatch<SetStateAction<EtatVue>>;
+  reinitialiserVue: () => void;
+}
+
+function NavigationCarte({ setVue, reinitialiserVue }: PropsNavigation) {
+  return (
+    <div className="sigNavigation" role="group" aria-label="Commandes de navigation cartographique">
+      <button
+        type="button"
+        className="secondary sigZoom"
+        aria-label="Agrandir la carte"
+        title="Zoom avant"
+        onClick={() => setVue((v) => zoomerDe(v, 1.2))}
+      >
+        +
+      </button>
+      <button
+        type="button"
+        className="secondary sigZoom"
+        aria-label="Réduire la carte"
+        title="Zoom arrière"
+        onClick={() => setVue((v) => zoomerDe(v, 1 / 1.2))}
+      >
+        −
+      </button>
+      <button
+        type="button"
+        className="secondary sigRecentrer"
+        aria-label="Recentrer la carte"
+        title="Recentrer"
+        onClick={reinitialiserVue}
+      >
+        <SignePosition />
+      </button>
     </div>
   );
 }

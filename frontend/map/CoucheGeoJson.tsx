@@ -6,11 +6,19 @@ import { projeter, type Cadre } from './vue.rules';
 
 export type StyleCouche = 'base' | 'admin';
 
+/** A drawing of the same features that a new one is made over. */
+export interface Dessous {
+  cadre: Cadre;
+  morceaux: number;
+}
+
 interface Props extends Cadre {
   features: readonly unknown[];
   style?: StyleCouche;
   /** How many pieces of `TAILLE_MORCEAU` features to draw, from the first; all when not given. */
   morceaux?: number;
+  /** The pieces of this drawing past `morceaux` stay drawn in its frame until they are drawn again. */
+  dessous?: Dessous;
 }
 
 /** The features of a layer are drawn in pieces of this many, so that a large layer can be drawn over several frames. */
@@ -60,13 +68,30 @@ const Morceau = memo(function Morceau({ features, style, debut, ...cadre }: Prop
   });
 });
 
-/** A list of GeoJSON features drawn in the given frame; redrawn only when the features or the frame change. */
-export const CoucheGeoJson = memo(function CoucheGeoJson({ features, style = 'base', morceaux, ...cadre }: Props) {
+/**
+ * A list of GeoJSON features drawn in the given frame; redrawn only when the features or the frame
+ * change. Drawn over another drawing of them, a piece takes the place of the same piece of that
+ * drawing: its shapes are changed where they stand rather than made anew.
+ */
+export const CoucheGeoJson = memo(function CoucheGeoJson({
+  features,
+  style = 'base',
+  morceaux,
+  dessous,
+  ...cadre
+}: Props) {
   const nombre = Math.min(morceaux ?? Infinity, nombreMorceaux(features));
+  const tous = Math.max(nombre, dessous ? Math.min(dessous.morceaux, nombreMorceaux(features)) : 0);
   return (
     <g role="group" aria-label="Fond géographique importé">
-      {Array.from({ length: nombre }, (_, n) => (
-        <Morceau key={n} features={features} style={style} debut={n * TAILLE_MORCEAU} {...cadre} />
+      {Array.from({ length: tous }, (_, n) => (
+        <Morceau
+          key={n}
+          features={features}
+          style={style}
+          debut={n * TAILLE_MORCEAU}
+          {...(n < nombre || !dessous ? cadre : dessous.cadre)}
+        />
       ))}
     </g>
   );

@@ -72,6 +72,27 @@ describe('the base map through a zoom or a pan', () => {
     expect(container.querySelectorAll('.sigFond[style*="visible"]')).toHaveLength(1);
   });
 
+  it('makes the next drawing over the one the hidden box holds, changing its shapes where they stand', async () => {
+    const [premiere, seconde] = [zoomerDe(depart, 1.2), zoomerDe(depart, 1.44)];
+    const attendues = [await fraichement(premiere), await fraichement(seconde)];
+    const { container, rerender } = render(
+      <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, depart)} />,
+    );
+    const formes = () => [...container.querySelectorAll('.sigFond')].flatMap((b) => [...b.querySelectorAll('*')]);
+    await waitFor(() => expect(montre(container)).toBeDefined());
+    rerender(<FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, premiere)} />);
+    await waitFor(() => expect(montre(container)!.style.transform).toBe(attendues[0].transform), { timeout: 3000 });
+    // One box shows the view at rest; the other still holds the drawing it showed before.
+    const avant = formes();
+
+    rerender(<FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, seconde)} />);
+    await waitFor(() => expect(montre(container)!.style.transform).toBe(attendues[1].transform), { timeout: 3000 });
+    expect(montre(container)!.innerHTML).toBe(attendues[1].html);
+    const apres = formes();
+    expect(apres).toHaveLength(avant.length);
+    expect(apres.every((forme) => avant.includes(forme))).toBe(true);
+  });
+
   it('draws a change of switches at once, without the shapes switched off', async () => {
     const { container, rerender } = render(
       <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, depart)} />,

@@ -68,20 +68,24 @@ function planDuFond(packs: readonly PackDessine[], i: Interrupteurs): Plan {
 const morceauxDuPlan = (plan: Plan) =>
   plan.reduce((somme, pack) => somme + pack.couches.reduce((n, couche) => n + nombreMorceaux(couche.features), 0), 0);
 
-/** The first `morceaux` pieces of the plan, in drawing order. */
-const Dessin = memo(function Dessin({ plan, reference, morceaux }: { plan: Plan; reference: Cadre; morceaux: number }) {
+/** The first `morceaux` pieces of the plan, in drawing order, over the pieces of the drawing beneath. */
+const Dessin = memo(function Dessin({ plan, reference, morceaux, dessous }: Dessin) {
   let reste = morceaux;
+  let resteDessous = dessous?.morceaux ?? 0;
   return plan.map((pack) => (
     <g key={pack.id}>
       {pack.couches.map((couche) => {
         const nombre = Math.min(reste, nombreMorceaux(couche.features));
+        const nombreDessous = Math.min(resteDessous, nombreMorceaux(couche.features));
         reste -= nombre;
+        resteDessous -= nombreDessous;
         return (
           <CoucheGeoJson
             key={couche.famille}
             features={couche.features}
             style={couche.style}
             morceaux={nombre}
+            dessous={dessous ? { cadre: dessous.reference, morceaux: nombreDessous } : undefined}
             {...reference}
           />
         );
@@ -90,12 +94,24 @@ const Dessin = memo(function Dessin({ plan, reference, morceaux }: { plan: Plan;
   ));
 });
 
-/** A drawing of the plan in a reference frame, made up to `morceaux` pieces. */
+/**
+ * A drawing of the plan in a reference frame, made up to `morceaux` pieces, over the drawing of the
+ * same plan that the box held before (`dessous`), whose later pieces stay until they are drawn again.
+ */
 interface Dessin {
   plan: Plan;
   reference: Cadre;
   morceaux: number;
+  dessous: { reference: Cadre; morceaux: number } | null;
 }
+
+/** A new drawing in a box, made over the one it holds when that one draws the same plan. */
+const dessinSur = (avant: Dessin | null, plan: Plan, reference: Cadre, morceaux: number): Dessin => ({
+  plan,
+  reference,
+  morceaux,
+  dessous: avant !== null && avant.plan === plan ? { reference: avant.reference, morceaux: avant.morceaux } : null,
+});
 
 /** The two boxes: the one shown, and the other, where the next drawing is made out of sight. */
 interface Boites {
@@ -123,7 +139,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const plan = useMemo(() => planDuFond(packs, interrupteurs), [packs, interrupteurs]);
   const cible = cadreDeReference(cadre, PAS_REFERENCE);
   const [boites, setBoites] = useState<Boites>(() => ({
-    dessins: [{ plan, reference: cible, morceaux: ETAPE_INITIALE }, null],
+    dessins: [dessinSur(null, plan, cible, ETAPE_INITIALE), null],
     montre: 0,
   }));
   const etape = useRef(ETAPE_INITIALE);
@@ -137,22 +153,16 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   useLayoutEffect(() => {
     if (!aRedessiner) return;
     setBoites((b) =>
-      avec(avec(b, b.montre, { plan, reference: cible, morceaux: etape.current }), autre(b.montre), null),
+      avec(avec(b, b.montre, dessinSur(b.dessins[b.montre], plan, cible, etape.current)), autre(b.montre), null),
     );
   }, [aRedessiner, plan, cible]);
 
   // The next pieces of the drawing under way, one step a frame; a finished hidden drawing takes the
-  // shown one's place. The drawing it replaces is let go a frame later, while the view rests on the
-  // new one: a large pack is not held twice through the next gestures.
-  const auRepos = montre !== null && memeCadre(montre.reference, cible);
+  // shown one's place. The drawing it replaces stays in the hidden box, and the next drawing is made
+  // over it: its shapes are changed where they stand, so that neither making thousands of shapes
+  // nor letting them go holds up a frame.
   useEffect(() => {
     if (aRedessiner || montre === null) return;
-    if (fini(montre) && !cacheUtile && cache !== null && auRepos) {
-      const image = requestAnimationFrame(() =>
-        setBoites((b) => (b.dessins[autre(b.montre)] === cache ? avec(b, autre(b.montre), null) : b)),
-      );
-      return () => cancelAnimationFrame(image);
-    }
     const [rang, dessin]: [0 | 1, Dessin | null] = !fini(montre)
       ? [boites.montre, montre]
       : [autre(boites.montre), cacheUtile ? cache : null];
@@ -171,7 +181,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       etape.current = Math.max(1, Math.min(50, Math.round((etape.current * BUDGET_ETAPE_MS) / duree)));
     });
     return () => cancelAnimationFrame(image);
-  }, [aRedessiner, boites.montre, montre, cache, cacheUtile, auRepos]);
+  }, [aRedessiner, boites.montre, montre, cache, cacheUtile]);
 
   // At rest away from the shown drawing's frame: the hidden box starts the drawing of the view.
   const aRefaire = !aRedessiner && montre !== null && !memeCadre(montre.reference, cible) && !cacheUtile;
@@ -180,7 +190,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     if (!aRefaire) return;
     const reference = { centerLat, centerLon, rangeLat, rangeLon };
     const minuterie = window.setTimeout(
-      () => setBoites((b) => avec(b, autre(b.montre), { plan, reference, morceaux: 0 })),
+      () => setBoites((b) => avec(b, autre(b.montre), dessinSur(b.dessins[autre(b.montre)], plan, reference, 0))),
       REPOS_MS,
     );
     return () => window.clearTimeout(minuterie);
@@ -192,6 +202,8 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         const placement = dessin && placementDessin(dessin.reference, cadre);
         // A drawing is shown once complete: one painted piece by piece would be painted again whole at each piece.
         const visible = rang === boites.montre && placement !== null && dessin !== null && fini(dessin);
+        // The browser neither styles, lays out nor paints what the box out of sight holds: a piece
+        // drawn there costs its own shapes only, not a walk over all those drawn before it.
         return (
           <div
             key={rang}
@@ -199,13 +211,21 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
             style={{
               ...PLACE,
               visibility: visible ? 'visible' : 'hidden',
+              contentVisibility: visible ? undefined : 'hidden',
               transform: placement
                 ? `translate(${pourcent(placement.dx, VUES * LARGEUR_VUE)}, ${pourcent(placement.dy, VUES * HAUTEUR_VUE)}) scale(${placement.echelle})`
                 : undefined,
             }}
           >
             <svg viewBox={BOITE}>
-              {dessin && <Dessin plan={dessin.plan} reference={dessin.reference} morceaux={dessin.morceaux} />}
+              {dessin && (
+                <Dessin
+                  plan={dessin.plan}
+                  reference={dessin.reference}
+                  morceaux={dessin.morceaux}
+                  dessous={dessin.dessous}
+                />
+              )}
             </svg>
           </div>
         );
