@@ -66,8 +66,9 @@ describe('printable documents in the desktop window', () => {
   beforeAll(async () => {
     home = temporaryHome();
     dossier = join(home.path, 'tmp', 'tivoro-documents-commerciaux');
-    app = await DesktopApp.start({ home, env: standIns(home) });
-    await app.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', {
+    // Read at start-up, as registers are.
+    app = await DesktopApp.startWith(
+      {
       'tivoro-commercialisation-ventes-v1': JSON.stringify([
         vente({ id: 'v2', code: 'VTE-0002', client: 'Bêta' }),
         vente({ client: '<b>A & "B"</b>', total: 25000 }),
@@ -78,13 +79,11 @@ describe('printable documents in the desktop window', () => {
         paiement(3, 5000),
         paiement(1, 10000),
       ]),
-    });
-    // Read at start-up, as registers are.
-    await app.restart();
-    await app.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
-    await app.execute(`window.__alertes = []; window.alert = (m) => window.__alertes.push(String(m));
-      [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-        .find((b) => b.querySelector('strong').textContent === 'Commercialisation').click();`);
+      },
+      { home, env: standIns(home) },
+    );
+    await app.execute('window.__alertes = []; window.alert = (m) => window.__alertes.push(String(m));');
+    await app.openModule('Commercialisation');
     await app.waitFor("return document.querySelectorAll('tbody tr').length >= 2;");
   });
   afterAll(async () => {
