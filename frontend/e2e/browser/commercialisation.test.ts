@@ -61,7 +61,8 @@ async function vendre(page: Page, quantite: string, prix = '100') {
   await dialogue.getByRole('button', { name: 'Valider la vente et sortir du stock' }).click();
 }
 
-const quantiteStockee = async (page: Page) => ((await readStoredJson(page, STOCKS)) as { quantite: number }[])[0].quantite;
+const quantiteStockee = async (page: Page) =>
+  ((await readStoredJson(page, STOCKS)) as { quantite: number }[])[0].quantite;
 const venteEnregistree = (page: Page, code: string) =>
   expect.poll(() => toasts(page)).toContain(`✓ Vente ${code} enregistrée`);
 
@@ -179,7 +180,10 @@ describe('payments', () => {
     await encaisser(page);
     await ligne.getByText('Soldée').waitFor();
     expect(await ligne.getByRole('button', { name: '+ Encaisser' }).isDisabled()).toBe(true);
-    expect(await readStoredJson(page, PAIEMENTS)).toMatchObject([{ code: 'REC-0002', montant: 15000 }, { code: 'REC-0001' }]);
+    expect(await readStoredJson(page, PAIEMENTS)).toMatchObject([
+      { code: 'REC-0002', montant: 15000 },
+      { code: 'REC-0001' },
+    ]);
   });
 
   it('with the finance write refused, leaves a journal that the next start completes once', async () => {

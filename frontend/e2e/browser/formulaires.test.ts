@@ -19,9 +19,9 @@ it('tells the first refused field why, in French, under it, and takes an area ty
   const dialogue = page.getByRole('dialog', { name: 'Nouvelle exploitation' });
   await dialogue.getByRole('button', { name: 'Créer l’exploitation' }).click();
   await expect.poll(() => dialogue.getByRole('alert').allTextContents()).toEqual(['Renseignez ce champ.']);
-  expect(
-    await dialogue.getByLabel('Nom de l’exploitation').evaluate((champ) => champ === document.activeElement),
-  ).toBe(true);
+  expect(await dialogue.getByLabel('Nom de l’exploitation').evaluate((champ) => champ === document.activeElement)).toBe(
+    true,
+  );
 
   await dialogue.getByLabel('Nom de l’exploitation').fill('Jardin de Bagga');
   await dialogue.getByLabel('Superficie (ha)').fill('');

@@ -42,7 +42,11 @@ export interface OpenOptions {
 /** Opens the application in a fresh browser context (empty storage) on the site's Chromium;
  *  `storage` (see `storedTexts`) is put into local storage before any script runs, and the page
  *  keeps its journal (../journal.ts) from its first script on. */
-export async function openApp(site: Site, storage: Record<string, unknown> = {}, options: OpenOptions = {}): Promise<App> {
+export async function openApp(
+  site: Site,
+  storage: Record<string, unknown> = {},
+  options: OpenOptions = {},
+): Promise<App> {
   const context = await (
     await site.browser()
   ).newContext({ viewport: { width: 1440, height: 900 }, ...options.context });
@@ -179,7 +183,11 @@ export function waitForMessage(page: Page, text: string | RegExp): Promise<Messa
 
 /** Runs `action`, then waits for the first message since it began that is `text` (or matches it;
  *  any message when `text` is left out). */
-export async function messageAfter(page: Page, action: () => Promise<unknown>, text?: string | RegExp): Promise<Message> {
+export async function messageAfter(
+  page: Page,
+  action: () => Promise<unknown>,
+  text?: string | RegExp,
+): Promise<Message> {
   const from = (await readJournal(page)).length;
   await action();
   return waitForMessageFrom(page, from, text);

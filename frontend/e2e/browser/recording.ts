@@ -42,7 +42,14 @@ export function writeTestRecord(testPath: string, testName: string): void {
   if (!isRecording() || closed.length === 0) return;
   const file = join(folder as string, basename(testPath), `${fileName(testName)}.json`);
   mkdirSync(join(file, '..'), { recursive: true });
-  writeFileSync(file, `${JSON.stringify(closed.map(normalised), null, 2)}\n`);
+  writeFileSync(
+    file,
+    `${JSON.stringify(
+      closed.map((entries) => normalised(entries)),
+      null,
+      2,
+    )}\n`,
+  );
   closed = [];
 }
 
@@ -50,7 +57,10 @@ function fileName(testName: string): string {
   const plain = testName.replace(/[/\p{Cc}]/gu, '_');
   if (Buffer.byteLength(plain) <= 180) return plain;
   const digest = createHash('sha256').update(testName).digest('hex').slice(0, 12);
-  return `${Buffer.from(plain).subarray(0, 160).toString().replace(/\uFFFD+$/, '')}…${digest}`;
+  return `${Buffer.from(plain)
+    .subarray(0, 160)
+    .toString()
+    .replace(/\uFFFD+$/, '')}…${digest}`;
 }
 
 const UUID = /[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}/gi;
@@ -69,9 +79,9 @@ function dayOffset(time: number, now: number): string | null {
   return days === 0 ? 'J' : `J${days > 0 ? '+' : ''}${days}`;
 }
 
-function normalised(entries: Record<string, string>): Record<string, string> {
+/** The entries with keys sorted and what changes from run to run in its fixed form, for a run at `now`. */
+export function normalised(entries: Record<string, string>, now = Date.now()): Record<string, string> {
   const uuids = new Map<string, string>();
-  const now = Date.now();
   const today = Date.parse(new Date(now).toISOString().slice(0, 10));
   const fixed = (text: string) =>
     text

@@ -69,16 +69,16 @@ describe('printable documents in the desktop window', () => {
     // Read at start-up, as registers are.
     app = await DesktopApp.startWith(
       {
-      'tivoro-commercialisation-ventes-v1': JSON.stringify([
-        vente({ id: 'v2', code: 'VTE-0002', client: 'Bêta' }),
-        vente({ client: '<b>A & "B"</b>', total: 25000 }),
-      ]),
-      // Listed out of their order of confirmation: each receipt counts those confirmed before it.
-      'tivoro-commercialisation-encaissements-v1': JSON.stringify([
-        paiement(2, 15000),
-        paiement(3, 5000),
-        paiement(1, 10000),
-      ]),
+        'tivoro-commercialisation-ventes-v1': JSON.stringify([
+          vente({ id: 'v2', code: 'VTE-0002', client: 'Bêta' }),
+          vente({ client: '<b>A & "B"</b>', total: 25000 }),
+        ]),
+        // Listed out of their order of confirmation: each receipt counts those confirmed before it.
+        'tivoro-commercialisation-encaissements-v1': JSON.stringify([
+          paiement(2, 15000),
+          paiement(3, 5000),
+          paiement(1, 10000),
+        ]),
       },
       { home, env: standIns(home) },
     );

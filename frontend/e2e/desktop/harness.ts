@@ -279,7 +279,9 @@ export class DesktopApp {
         if (!hung) throw error;
         await waitForProcessesToEnd(home.path, undefined, 5_000);
         if (start === SESSION_STARTS) throw new Error(`The window did not start in ${start} tries (no session)`);
-        console.warn(`Window start ${start} of ${SESSION_STARTS} got no session within ${SESSION_TIMEOUT_MS} ms: again`);
+        console.warn(
+          `Window start ${start} of ${SESSION_STARTS} got no session within ${SESSION_TIMEOUT_MS} ms: again`,
+        );
       }
     }
   }
