@@ -9,7 +9,15 @@
 import { existsSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
-import { DesktopApp, distFolder, repository, seedStorage, serveDist, temporaryHome } from './toolkit.mjs';
+import {
+  DesktopApp,
+  distFolder,
+  repository,
+  seedStorage,
+  serveDist,
+  temporaryHome,
+  windowOptions,
+} from './toolkit.mjs';
 import { TAILLE_INSTALLATION, installationALaTaille, taille } from './installation.mjs';
 
 const CHARGEMENTS = 5;
@@ -151,18 +159,18 @@ async function mesurerFenetre() {
   try {
     const premiersVides = [];
     for (let i = 0; i < CHARGEMENTS; i += 1) {
-      const vide = await DesktopApp.start({ executable, home: maison });
+      const vide = await DesktopApp.start({ ...windowOptions, executable, home: maison });
       premiersVides.push(await vide.run(LIRE_PREMIER_RENDU, MARQUE));
       await vide.close();
     }
 
-    await seedStorage(maison, entrees, { executable });
+    await seedStorage(maison, entrees, { ...windowOptions, executable });
 
     const premiers = [];
     let rendus = [];
     let detail;
     for (let i = 0; i < CHARGEMENTS; i += 1) {
-      const lancee = await DesktopApp.start({ executable, home: maison });
+      const lancee = await DesktopApp.start({ ...windowOptions, executable, home: maison });
       premiers.push(await lancee.run(LIRE_PREMIER_RENDU, MARQUE));
       if (i === CHARGEMENTS - 1) {
         detail = await lancee.run(DECOMPOSER, MARQUE);

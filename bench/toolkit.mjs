@@ -21,3 +21,8 @@ export const { DesktopApp, seedStorage, temporaryHome, testExecutablePath, freeP
   await load('e2e/desktop/harness.ts');
 export const { SCREEN_HEADINGS } = await load('e2e/screens.ts');
 export const { firstRenderMark } = await load('e2e/journal.ts');
+
+/** What every benchmark's window start sets: a session that has not answered within a minute is
+ *  taken as hung at start (it happens now and then on a busy machine) and started again; and
+ *  QUOREL_BENCH_TRACE=1 shows the driver's own output. */
+export const windowOptions = { sessionTimeoutMs: 60_000, traceDriver: Boolean(process.env.QUOREL_BENCH_TRACE) };

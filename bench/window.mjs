@@ -19,7 +19,15 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
-import { DesktopApp, distFolder, repository, seedStorage, serveDist, temporaryHome } from './toolkit.mjs';
+import {
+  DesktopApp,
+  distFolder,
+  repository,
+  seedStorage,
+  serveDist,
+  temporaryHome,
+  windowOptions,
+} from './toolkit.mjs';
 import { CLE_PRODUCTEURS, MESURER_FRAPPES, producteurs, statistiques } from './producteurs.mjs';
 import { delay, descendantsMemoryKiB, memoryKiB, startedAt } from './processes.mjs';
 
@@ -57,10 +65,10 @@ function plancher() {
 /** The program's window on `maison`, through the toolkit's WebKitWebDriver harness. */
 function openWindow(chemin, maison) {
   return DesktopApp.start({
+    ...windowOptions,
     executable: chemin,
     home: maison,
     origin: chemin === programme ? undefined : 'plancher://localhost',
-    traceDriver: Boolean(process.env.QUOREL_BENCH_TRACE),
   });
 }
 
@@ -260,7 +268,7 @@ const page = await contexte.newPage();
 await page.goto(site.url);
 
 const maison = temporaryHome();
-await seedStorage(maison, { [CLE_PRODUCTEURS]: registre }, { executable: programme });
+await seedStorage(maison, { [CLE_PRODUCTEURS]: registre }, { ...windowOptions, executable: programme });
 
 const mesures = { fenetre: [], chromium: [], demarrageFenetre: [], demarragePlancher: [] };
 try {

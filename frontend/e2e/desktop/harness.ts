@@ -198,15 +198,15 @@ export interface DesktopOptions {
   home?: TemporaryHome;
   /** The driver's own output on this process's standard error (the benchmarks' QUOREL_BENCH_TRACE). */
   traceDriver?: boolean;
+  /** How long a start may wait for its WebDriver session before it is taken as hung, ended and
+   *  tried again (three starts in all); by default it waits as long as the caller's own deadline.
+   *  The benchmarks set it: a window that hangs at start now and then would stall a run of many. */
+  sessionTimeoutMs?: number;
   /** The origin of the page the program shows, waited for at each start; the application's by
    *  default (the benchmarks also drive a bare web view of their own). */
   origin?: string;
 }
 
-// A window whose session has not answered within this time is taken as hung at start (it happens
-// now and then on a busy machine, and fetch alone would wait five minutes for headers): it is ended
-// and started again, three starts in all.
-const SESSION_TIMEOUT_MS = 60_000;
 const SESSION_STARTS = 3;
 
 /** What a bridge call gave: its value, or the bare text it was refused with. */
@@ -270,7 +270,7 @@ export class DesktopApp {
               },
             },
           },
-          SESSION_TIMEOUT_MS,
+          options.sessionTimeoutMs,
         )) as { sessionId: string };
         return { driver, base, session: created.sessionId };
       } catch (error) {
@@ -280,7 +280,7 @@ export class DesktopApp {
         await waitForProcessesToEnd(home.path, undefined, 5_000);
         if (start === SESSION_STARTS) throw new Error(`The window did not start in ${start} tries (no session)`);
         console.warn(
-          `Window start ${start} of ${SESSION_STARTS} got no session within ${SESSION_TIMEOUT_MS} ms: again`,
+          `Window start ${start} of ${SESSION_STARTS} got no session within ${options.sessionTimeoutMs} ms: again`,
         );
       }
     }
