@@ -3,7 +3,7 @@
 // inside the page: no test reaches the network.
 import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
-import { browserSuite, openModule, readStorage, readStored } from './harness';
+import { browserSuite, clickModule, openModule, readStorage, readStored } from './harness';
 
 const CACHE = 'tivoro-meteo-cache-v1';
 const VILLE = 'tivoro-meteo-ville-v1';
@@ -138,7 +138,9 @@ describe('weather', () => {
   it('gives a request up after 15 seconds and offers the reload again', async () => {
     const { context, page } = await suite.open();
     await services(context, 'silence');
-    await openModule(page, 'Météo');
+    // The 15 seconds run from the screen's first frame: its own "Actualisation…" button is waited
+    // for at once, with no round trip for the heading before it.
+    await clickModule(page, 'Météo');
     await page.getByRole('button', { name: 'Actualisation…' }).waitFor();
     const debut = Date.now();
     await ligneErreur(page).waitFor({ timeout: 30_000 });
