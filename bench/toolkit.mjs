@@ -23,6 +23,11 @@ export const { SCREEN_HEADINGS } = await load('e2e/screens.ts');
 export const { firstRenderMark } = await load('e2e/journal.ts');
 
 /** What every benchmark's window start sets: a session that has not answered within a minute is
- *  taken as hung at start (it happens now and then on a busy machine) and started again; and
- *  QUOREL_BENCH_TRACE=1 shows the driver's own output. */
-export const windowOptions = { sessionTimeoutMs: 60_000, traceDriver: Boolean(process.env.QUOREL_BENCH_TRACE) };
+ *  taken as hung at start (it happens now and then on a busy machine) and started again; a
+ *  measuring script may run for five minutes; and QUOREL_BENCH_TRACE=1 shows the driver's own
+ *  output. */
+export const windowOptions = {
+  sessionTimeoutMs: 60_000,
+  scriptTimeoutMs: 300_000,
+  traceDriver: Boolean(process.env.QUOREL_BENCH_TRACE),
+};

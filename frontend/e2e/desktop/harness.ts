@@ -202,6 +202,8 @@ export interface DesktopOptions {
    *  tried again (three starts in all); by default it waits as long as the caller's own deadline.
    *  The benchmarks set it: a window that hangs at start now and then would stall a run of many. */
   sessionTimeoutMs?: number;
+  /** How long a script run in the page may take; WebDriver's 30 s by default. */
+  scriptTimeoutMs?: number;
   /** The origin of the page the program shows, waited for at each start; the application's by
    *  default (the benchmarks also drive a bare web view of their own). */
   origin?: string;
@@ -272,6 +274,9 @@ export class DesktopApp {
           },
           options.sessionTimeoutMs,
         )) as { sessionId: string };
+        if (options.scriptTimeoutMs !== undefined) {
+          await request('POST', `${base}/session/${created.sessionId}/timeouts`, { script: options.scriptTimeoutMs });
+        }
         return { driver, base, session: created.sessionId };
       } catch (error) {
         driver.kill('SIGTERM');
