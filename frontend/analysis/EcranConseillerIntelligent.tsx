@@ -4,6 +4,7 @@ import { formatNombre } from '../data/nombres';
 import { calculerConseils, couleursPriorite, priorites, type Priorite } from './conseiller.rules';
 import { lireSource } from './sources';
 import { Chiffre } from '../kit/Chiffre';
+import { Liste } from '../kit/Liste';
 
 const SOURCES = [
   { titre: 'Qualité', lire: lireControlesQualite },
@@ -66,14 +67,11 @@ export function EcranConseillerIntelligent() {
           </div>
           <label>
             Priorité :{' '}
-            <select
-              value={filtre}
-              onChange={(event) => setFiltre(event.target.value as Filtre) /* the options are the filters */}
-            >
-              {FILTRES.map((f) => (
-                <option key={f}>{f}</option>
-              ))}
-            </select>
+            <Liste
+              valeur={filtre}
+              valeurs={FILTRES}
+              changer={(valeur) => setFiltre(valeur as Filtre) /* the options are the filters */}
+            />
           </label>
         </div>
         {affiches.length === 0 ? (

@@ -21,6 +21,7 @@ import {
 import { lireSource } from './sources';
 import { Chiffre } from '../kit/Chiffre';
 import { Tableau } from '../kit/TableauRegistre';
+import { Liste } from '../kit/Liste';
 
 // An unreadable register counts as empty here, without a message: this screen only gives an overview.
 function lireNational(): DonneesNational {
@@ -92,9 +93,7 @@ export function EcranTableauNational() {
         <div className="analyseFiltres">
           <label>
             Pays
-            <select value="NE" onChange={() => undefined}>
-              <option value="NE">🇳🇪 Niger</option>
-            </select>
+            <Liste valeur="NE" valeurs={[{ valeur: 'NE', libelle: '🇳🇪 Niger' }]} changer={() => undefined} />
           </label>
           <ChoixNom
             label="Région"
@@ -183,14 +182,7 @@ function ChoixNom({ label, tous, noms, valeur, choisir }: PropsChoix) {
   return (
     <label>
       {label}
-      <select value={valeur} onChange={(event) => choisir(event.target.value)}>
-        <option value="">{tous}</option>
-        {noms.map((nom) => (
-          <option key={nom} value={nom}>
-            {nom}
-          </option>
-        ))}
-      </select>
+      <Liste valeur={valeur} valeurs={noms} aucun={tous} changer={choisir} />
     </label>
   );
 }

@@ -1,5 +1,6 @@
 import { detailFemmes, formatEvolution } from '../data/indicateurs';
 import { formatNombre } from '../data/nombres';
+import { fcfa } from '../data/affichage';
 import type { Indicateurs } from '../data/indicateurs';
 import type { Producteur } from '../data/types';
 
@@ -34,37 +35,49 @@ function initiale(texte: unknown): string {
 
 /** The dashboard: keeps no state; every figure comes from the root view's indicators. */
 export function TableauDeBord(props: Props) {
-  const { producteurs, indicateurs: i } = props;
-  const fcfa = (montant: number) => `${formatNombre(montant)} FCFA`;
   return (
     <>
-      <section className="hero">
-        <div>
-          <span className="badge">✓ TIVORO Quorel v2.1 · Impact</span>
-          <h2>Pilotez l’impact de votre structure</h2>
-          <p>
-            Les indicateurs ci-dessous sont calculés automatiquement à partir des données déjà enregistrées dans TIVORO.
-          </p>
-          <div className="heroActions">
-            <button
-              type="button"
-              onClick={() => {
-                props.setModuleActif('exploitations');
-                props.ouvrirNouvelleExploitation();
-              }}
-            >
-              Enregistrer une exploitation
-            </button>
-            <button type="button" className="secondary" onClick={props.ouvrirStructure}>
-              Configurer la structure
-            </button>
-          </div>
-        </div>
-        <div className="logoCard">
-          <img src="/logo-tivoro.png" alt="TIVORO Zemal" />
-        </div>
-      </section>
+      <Accueil {...props} />
+      <Indicateurs {...props} />
+      <ActiviteRecente {...props} />
+    </>
+  );
+}
 
+function Accueil(props: Props) {
+  return (
+    <section className="hero">
+      <div>
+        <span className="badge">✓ TIVORO Quorel v2.1 · Impact</span>
+        <h2>Pilotez l’impact de votre structure</h2>
+        <p>
+          Les indicateurs ci-dessous sont calculés automatiquement à partir des données déjà enregistrées dans TIVORO.
+        </p>
+        <div className="heroActions">
+          <button
+            type="button"
+            onClick={() => {
+              props.setModuleActif('exploitations');
+              props.ouvrirNouvelleExploitation();
+            }}
+          >
+            Enregistrer une exploitation
+          </button>
+          <button type="button" className="secondary" onClick={props.ouvrirStructure}>
+            Configurer la structure
+          </button>
+        </div>
+      </div>
+      <div className="logoCard">
+        <img src="/logo-tivoro.png" alt="TIVORO Zemal" />
+      </div>
+    </section>
+  );
+}
+
+function Indicateurs({ producteurs, indicateurs: i, nombreExploitations }: Props) {
+  return (
+    <>
       <section className="impactSection">
         <div className="sectionHeading">
           <div>
@@ -83,7 +96,7 @@ export function TableauDeBord(props: Props) {
           <Carte
             label="Surface agricole suivie"
             valeur={`${formatNombre(i.superficieTotale)} ha`}
-            detail={`${props.nombreExploitations} exploitation(s)`}
+            detail={`${nombreExploitations} exploitation(s)`}
           />
           <Carte
             label="Quantité récoltée"
@@ -135,54 +148,59 @@ export function TableauDeBord(props: Props) {
           <Carte label="Cultures récoltées" valeur={String(i.nombreCultures)} detail="productions différentes" />
         </div>
       </section>
-
-      <section className="contentGrid">
-        <div className="panel modulePanel">
-          <div className="panelTitle">
-            <h2>Activité récente</h2>
-            <span>Producteurs</span>
-          </div>
-          {producteurs.length === 0 ? (
-            <div className="placeholder">
-              <span className="largeIcon">{'\u{1F468}\u{1F3FE}\u200D\u{1F33E}'}</span>
-              <strong>Aucun producteur enregistré</strong>
-              <span>Commencez par créer la première fiche.</span>
-              <button type="button" onClick={props.ouvrirNouveauProducteur}>
-                Ajouter un producteur
-              </button>
-            </div>
-          ) : (
-            <div className="recentList">
-              {producteurs.slice(0, 4).map((producteur, index) => (
-                <button
-                  type="button"
-                  key={producteur.id ?? index}
-                  onClick={() => {
-                    props.setModuleActif('producteurs');
-                    props.ouvrirModificationProducteur(producteur);
-                  }}
-                >
-                  <span className="avatar">
-                    {initiale(producteur.prenom)}
-                    {initiale(producteur.nom)}
-                  </span>
-                  <span>
-                    <strong>
-                      {producteur.prenom} {producteur.nom}
-                    </strong>
-                    <small>
-                      {producteur.code} · {lieu(producteur)}
-                    </small>
-                  </span>
-                  <span className={producteur.statut === 'Actif' ? 'status activeStatus' : 'status'}>
-                    {producteur.statut}
-                  </span>
-                </button>
-              ))}
-            </div>
-          )}
-        </div>
-      </section>
     </>
+  );
+}
+
+function ActiviteRecente(props: Props) {
+  const { producteurs } = props;
+  return (
+    <section className="contentGrid">
+      <div className="panel modulePanel">
+        <div className="panelTitle">
+          <h2>Activité récente</h2>
+          <span>Producteurs</span>
+        </div>
+        {producteurs.length === 0 ? (
+          <div className="placeholder">
+            <span className="largeIcon">{'\u{1F468}\u{1F3FE}\u200D\u{1F33E}'}</span>
+            <strong>Aucun producteur enregistré</strong>
+            <span>Commencez par créer la première fiche.</span>
+            <button type="button" onClick={props.ouvrirNouveauProducteur}>
+              Ajouter un producteur
+            </button>
+          </div>
+        ) : (
+          <div className="recentList">
+            {producteurs.slice(0, 4).map((producteur, index) => (
+              <button
+                type="button"
+                key={producteur.id ?? index}
+                onClick={() => {
+                  props.setModuleActif('producteurs');
+                  props.ouvrirModificationProducteur(producteur);
+                }}
+              >
+                <span className="avatar">
+                  {initiale(producteur.prenom)}
+                  {initiale(producteur.nom)}
+                </span>
+                <span>
+                  <strong>
+                    {producteur.prenom} {producteur.nom}
+                  </strong>
+                  <small>
+                    {producteur.code} · {lieu(producteur)}
+                  </small>
+                </span>
+                <span className={producteur.statut === 'Actif' ? 'status activeStatus' : 'status'}>
+                  {producteur.statut}
+                </span>
+              </button>
+            ))}
+          </div>
+        )}
+      </div>
+    </section>
   );
 }

@@ -36,3 +36,6 @@ export function formatDateFr(valeur: unknown, { sansControle = false } = {}): st
 export function fcfa(valeur: unknown): string {
   return `${typeof valeur === 'number' ? formatNombre(valeur) : enTexte(valeur)} FCFA`;
 }
+
+/** A field as a table cell shows it: its stored text, or "—" when it holds none. */
+export const ouTiret = (valeur: unknown) => enTexte(valeur) || '—';

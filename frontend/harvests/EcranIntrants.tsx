@@ -6,7 +6,7 @@ import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { EtatVide } from '../kit/EtatVide';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { nombre } from '../data/affichage';
+import { nombre, ouTiret } from '../data/affichage';
 import type { ArticlesStock } from './articlesStock';
 import { estEnAlerte, estIntrant, mouvementsDesArticles } from './stocks.rules';
 import { TableMouvements } from './TableMouvements';
@@ -66,7 +66,7 @@ export function EcranIntrants({ racine, stocks }: Props) {
               <td>
                 {nombre(article.quantite)} {article.unite}
               </td>
-              <td>{article.emplacement || '—'}</td>
+              <td>{ouTiret(article.emplacement)}</td>
               <td>{badgeAlerte(article)}</td>
               <td>
                 <ActionsLigne modifier={() => ouvrirModificationArticle(article)}>

@@ -140,6 +140,17 @@ describe('the harvest dialog', () => {
     expect(screen.getByRole('cell', { name: 'Mariama Issa' })).toBeTruthy();
   });
 
+  it('offers a stored unit outside the list first, as stored, and an edit keeps it', async () => {
+    const user = ouvrir({ 'tivoro-recoltes-v1': [recolte({ unite: 'quintaux' })] });
+    await user.click(screen.getByRole('button', { name: 'Modifier' }));
+    const unite = dialogue().getByLabelText('Unité') as HTMLSelectElement;
+    expect(unite.value).toBe('quintaux');
+    expect([...unite.options].map((o) => o.value)).toEqual(['quintaux', 'kg', 'tonnes', 'sacs']);
+    await user.click(dialogue().getByRole('button', { name: 'Enregistrer les modifications' }));
+    expect(toast()).toBe('✓ Récolte modifiée');
+    expect(stocke('tivoro-recoltes-v1')).toMatchObject([{ id: 'r1', unite: 'quintaux' }]);
+  });
+
   it('refuses a quantity of 0 with the check message and keeps the dialog open', async () => {
     const user = ouvrir();
     await user.click(screen.getByRole('button', { name: '+ Nouvelle récolte' }));

@@ -7,7 +7,7 @@ import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { EtatVide } from '../kit/EtatVide';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { nombre } from '../data/affichage';
+import { nombre, ouTiret } from '../data/affichage';
 import type { ArticlesStock } from './articlesStock';
 import { TableMouvements } from './TableMouvements';
 
@@ -98,7 +98,7 @@ export function EcranStocks({ racine, stocks }: Props) {
                   {nombre(article.quantite)} {article.unite}
                 </strong>
               </td>
-              <td>{article.emplacement || '—'}</td>
+              <td>{ouTiret(article.emplacement)}</td>
               <td>{badgeAlerte(article)}</td>
               <td>
                 <ActionsLigne

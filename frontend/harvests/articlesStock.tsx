@@ -1,18 +1,17 @@
 // The stock articles as both the stocks and the inputs screens handle them: one search, the
 // article, movement and deletion dialogs, and the handlers that write through the root view.
-import { useMemo, useState, type FormEvent, type ReactNode } from 'react';
+import { useMemo, type FormEvent, type ReactNode } from 'react';
 import { articleStockParDefaut } from '../data/defauts';
+import { REFUS_ILLISIBLE } from '../data/storage';
 import type { ArticleStock } from '../data/types';
-import { ChampNombre } from '../kit/ChampNombre';
 import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
-import { Dialogue } from '../kit/Dialogue';
 import type { Racine } from '../kit/racine';
+import { useEdition } from '../kit/useEdition';
+import { DialogueArticle } from './dialogueArticle';
+import { DialogueMouvement } from './dialogueMouvement';
 import { OPERATION_EN_ATTENTE } from './entreeStock.rules';
 import { journalStockEnAttente } from './journalStock';
 import {
-  CATEGORIES_STOCK,
-  TYPES_MOUVEMENT,
-  UNITES_STOCK,
   aUnHistorique,
   creerArticle,
   enregistrerMouvementSur,
@@ -21,9 +20,8 @@ import {
   modifierArticle,
   valeursArticle,
   type FormulaireArticle,
+  type SaisieMouvement,
 } from './stocks.rules';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
-import { Formulaire } from '../kit/Formulaire';
 
 export interface ArticlesStock {
   recherche: string;
@@ -40,57 +38,38 @@ export interface ArticlesStock {
   dialogues(): ReactNode;
 }
 
+const mouvementVide = (): SaisieMouvement => ({ type: 'Entrée', quantite: 0, motif: '' });
+
 export function useArticlesStock(racine: Racine): ArticlesStock {
-  const [recherche, setRecherche] = useState('');
-  const [dialogueArticleOuvert, setDialogueArticleOuvert] = useState(false);
-  const [articleEnEdition, setArticleEnEdition] = useState<ArticleStock | null>(null);
-  const [formulaire, setFormulaire] = useState<FormulaireArticle>({ ...articleStockParDefaut });
-  const [articleASupprimer, setArticleASupprimer] = useState<ArticleStock | null>(null);
-  const [articleEnMouvement, setArticleEnMouvement] = useState<ArticleStock | null>(null);
-  const [typeMouvement, setTypeMouvement] = useState<string>('Entrée');
-  const [quantiteMouvement, setQuantiteMouvement] = useState(0);
-  const [motifMouvement, setMotifMouvement] = useState('');
+  const edition = useEdition<ArticleStock, FormulaireArticle>(() => ({ ...articleStockParDefaut }));
+  // The movement dialog: its record in edition is the article moved, its form the movement typed.
+  const mouvement = useEdition<ArticleStock, SaisieMouvement>(mouvementVide);
 
   const { articlesStock, mouvementsStock } = racine;
-  const filtres = useMemo(() => filtrerArticles(articlesStock, recherche), [articlesStock, recherche]);
+  const filtres = useMemo(() => filtrerArticles(articlesStock, edition.recherche), [articlesStock, edition.recherche]);
   const uniteDe = (stockId: string) => articlesStock.find((article) => article.id === stockId)?.unite ?? '';
-
-  function ouvrirFormulaire(valeurs: FormulaireArticle, enEdition: ArticleStock | null) {
-    setArticleEnEdition(enEdition);
-    setFormulaire(valeurs);
-    setDialogueArticleOuvert(true);
-  }
-
-  const ouvrirNouvelArticle = () => ouvrirFormulaire({ ...articleStockParDefaut }, null);
-  const ouvrirNouvelIntrant = () =>
-    ouvrirFormulaire({ ...articleStockParDefaut, produit: '', categorie: 'Intrant', quantite: 0 }, null);
 
   function ouvrirModificationArticle(article: ArticleStock) {
     const { id: _id, code: _code, createdAt: _createdAt, ...valeurs } = article;
-    ouvrirFormulaire(valeurs, article);
-  }
-
-  function ouvrirMouvement(article: ArticleStock) {
-    setArticleEnMouvement(article);
-    setTypeMouvement('Entrée');
-    setQuantiteMouvement(0);
-    setMotifMouvement('');
+    edition.ouvrirModification(article, valeurs);
   }
 
   function enregistrerArticle(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
-    const lu = valeursArticle(formulaire);
-    if ('refus' in lu) return racine.afficherErreur(lu.refus);
+    const lu = valeursArticle(edition.formulaire);
+    if (!lu.ok) return racine.afficherErreur(lu.error);
     if (journalStockEnAttente()) return racine.afficherErreur(OPERATION_EN_ATTENTE);
-    if (articleEnEdition !== null) {
-      const modifie = modifierArticle(lu.valeurs, articleEnEdition, articlesStock);
-      if ('refus' in modifie) return racine.afficherErreur(modifie.refus);
+    const enEdition = edition.enEdition;
+    if (enEdition !== null) {
+      const modifies = modifierArticle(lu.value, enEdition, articlesStock);
+      if (!modifies.ok) return racine.afficherErreur(modifies.error);
       // The unit may change only while the article has no movement: that check reads them.
-      if (!racine.remplacer({ articlesStock: modifie.articles }, ['mouvementsStock'])) return;
+      if (racine.estIllisible('mouvementsStock')) return racine.afficherErreur(REFUS_ILLISIBLE);
+      if (!racine.remplacer({ articlesStock: modifies.value })) return;
       racine.afficherMessage('Fiche article modifiée');
     } else {
       const cree = creerArticle(
-        lu.valeurs,
+        lu.value,
         articlesStock,
         mouvementsStock,
         { article: crypto.randomUUID(), mouvement: crypto.randomUUID() },
@@ -103,211 +82,99 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
       if (!racine.remplacer(changements)) return;
       racine.afficherMessage('Article créé');
     }
-    setDialogueArticleOuvert(false);
+    edition.fermer();
   }
 
   function enregistrerMouvement(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
-    if (!articleEnMouvement) return;
+    const article = mouvement.enEdition;
+    if (!article) return;
     if (journalStockEnAttente()) return racine.afficherErreur(OPERATION_EN_ATTENTE);
     const issue = enregistrerMouvementSur(
-      articleEnMouvement,
-      { type: typeMouvement, quantite: quantiteMouvement, motif: motifMouvement },
+      article,
+      mouvement.formulaire,
       articlesStock,
       crypto.randomUUID(),
       new Date(),
     );
-    if ('refus' in issue) return racine.afficherErreur(issue.refus);
+    if (!issue.ok) return racine.afficherErreur(issue.error);
     // The balance and its movement go to storage together, or neither does.
-    if (!racine.remplacer({ articlesStock: issue.articles, mouvementsStock: [issue.mouvement, ...mouvementsStock] })) {
-      return;
-    }
-    setArticleEnMouvement(null);
+    const { articles, mouvement: enregistre } = issue.value;
+    if (!racine.remplacer({ articlesStock: articles, mouvementsStock: [enregistre, ...mouvementsStock] })) return;
+    mouvement.fermer();
     racine.afficherMessage('Mouvement enregistré');
   }
 
   function supprimerArticle() {
-    if (!articleASupprimer) return;
-    if (aUnHistorique(articleASupprimer, mouvementsStock)) {
-      racine.afficherErreur('Suppression refusée : cet article possède un historique');
-      setArticleASupprimer(null);
-      return;
-    }
-    const supprime = articleASupprimer;
+    const article = edition.aSupprimer;
+    if (!article) return;
     // "No movement" proves nothing while the movements register is unreadable.
-    const suivants = articlesStock.filter((article) => article !== supprime);
-    if (!racine.remplacer({ articlesStock: suivants }, ['mouvementsStock'])) return;
-    setArticleASupprimer(null);
+    if (racine.estIllisible('mouvementsStock')) return racine.afficherErreur(REFUS_ILLISIBLE);
+    if (aUnHistorique(article, mouvementsStock)) {
+      racine.afficherErreur('Suppression refusée : cet article possède un historique');
+      return edition.demanderSuppression(null);
+    }
+    if (!racine.remplacer({ articlesStock: articlesStock.filter((autre) => autre !== article) })) return;
+    edition.demanderSuppression(null);
     racine.afficherMessage('Article supprimé');
   }
 
-  function badgeAlerte(article: ArticleStock) {
-    return estEnAlerte(article) ? (
-      <span className="status">À réapprovisionner</span>
-    ) : (
-      <span className="status activeStatus">Disponible</span>
-    );
-  }
-
-  function dialogueMouvement(article: ArticleStock) {
-    const fermer = () => setArticleEnMouvement(null);
+  function dialogues() {
+    const { aSupprimer } = edition;
     return (
-      <Dialogue eyebrow="MODULE STOCKS" titre={`Mouvement : ${article.produit}`} classe="producerModal" fermer={fermer}>
-        <p>
-          Quantité actuelle :{' '}
-          <strong>
-            {String(article.quantite)} {article.unite}
-          </strong>
-        </p>
-        <Formulaire className="formGrid producerForm" onSubmit={enregistrerMouvement}>
-          <label>
-            Opération
-            <select value={typeMouvement} onChange={(event) => setTypeMouvement(event.target.value)}>
-              {TYPES_MOUVEMENT.map((type) => (
-                <option key={type} value={type}>
-                  {type}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label>
-            {typeMouvement === 'Ajustement' ? 'Nouveau solde' : 'Quantité'}
-            <ChampNombre required min={0} step={0.01} valeur={quantiteMouvement} changer={setQuantiteMouvement} />
-          </label>
-          <label className="full">
-            Motif obligatoire
-            <input
-              type="text"
-              required
-              placeholder="Ex. Réception, consommation, inventaire"
-              value={motifMouvement}
-              onChange={(event) => setMotifMouvement(event.target.value)}
-            />
-          </label>
-          <ActionsDialogue annuler={fermer} valider="Enregistrer le mouvement" />
-        </Formulaire>
-      </Dialogue>
-    );
-  }
-
-  function dialogueArticle() {
-    const fermer = () => setDialogueArticleOuvert(false);
-    const changer = (champs: Partial<FormulaireArticle>) => setFormulaire((actuel) => ({ ...actuel, ...champs }));
-    const enEdition = articleEnEdition !== null;
-    return (
-      <Dialogue
-        eyebrow="MODULE STOCKS"
-        titre={enEdition ? 'Modifier le stock' : 'Nouveau stock'}
-        classe="producerModal"
-        fermer={fermer}
-      >
-        <Formulaire className="formGrid producerForm" onSubmit={enregistrerArticle}>
-          <label>
-            Produit
-            <input
-              type="text"
-              required
-              placeholder="Ex. Mil, riz, semences"
-              value={formulaire.produit}
-              onChange={(event) => changer({ produit: event.target.value })}
-            />
-          </label>
-          <label>
-            Catégorie
-            <select value={formulaire.categorie} onChange={(event) => changer({ categorie: event.target.value })}>
-              {CATEGORIES_STOCK.map((categorie) => (
-                <option key={categorie} value={categorie}>
-                  {categorie}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label>
-            Quantité initiale (modifications via « Mouvement »)
-            <ChampNombre
-              required
-              min={0}
-              step={0.01}
-              disabled={enEdition}
-              valeur={formulaire.quantite}
-              changer={(valeur) => changer({ quantite: valeur })}
-            />
-          </label>
-          <label>
-            Unité
-            <select value={formulaire.unite} onChange={(event) => changer({ unite: event.target.value })}>
-              {UNITES_STOCK.map((unite) => (
-                <option key={unite} value={unite}>
-                  {unite}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label>
-            Emplacement
-            <input
-              type="text"
-              placeholder="Ex. Magasin principal"
-              value={formulaire.emplacement}
-              onChange={(event) => changer({ emplacement: event.target.value })}
-            />
-          </label>
-          <label>
-            Seuil d’alerte
-            <ChampNombre
-              min={0}
-              step={0.01}
-              valeur={formulaire.seuilAlerte}
-              changer={(valeur) => changer({ seuilAlerte: valeur })}
-            />
-          </label>
-          <label className="full">
-            Observations
-            <textarea
-              placeholder="Facultatif"
-              value={formulaire.observations}
-              onChange={(event) => changer({ observations: event.target.value })}
-            />
-          </label>
-          <ActionsDialogue annuler={fermer} valider={enEdition ? 'Enregistrer les modifications' : 'Créer le stock'} />
-        </Formulaire>
-      </Dialogue>
-    );
-  }
-
-  function confirmationSuppression(article: ArticleStock) {
-    return (
-      <ConfirmationSuppression
-        titre="Supprimer ce stock ?"
-        fermer={() => setArticleASupprimer(null)}
-        confirmer={supprimerArticle}
-      >
-        Le stock{' '}
-        <strong>
-          {article.code} · {article.produit}
-        </strong>{' '}
-        sera supprimé de cet ordinateur.
-      </ConfirmationSuppression>
+      <>
+        {mouvement.dialogueOuvert && mouvement.enEdition && (
+          <DialogueMouvement
+            article={mouvement.enEdition}
+            saisie={mouvement.formulaire}
+            changer={(champs) => mouvement.modifier((saisie) => ({ ...saisie, ...champs }))}
+            fermer={mouvement.fermer}
+            enregistrer={enregistrerMouvement}
+          />
+        )}
+        {edition.dialogueOuvert && (
+          <DialogueArticle
+            formulaire={edition.formulaire}
+            enEdition={edition.enEdition !== null}
+            changer={(champs) => edition.modifier((formulaire) => ({ ...formulaire, ...champs }))}
+            fermer={edition.fermer}
+            enregistrer={enregistrerArticle}
+          />
+        )}
+        {aSupprimer && (
+          <ConfirmationSuppression
+            titre="Supprimer ce stock ?"
+            fermer={() => edition.demanderSuppression(null)}
+            confirmer={supprimerArticle}
+          >
+            Le stock{' '}
+            <strong>
+              {aSupprimer.code} · {aSupprimer.produit}
+            </strong>{' '}
+            sera supprimé de cet ordinateur.
+          </ConfirmationSuppression>
+        )}
+      </>
     );
   }
 
   return {
-    recherche,
-    setRecherche,
+    recherche: edition.recherche,
+    setRecherche: edition.chercher,
     filtres,
     uniteDe,
-    ouvrirNouvelArticle,
-    ouvrirNouvelIntrant,
+    ouvrirNouvelArticle: () => edition.ouvrirNouveau({ ...articleStockParDefaut }),
+    ouvrirNouvelIntrant: () =>
+      edition.ouvrirNouveau({ ...articleStockParDefaut, produit: '', categorie: 'Intrant', quantite: 0 }),
     ouvrirModificationArticle,
-    ouvrirMouvement,
-    setArticleASupprimer,
-    badgeAlerte,
-    dialogues: () => (
-      <>
-        {articleEnMouvement && dialogueMouvement(articleEnMouvement)}
-        {dialogueArticleOuvert && dialogueArticle()}
-        {articleASupprimer && confirmationSuppression(articleASupprimer)}
-      </>
-    ),
+    ouvrirMouvement: (article) => mouvement.ouvrirModification(article, mouvementVide()),
+    setArticleASupprimer: edition.demanderSuppression,
+    badgeAlerte: (article) =>
+      estEnAlerte(article) ? (
+        <span className="status">À réapprovisionner</span>
+      ) : (
+        <span className="status activeStatus">Disponible</span>
+      ),
+    dialogues,
   };
 }

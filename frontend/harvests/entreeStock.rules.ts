@@ -1,25 +1,27 @@
 // What the entry of a harvest into stock builds and refuses: plain functions, no storage or clock.
 import { codeSuivant } from '../data/codes';
+import { failure, success, type Result } from '../data/resultat';
 import type { ArticleStock, EntreeStockRecolte, JournalEntreeStock, MouvementStock, Recolte } from '../data/types';
 
 /** While an entry into stock waits for its replay, nothing it touches may change. */
 export const OPERATION_EN_ATTENTE = 'Opération précédente en attente : redémarrez TIVORO';
 
-/** The refusals that need nothing but the harvest and the postings in memory, in their order. */
-export function refusAvantLecture(
+/** The checks that need nothing but the harvest and the postings in memory, in their order. */
+export function verifierAvantLecture(
   recolte: Recolte,
   entreesStock: readonly EntreeStockRecolte[],
   journalEnAttente: boolean,
-): string | null {
-  if (entreesStock.some((entree) => entree.recolteId === recolte.id)) return 'Entrée en stock déjà enregistrée';
-  if (journalEnAttente) return OPERATION_EN_ATTENTE;
-  if (recolte.unite === 'sacs') return "Convertissez d'abord les sacs en kg ou tonnes avec une pesée vérifiée";
+): Result<void> {
+  if (entreesStock.some((entree) => entree.recolteId === recolte.id))
+    return failure('Entrée en stock déjà enregistrée');
+  if (journalEnAttente) return failure(OPERATION_EN_ATTENTE);
+  if (recolte.unite === 'sacs') return failure("Convertissez d'abord les sacs en kg ou tonnes avec une pesée vérifiée");
   // Only a stored number counts: a quantity kept as text is not a weighed quantity.
   const quantite: unknown = recolte.quantite;
   if (typeof quantite !== 'number' || !Number.isFinite(quantite) || quantite <= 0) {
-    return 'Quantité de récolte invalide';
+    return failure('Quantité de récolte invalide');
   }
-  return null;
+  return success(undefined);
 }
 
 interface Construction {

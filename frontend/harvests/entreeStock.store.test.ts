@@ -89,10 +89,7 @@ describe('entrerRecolteEnStock', () => {
     expect(stockage.donnees.has(JOURNAL)).toBe(false);
     expect(issue).toEqual({
       ok: true,
-      lot,
-      articlesStock: [lot, manuel],
-      mouvementsStock: [mouvement],
-      entreesStock: [posting],
+      value: { lot, articlesStock: [lot, manuel], mouvementsStock: [mouvement], entreesStock: [posting] },
     });
   });
 
@@ -172,14 +169,14 @@ describe('entrerRecolteEnStock', () => {
     const stockage = installerStockageDeTest(stocke);
     const avant = stockage.instantane();
     const issue = entrerRecolteEnStock(recolte(champs as Partial<Recolte>), contexte(entrees as EntreeStockRecolte[]));
-    expect(issue).toEqual({ ok: false, message });
+    expect(issue).toEqual({ ok: false, error: message });
     expect(stockage.instantane()).toEqual(avant);
   });
 
   it('names the lot after a deleted farm as "Non rattachée"', () => {
     installerStockageDeTest();
     const issue = entrerRecolteEnStock(recolte({ exploitationId: 'e-supprimee' }), contexte());
-    expect(issue.ok && issue.lot.observations).toBe('Lot issu de REC-0004 — Non rattachée');
+    expect(issue.ok && issue.value.lot.observations).toBe('Lot issu de REC-0004 — Non rattachée');
   });
 
   it('a failure at the movement step leaves the lot and the journal; a second entry is refused; the replay completes it once', () => {
@@ -188,7 +185,7 @@ describe('entrerRecolteEnStock', () => {
 
     expect(entrerRecolteEnStock(recolte(), contexte())).toEqual({
       ok: false,
-      message: 'Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise',
+      error: 'Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise',
     });
     expect(lire(stockage, STOCKS)).toHaveLength(2);
     expect(stockage.donnees.has(MOUVEMENTS)).toBe(false);
@@ -196,7 +193,7 @@ describe('entrerRecolteEnStock', () => {
 
     expect(entrerRecolteEnStock(recolte(), contexte())).toEqual({
       ok: false,
-      message: 'Opération précédente en attente : redémarrez TIVORO',
+      error: 'Opération précédente en attente : redémarrez TIVORO',
     });
 
     stockage.refuser.clear();

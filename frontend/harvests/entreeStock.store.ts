@@ -2,6 +2,7 @@
 // cut short by a failed write or a closed window is completed by the replay at the next start.
 import { ecrireAvecJournal } from '../data/journal';
 import { CLES } from '../data/registres';
+import { failure, success, type Result } from '../data/resultat';
 import { lireRegistrePourEcriture } from '../data/storage';
 import type { ArticleStock, EntreeStockRecolte, MouvementStock, Recolte } from '../data/types';
 import {
@@ -11,7 +12,7 @@ import {
   journalStockEnAttente,
   lireEntreesStockPourEcriture,
 } from './journalStock';
-import { construireEntree, refusAvantLecture } from './entreeStock.rules';
+import { construireEntree, verifierAvantLecture } from './entreeStock.rules';
 
 export interface ContexteEntree {
   /** The postings held in memory by the root view. */
@@ -21,41 +22,32 @@ export interface ContexteEntree {
   maintenant(): Date;
 }
 
-export type IssueEntree =
-  | {
-      ok: true;
-      lot: ArticleStock;
-      articlesStock: ArticleStock[];
-      mouvementsStock: MouvementStock[];
-      entreesStock: EntreeStockRecolte[];
-    }
-  | { ok: false; message: string };
+/** The lot made, and the three registers as now stored, for the root view to adopt. */
+export interface EntreeEnStock {
+  lot: ArticleStock;
+  articlesStock: ArticleStock[];
+  mouvementsStock: MouvementStock[];
+  entreesStock: EntreeStockRecolte[];
+}
 
 const ENTREE_INCOMPLETE = 'Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise';
 // The journal itself could not be stored: nothing at all was written.
 const ENTREE_NON_ENREGISTREE =
   "Entrée en stock impossible : rien n’a été enregistré. Vérifiez l'espace disponible, puis réessayez.";
 
-function refus(message: string): IssueEntree {
-  return { ok: false, message };
-}
-
-export function entrerRecolteEnStock(recolte: Recolte, contexte: ContexteEntree): IssueEntree {
-  const refusImmediat = refusAvantLecture(recolte, contexte.entreesStock, journalStockEnAttente());
-  if (refusImmediat) return refus(refusImmediat);
+export function entrerRecolteEnStock(recolte: Recolte, contexte: ContexteEntree): Result<EntreeEnStock> {
+  const immediat = verifierAvantLecture(recolte, contexte.entreesStock, journalStockEnAttente());
+  if (!immediat.ok) return immediat;
 
   // Nothing is written over a register that cannot be read: the user is told which one.
-  let entrees: EntreeStockRecolte[];
-  try {
-    entrees = lireEntreesStockPourEcriture();
-  } catch (erreur) {
-    return refus(erreur instanceof Error ? erreur.message : String(erreur));
-  }
-  if (entrees.some((entree) => entree?.recolteId === recolte.id)) return refus('Récolte déjà entrée en stock');
+  const lues = lireEntreesStockPourEcriture();
+  if (!lues.ok) return lues;
+  const entrees = lues.value;
+  if (entrees.some((entree) => entree?.recolteId === recolte.id)) return failure('Récolte déjà entrée en stock');
   const articles = lireRegistrePourEcriture<ArticleStock>(CLES.stocks);
-  if (!articles.ok) return refus(ERREUR_STOCKS_ILLISIBLES);
+  if (!articles.ok) return failure(ERREUR_STOCKS_ILLISIBLES);
   const mouvements = lireRegistrePourEcriture<MouvementStock>(CLES.mouvements);
-  if (!mouvements.ok) return refus(ERREUR_MOUVEMENTS_ILLISIBLES);
+  if (!mouvements.ok) return failure(ERREUR_MOUVEMENTS_ILLISIBLES);
 
   const journal = construireEntree({
     recolte,
@@ -66,12 +58,11 @@ export function entrerRecolteEnStock(recolte: Recolte, contexte: ContexteEntree)
   });
   // What is already written stays: the journal left behind lets the replay finish the entry.
   const ecrit = ecrireAvecJournal(journalEntreeStock, journal);
-  if (!ecrit.ok) return refus(ecrit.etape === 'journal' ? ENTREE_NON_ENREGISTREE : ENTREE_INCOMPLETE);
-  return {
-    ok: true,
+  if (!ecrit.ok) return failure(ecrit.etape === 'journal' ? ENTREE_NON_ENREGISTREE : ENTREE_INCOMPLETE);
+  return success({
     lot: journal.stock,
     articlesStock: [journal.stock, ...articles.value],
     mouvementsStock: [journal.movement, ...mouvements.value],
     entreesStock: [journal.posting, ...entrees],
-  };
+  });
 }

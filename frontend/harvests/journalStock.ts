@@ -3,6 +3,7 @@
 import { champ } from '../data/champs';
 import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
 import { CLES } from '../data/registres';
+import { failure, type Result } from '../data/resultat';
 import { lireRegistrePourEcriture, lireTexte, lireTexteOuEchec } from '../data/storage';
 import type { EntreeStockRecolte, JournalEntreeStock } from '../data/types';
 
@@ -39,11 +40,10 @@ export function lireEntreesStock(): EntreeStockRecolte[] {
   return Array.isArray(valeur) ? (valeur as EntreeStockRecolte[]) : [];
 }
 
-/** The posting register before a posting is added to it: anything but a JSON array throws. */
-export function lireEntreesStockPourEcriture(): EntreeStockRecolte[] {
+/** The posting register before a posting is added to it: anything but a JSON array is refused. */
+export function lireEntreesStockPourEcriture(): Result<EntreeStockRecolte[]> {
   const lu = lireRegistrePourEcriture<EntreeStockRecolte>(CLES.entreesStock);
-  if (!lu.ok) throw new ErreurEntreeStock(ERREUR_ENTREES_ILLISIBLES);
-  return lu.value;
+  return lu.ok ? lu : failure(ERREUR_ENTREES_ILLISIBLES);
 }
 
 function texteNonVide(valeur: unknown): valeur is string {

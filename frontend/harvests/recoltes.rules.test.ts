@@ -14,7 +14,7 @@ import {
   formulaireNouvelleRecolte,
   modifierRecolte,
   questionEntreeStock,
-  refusRecolte,
+  verifierRecolte,
   type FormulaireRecolte,
 } from './recoltes.rules';
 
@@ -66,7 +66,9 @@ describe('a new harvest form', () => {
   });
 });
 
-describe('refusRecolte', () => {
+describe('verifierRecolte', () => {
+  const issue = (refus: string | null) =>
+    refus === null ? { ok: true, value: undefined } : { ok: false, error: refus };
   const invalide = 'Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation';
   it.each([
     { cas: 'quantity 0', champs: { quantite: 0 }, refus: invalide },
@@ -98,16 +100,16 @@ describe('refusRecolte', () => {
     { cas: 'parcel and crop that match', champs: { parcelleId: 'pa1', cultureId: 'c1' }, refus: null },
     { cas: 'no link', champs: {}, refus: null },
   ])('$cas: $refus', ({ champs, refus }) => {
-    expect(refusRecolte(formulaire(champs), null, liaisons())).toBe(refus);
+    expect(verifierRecolte(formulaire(champs), null, liaisons())).toEqual(issue(refus));
   });
 
   it('refuses an edit of a harvest entered into stock, after the link checks', () => {
     const posting = { recolteId: 'r1' } as EntreeStockRecolte;
-    expect(refusRecolte(formulaire(), 'r1', liaisons([posting]))).toBe(
-      'Modification refusée : récolte déjà entrée en stock',
+    expect(verifierRecolte(formulaire(), 'r1', liaisons([posting]))).toEqual(
+      issue('Modification refusée : récolte déjà entrée en stock'),
     );
-    expect(refusRecolte(formulaire({ quantite: 0 }), 'r1', liaisons([posting]))).toBe(invalide);
-    expect(refusRecolte(formulaire(), 'r2', liaisons([posting]))).toBeNull();
+    expect(verifierRecolte(formulaire({ quantite: 0 }), 'r1', liaisons([posting]))).toEqual(issue(invalide));
+    expect(verifierRecolte(formulaire(), 'r2', liaisons([posting]))).toEqual(issue(null));
   });
 });
 

@@ -3,6 +3,7 @@ import { codeSuivant } from '../data/codes';
 import { remplacerEnregistrement } from '../data/vue';
 import { recolteParDefaut } from '../data/defauts';
 import { enNombre } from '../data/nombres';
+import { failure, success, type Result } from '../data/resultat';
 import type {
   CultureEnregistree,
   EntreeStockRecolte,
@@ -114,12 +115,12 @@ interface Liaisons {
   entreesStock: readonly EntreeStockRecolte[];
 }
 
-/** The first failed check of a harvest save, in the order the user sees them; null when it may be saved. */
-export function refusRecolte(
+/** The checks of a harvest save, in the order the user sees them: the first that fails refuses it. */
+export function verifierRecolte(
   formulaire: FormulaireRecolte,
   enEdition: string | null,
   liaisons: Liaisons,
-): string | null {
+): Result<void> {
   const quantite = Number(formulaire.quantite);
   const prix = Number(formulaire.prixVente);
   const rattachee = liaisons.exploitations.some(
@@ -137,27 +138,27 @@ export function refusRecolte(
     String(formulaire.culture ?? '').trim() === '' ||
     !rattachee
   ) {
-    return 'Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation';
+    return failure('Récolte invalide : contrôlez les quantités et le rattachement producteur/exploitation');
   }
   const parcelleId = formulaire.parcelleId ?? '';
   const cultureId = formulaire.cultureId ?? '';
-  if (cultureId !== '' && parcelleId === '') return 'Choisissez une parcelle avant la culture enregistrée';
+  if (cultureId !== '' && parcelleId === '') return failure('Choisissez une parcelle avant la culture enregistrée');
   if (parcelleId !== '') {
     const parcelle = liaisons.lireParcelles().find((candidat) => candidat.id === parcelleId);
     if (!parcelle || parcelle.exploitationId !== formulaire.exploitationId || parcelle.statut !== 'Active') {
-      return "Parcelle absente, inactive ou incompatible avec l'exploitation";
+      return failure("Parcelle absente, inactive ou incompatible avec l'exploitation");
     }
   }
   if (cultureId !== '') {
     const culture = liaisons.lireCultures().find((candidat) => candidat.id === cultureId);
     if (!culture || culture.parcelleId !== parcelleId || culture.culture !== formulaire.culture) {
-      return 'Culture enregistrée incompatible avec la parcelle ou le produit';
+      return failure('Culture enregistrée incompatible avec la parcelle ou le produit');
     }
   }
   if (enEdition !== null && liaisons.entreesStock.some((entree) => entree.recolteId === enEdition)) {
-    return 'Modification refusée : récolte déjà entrée en stock';
+    return failure('Modification refusée : récolte déjà entrée en stock');
   }
-  return null;
+  return success(undefined);
 }
 
 export function creerRecolte(

@@ -38,9 +38,9 @@ describe('enregistrerMouvementSur', () => {
     { type: 'Ajustement', quantite: 10, apres: 10 },
   ])('from a balance of 10, $type $quantite leaves $apres', ({ type, quantite, apres }) => {
     const issue = mouvoir([article()], type, quantite);
-    if ('refus' in issue) throw new Error(issue.refus);
-    expect(issue.articles[0].quantite).toBe(apres);
-    expect(issue.mouvement).toEqual({
+    if (!issue.ok) throw new Error(issue.error);
+    expect(issue.value.articles[0].quantite).toBe(apres);
+    expect(issue.value.mouvement).toEqual({
       id: 'm1',
       stockId: 'a1',
       stockCode: 'STK-0001',
@@ -63,17 +63,16 @@ describe('enregistrerMouvementSur', () => {
     { type: 'Entrée', quantite: 0, motif: '   ', refus: 'Quantité invalide' },
     { type: 'Entrée', quantite: 5, motif: '   ', refus: 'Indiquez le motif du mouvement' },
   ])('$type $quantite with reason "$motif" is refused: $refus', ({ type, quantite, motif, refus }) => {
-    expect(mouvoir([article()], type, quantite, motif)).toEqual({ refus });
+    expect(mouvoir([article()], type, quantite, motif)).toEqual({ ok: false, error: refus });
   });
 
   it('refuses a movement on an article that is gone or whose balance is not a number', () => {
     expect(
       enregistrerMouvementSur(article(), { type: 'Entrée', quantite: 1, motif: 'x' }, [article()], 'm', maintenant),
-    ).toEqual({
-      refus: 'Article introuvable',
-    });
+    ).toEqual({ ok: false, error: 'Article introuvable' });
     expect(mouvoir([article({ quantite: 'beaucoup' as unknown as number })], 'Entrée', 1)).toEqual({
-      refus: 'Mouvement refusé : stock insuffisant ou invalide',
+      ok: false,
+      error: 'Mouvement refusé : stock insuffisant ou invalide',
     });
   });
 
@@ -85,24 +84,24 @@ describe('enregistrerMouvementSur', () => {
       ['Sortie', 0.2, 0],
     ] as const) {
       const issue = mouvoir(articles, type, quantite);
-      if ('refus' in issue) throw new Error(issue.refus);
-      expect(issue.mouvement.apres).toBe(attendu);
-      articles = issue.articles;
+      if (!issue.ok) throw new Error(issue.error);
+      expect(issue.value.mouvement.apres).toBe(attendu);
+      articles = issue.value.articles;
     }
     expect(Object.is(articles[0].quantite, 0)).toBe(true);
   });
 
   it('lets a balance stored with drift by an earlier version be taken out in full', () => {
     const issue = mouvoir([article({ quantite: 0.19999999999999998 })], 'Sortie', 0.2);
-    expect('refus' in issue ? issue.refus : issue.articles[0].quantite).toBe(0);
+    expect(issue.ok ? issue.value.articles[0].quantite : issue.error).toBe(0);
   });
 
   it('trims the reason and leaves the other articles as they are', () => {
     const autre = article({ id: 'a2', code: 'STK-0002' });
     const issue = mouvoir([article(), autre], 'Entrée', 1, '  Réception  ');
-    if ('refus' in issue) throw new Error(issue.refus);
-    expect(issue.mouvement.motif).toBe('Réception');
-    expect(issue.articles[1]).toBe(autre);
+    if (!issue.ok) throw new Error(issue.error);
+    expect(issue.value.mouvement.motif).toBe('Réception');
+    expect(issue.value.articles[1]).toBe(autre);
   });
 });
 
@@ -134,15 +133,15 @@ describe('article dialog', () => {
   it.each([{ champs: { produit: '   ' } }, { champs: { quantite: -1 } }, { champs: { seuilAlerte: Number.NaN } }])(
     'refuses $champs',
     ({ champs }) => {
-      expect(valeursArticle(formulaire(champs))).toEqual({ refus: 'Vérifiez le produit et les quantités.' });
+      expect(valeursArticle(formulaire(champs))).toEqual({ ok: false, error: 'Vérifiez le produit et les quantités.' });
     },
   );
 
   it('creates an article with a quantity and its "Stock initial" movement, in stored property order', () => {
     const lu = valeursArticle(formulaire({ produit: '  Riz ', quantite: 25 }));
-    if ('refus' in lu) throw new Error(lu.refus);
+    if (!lu.ok) throw new Error(lu.error);
     const { articles, mouvements } = creerArticle(
-      lu.valeurs,
+      lu.value,
       [article({ code: 'STK-0007' })],
       [],
       { article: 'n', mouvement: 'm' },
@@ -185,11 +184,12 @@ describe('article dialog', () => {
   it('keeps the stored balance and extra properties when editing, and refuses a unit change', () => {
     const stocke = { ...article({ quantite: 7 }), lot: 'B12' } as ArticleStock;
     const modifie = modifierArticle(formulaire({ produit: 'Mil local', quantite: 999 }), stocke, [stocke]);
-    expect(modifie).toEqual({ articles: [{ ...stocke, produit: 'Mil local', quantite: 7 }] });
+    expect(modifie).toEqual({ ok: true, value: [{ ...stocke, produit: 'Mil local', quantite: 7 }] });
     expect(modifierArticle(formulaire({ unite: 'tonnes' }), stocke, [stocke])).toEqual({
-      refus: 'Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
+      ok: false,
+      error: 'Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
     });
-    expect(modifierArticle(formulaire(), article(), [stocke])).toEqual({ refus: 'Article introuvable' });
+    expect(modifierArticle(formulaire(), article(), [stocke])).toEqual({ ok: false, error: 'Article introuvable' });
   });
 });
 

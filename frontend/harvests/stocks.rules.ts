@@ -1,6 +1,7 @@
 // Rules of stock articles and their movements: plain functions, no React, storage or clock.
 import { codeSuivant } from '../data/codes';
 import { remplacerEnregistrement } from '../data/vue';
+import { failure, success, type Result } from '../data/resultat';
 import type { ArticleStock, MouvementStock } from '../data/types';
 
 export const CATEGORIES_STOCK = ['Récolte', 'Intrant', 'Autre'] as const;
@@ -63,14 +64,14 @@ export function aUnHistorique(article: ArticleStock, mouvements: readonly Mouvem
 }
 
 /** The values to store from the dialog, or the refusal of its first check. */
-export function valeursArticle(formulaire: FormulaireArticle): { refus: string } | { valeurs: FormulaireArticle } {
+export function valeursArticle(formulaire: FormulaireArticle): Result<FormulaireArticle> {
   const quantite = Number(formulaire.quantite);
   const seuil = Number(formulaire.seuilAlerte);
   const produit = String(formulaire.produit ?? '').trim();
   if (produit === '' || !Number.isFinite(quantite) || quantite < 0 || !Number.isFinite(seuil) || seuil < 0) {
-    return { refus: 'Vérifiez le produit et les quantités.' };
+    return failure('Vérifiez le produit et les quantités.');
   }
-  return { valeurs: { ...formulaire, produit, quantite, seuilAlerte: seuil } };
+  return success({ ...formulaire, produit, quantite, seuilAlerte: seuil });
 }
 
 interface Creation {
@@ -121,21 +122,25 @@ export function modifierArticle(
   valeurs: FormulaireArticle,
   existant: ArticleStock,
   articles: readonly ArticleStock[],
-): { refus: string } | { articles: ArticleStock[] } {
-  if (!articles.includes(existant)) return { refus: 'Article introuvable' };
+): Result<ArticleStock[]> {
+  if (!articles.includes(existant)) return failure('Article introuvable');
   if (valeurs.unite !== existant.unite) {
-    return {
-      refus: 'Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.',
-    };
+    return failure('Changement d’unité interdit : créez une nouvelle fiche pour éviter une incohérence d’historique.');
   }
   const modifie: ArticleStock = { ...existant, ...valeurs, quantite: existant.quantite };
-  return { articles: remplacerEnregistrement(articles, existant, modifie) };
+  return success(remplacerEnregistrement(articles, existant, modifie));
 }
 
 export interface SaisieMouvement {
   type: string;
   quantite: number;
   motif: string;
+}
+
+/** The articles with the moved one's new balance, and the movement that logs it. */
+export interface MouvementEnregistre {
+  articles: ArticleStock[];
+  mouvement: MouvementStock;
 }
 
 /**
@@ -148,24 +153,24 @@ export function enregistrerMouvementSur(
   articles: readonly ArticleStock[],
   id: string,
   maintenant: Date,
-): { refus: string } | { articles: ArticleStock[]; mouvement: MouvementStock } {
-  if (!articles.includes(article)) return { refus: 'Article introuvable' };
+): Result<MouvementEnregistre> {
+  if (!articles.includes(article)) return failure('Article introuvable');
   const quantite = Number(saisie.quantite);
   const estFlux = saisie.type === 'Entrée' || saisie.type === 'Sortie';
   if (!Number.isFinite(quantite) || quantite < 0 || (quantite === 0 && estFlux)) {
-    return { refus: 'Quantité invalide' };
+    return failure('Quantité invalide');
   }
   const avant = Number(article.quantite);
   let apres: number;
   if (saisie.type === 'Entrée') apres = arrondirQuantite(avant + quantite);
   else if (saisie.type === 'Sortie') apres = arrondirQuantite(avant - quantite);
   else if (saisie.type === 'Ajustement') apres = arrondirQuantite(quantite);
-  else return { refus: 'Mouvement refusé : stock insuffisant ou invalide' };
+  else return failure('Mouvement refusé : stock insuffisant ou invalide');
   if (!Number.isFinite(avant) || !Number.isFinite(apres) || apres < 0) {
-    return { refus: 'Mouvement refusé : stock insuffisant ou invalide' };
+    return failure('Mouvement refusé : stock insuffisant ou invalide');
   }
   const motif = String(saisie.motif ?? '').trim();
-  if (motif === '') return { refus: 'Indiquez le motif du mouvement' };
+  if (motif === '') return failure('Indiquez le motif du mouvement');
   const mouvement: MouvementStock = {
     id,
     stockId: article.id,
@@ -178,8 +183,8 @@ export function enregistrerMouvementSur(
     motif,
     createdAt: maintenant.toISOString(),
   };
-  return {
+  return success({
     articles: remplacerEnregistrement(articles, article, { ...article, quantite: apres }),
     mouvement,
-  };
+  });
 }

@@ -1,32 +1,53 @@
 interface Props {
-  /** The save button's label for a new record; during an edition it reads "Enregistrer les modifications". */
-  nouveau: string;
-  enEdition: boolean;
-  /** Ends the edition; its button is shown only during one. */
-  annuler: () => void;
+  /** The save button's label. */
+  valider: string;
+  /** Closes the form without saving; no cancel button is drawn without it. */
+  annuler?: () => void;
   libelleAnnuler?: string;
+  /** A dialog's row: cancel first, then save. Under a register screen's form, save comes first. */
+  dialogue?: boolean;
+  /** Greys the save button out, e.g. while there is nothing to attach the record to. */
+  desactive?: boolean;
   /** For a group of fields that is not a submitted form: the save button's action. */
   enregistrer?: () => void;
 }
 
-/** The buttons under a register screen's form: save, and cancel while a record is being edited. */
+/** The buttons that end a form: the save button, and the cancel button when the form can be left. */
 export function ActionsFormulaire({
-  nouveau,
-  enEdition,
+  valider,
   annuler,
-  libelleAnnuler = 'Annuler la modification',
+  libelleAnnuler = 'Annuler',
+  dialogue = false,
+  desactive = false,
   enregistrer,
 }: Props) {
+  const sauver = (
+    <button type={enregistrer ? 'button' : 'submit'} onClick={enregistrer} disabled={desactive}>
+      {valider}
+    </button>
+  );
+  const abandonner = annuler && (
+    <button type="button" className="secondary" onClick={annuler}>
+      {libelleAnnuler}
+    </button>
+  );
+  if (dialogue) {
+    return (
+      <div className="modalActions full">
+        {abandonner}
+        {sauver}
+      </div>
+    );
+  }
   return (
     <div className="formActions full">
-      <button type={enregistrer ? 'button' : 'submit'} onClick={enregistrer}>
-        {enEdition ? 'Enregistrer les modifications' : nouveau}
-      </button>
-      {enEdition && (
-        <button type="button" className="secondary" onClick={annuler}>
-          {libelleAnnuler}
-        </button>
-      )}
+      {sauver}
+      {abandonner}
     </div>
   );
+}
+
+/** A dialog's buttons: "Annuler", then the form's submit button. */
+export function ActionsDialogue(props: { annuler: () => void; valider: string; desactive?: boolean }) {
+  return <ActionsFormulaire dialogue {...props} />;
 }

@@ -1,29 +1,16 @@
-import { useState, type FormEvent } from 'react';
+// The processing screen: its figures, the lot form, then the lot register.
 import { formatDateFr } from '../data/affichage';
-import { aujourdhuiLocal } from '../data/defauts';
-import { CLES } from '../data/registres';
 import { STATUTS_LOT, UNITES_LOT } from '../data/typesOperations';
+import { ActionsFormulaire } from '../kit/ActionsFormulaire';
 import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
-import { TableauRegistre } from '../kit/TableauRegistre';
-import { ActionsFormulaire } from '../kit/ActionsFormulaire';
+import { Formulaire } from '../kit/Formulaire';
 import { LigneStatut } from '../kit/LigneStatut';
 import { Liste } from '../kit/Liste';
-import {
-  compteursLots,
-  entreeSortie,
-  estLotTransformation,
-  formulaireDeLot,
-  lotTransformationParDefaut,
-  refusLot,
-  rendementLot,
-  type FormulaireLot,
-  type LotStocke,
-} from './transformation.rules';
-import { useRegistre } from '../kit/useRegistre';
-import { useSuppressionEnLigne } from './useSuppressionEnLigne';
-import { Formulaire } from '../kit/Formulaire';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import { entreeSortie, rendementLot, type FormulaireLot } from './transformation.rules';
+import { useEcranTransformation, type EcranTransformation as Ecran } from './useEcranTransformation';
 
 const COLONNES = [
   'Date',
@@ -35,7 +22,6 @@ const COLONNES = [
   'Statut',
   'Actions',
 ];
-const ECHEC = "Impossible d'enregistrer localement. Vérifiez l'espace disponible.";
 
 type Champ = { champ: keyof FormulaireLot; libelle: string; indication: string };
 
@@ -54,67 +40,31 @@ const APRES_LISTES: Champ[] = [
 ];
 
 export function EcranTransformation() {
-  const registre = useRegistre(CLES.lotsTransformation, estLotTransformation);
-  const lots = registre.liste;
-  const [formulaire, setFormulaire] = useState<FormulaireLot>(() => lotTransformationParDefaut(aujourdhuiLocal()));
-  const [enEdition, setEnEdition] = useState<string | null>(null);
-  const suppression = useSuppressionEnLigne<string>();
-  const [message, setMessage] = useState('');
-  const compteurs = compteursLots(lots);
+  const ecran = useEcranTransformation();
+  const { compteurs } = ecran;
+  return (
+    <section className="producersPage operationsPage">
+      <EnTeteModule
+        eyebrow="TIVORO QUOREL · VALORISATION AGRICOLE"
+        titre="Transformation et production"
+        phrase="Suivez vos lots de transformation, les matières premières et les produits finis."
+      />
 
-  function changer(champ: keyof FormulaireLot, valeur: string) {
-    setFormulaire((courant) => ({ ...courant, [champ]: valeur }));
-    setMessage('');
-  }
+      <div className="compactStats">
+        <Chiffre label="Total lots" valeur={compteurs.total} ton="teinte-vert" />
+        <Chiffre label="Planifiés" valeur={compteurs.planifies} ton="teinte-ambre" />
+        <Chiffre label="En cours" valeur={compteurs.enCours} ton="teinte-bleu" />
+        <Chiffre label="Terminés" valeur={compteurs.termines} ton="teinte-vert" />
+      </div>
 
-  function reinitialiserFormulaireLot() {
-    setFormulaire(lotTransformationParDefaut(aujourdhuiLocal()));
-    setEnEdition(null);
-  }
+      <FormulaireDuLot ecran={ecran} />
+      <RegistreDesLots ecran={ecran} />
+    </section>
+  );
+}
 
-  function enregistrerLot(event: FormEvent<HTMLFormElement>) {
-    event.preventDefault();
-    const refus = refusLot(formulaire);
-    if (refus) return setMessage(refus);
-    // The record is the form's fields as they stand, with its id: an edit replaces the stored lot.
-    const lot = { ...formulaire, id: enEdition ?? crypto.randomUUID() };
-    const suivante =
-      enEdition === null
-        ? registre.ajouter(lot, true)
-        : registre.remplacer(
-            (stocke) => stocke.id === enEdition,
-            () => lot,
-          );
-    const ecrit = registre.ecrire(suivante, ECHEC);
-    if (!ecrit.ok) return setMessage(ecrit.error);
-    setMessage(enEdition === null ? 'Lot de transformation enregistré avec succès.' : 'Lot modifié avec succès.');
-    reinitialiserFormulaireLot();
-  }
-
-  function modifierLot(lot: LotStocke) {
-    setFormulaire(formulaireDeLot(lot));
-    setEnEdition(lot.id);
-    suppression.fermer();
-    setMessage('');
-    window.scrollTo({ top: 0, behavior: 'smooth' });
-  }
-
-  function annulerModification() {
-    reinitialiserFormulaireLot();
-    setMessage('');
-  }
-
-  function supprimerLot(id: string) {
-    const ecrit = registre.ecrire(
-      registre.retirer((lot) => lot.id === id),
-      ECHEC,
-    );
-    if (!ecrit.ok) return setMessage(ecrit.error);
-    suppression.fermer();
-    if (enEdition === id) reinitialiserFormulaireLot();
-    setMessage('Lot supprimé.');
-  }
-
+function FormulaireDuLot({ ecran }: { ecran: Ecran }) {
+  const { formulaire, enEdition, changer, message } = ecran;
   const champTexte = ({ champ, libelle, indication }: Champ, genre?: 'requis' | 'decimal') => (
     <label key={champ}>
       {libelle}
@@ -133,97 +83,86 @@ export function EcranTransformation() {
       <Liste valeur={formulaire[champ]} valeurs={valeurs} changer={(v) => changer(champ, v)} />
     </label>
   );
-
   return (
-    <section className="producersPage operationsPage">
-      <EnTeteModule
-        eyebrow="TIVORO QUOREL · VALORISATION AGRICOLE"
-        titre="Transformation et production"
-        phrase="Suivez vos lots de transformation, les matières premières et les produits finis."
-      />
-
-      <div className="compactStats">
-        <Chiffre label="Total lots" valeur={compteurs.total} ton="teinte-vert" />
-        <Chiffre label="Planifiés" valeur={compteurs.planifies} ton="teinte-ambre" />
-        <Chiffre label="En cours" valeur={compteurs.enCours} ton="teinte-bleu" />
-        <Chiffre label="Terminés" valeur={compteurs.termines} ton="teinte-vert" />
-      </div>
-
-      <section className="panel">
-        <h2>{enEdition === null ? 'Nouveau lot de transformation' : 'Modifier un lot'}</h2>
-        <p>La date, la référence, la matière première et le produit fini sont obligatoires.</p>
-        <Formulaire className="formGrid" onSubmit={enregistrerLot}>
-          <label>
-            Date de production
-            <input type="date" required value={formulaire.date} onChange={(e) => changer('date', e.target.value)} />
-          </label>
-          {AVANT_QUANTITES.map((champ) => champTexte(champ, 'requis'))}
-          {QUANTITES.map((champ) => champTexte(champ, 'decimal'))}
-          {liste('unite', 'Unité', UNITES_LOT)}
-          {liste('statut', 'Statut', STATUTS_LOT)}
-          {APRES_LISTES.map((champ) => champTexte(champ))}
-          <label>
-            Rendement indicatif
-            <input readOnly className="yieldBox" value={rendementLot(formulaire)} />
-          </label>
-          <label className="full">
-            Observations
-            <textarea
-              placeholder="Procédé utilisé, conditionnement, contrôles, remarques..."
-              value={formulaire.observations}
-              onChange={(e) => changer('observations', e.target.value)}
-            />
-          </label>
-          <ActionsFormulaire
-            nouveau="Enregistrer le lot"
-            enEdition={enEdition !== null}
-            annuler={annulerModification}
+    <section className="panel">
+      <h2>{enEdition === null ? 'Nouveau lot de transformation' : 'Modifier un lot'}</h2>
+      <p>La date, la référence, la matière première et le produit fini sont obligatoires.</p>
+      <Formulaire className="formGrid" onSubmit={ecran.enregistrerLot}>
+        <label>
+          Date de production
+          <input type="date" required value={formulaire.date} onChange={(e) => changer('date', e.target.value)} />
+        </label>
+        {AVANT_QUANTITES.map((champ) => champTexte(champ, 'requis'))}
+        {QUANTITES.map((champ) => champTexte(champ, 'decimal'))}
+        {liste('unite', 'Unité', UNITES_LOT)}
+        {liste('statut', 'Statut', STATUTS_LOT)}
+        {APRES_LISTES.map((champ) => champTexte(champ))}
+        <label>
+          Rendement indicatif
+          <input readOnly className="yieldBox" value={rendementLot(formulaire)} />
+        </label>
+        <label className="full">
+          Observations
+          <textarea
+            placeholder="Procédé utilisé, conditionnement, contrôles, remarques..."
+            value={formulaire.observations}
+            onChange={(e) => changer('observations', e.target.value)}
           />
-        </Formulaire>
-        <LigneStatut
-          message={message}
-          ton={message.includes('succès') || message.includes('supprimé') ? 'succes' : 'avertissement'}
+        </label>
+        <ActionsFormulaire
+          valider={enEdition === null ? 'Enregistrer le lot' : 'Enregistrer les modifications'}
+          annuler={enEdition === null ? undefined : ecran.annulerModification}
+          libelleAnnuler="Annuler la modification"
         />
-      </section>
-
-      <TableauRegistre
-        classe="operationTablePanel"
-        entete={
-          <>
-            <h2>{`Registre des transformations (${lots.length})`}</h2>
-            <p>Historique enregistré localement sur cet appareil.</p>
-          </>
-        }
-        colonnes={COLONNES}
-        vide={
-          lots.length === 0 && <p className="emptySentence">Aucun lot de transformation enregistré pour le moment.</p>
-        }
-      >
-        <tbody>
-          {lots.map((lot, rang) => (
-            <tr key={`${rang}-${lot.id}`}>
-              <td>{formatDateFr(lot.date, { sansControle: true })}</td>
-              <td>
-                <strong>{lot.reference}</strong>
-              </td>
-              <td>{lot.matiere}</td>
-              <td>{lot.produitFini}</td>
-              <td>{entreeSortie(lot)}</td>
-              <td>{rendementLot(lot)}</td>
-              <td>
-                <strong>{lot.statut}</strong>
-              </td>
-              <td>
-                <ActionsLigne
-                  modifier={() => modifierLot(lot)}
-                  supprimer={() => suppression.demander(lot.id)}
-                  confirmation={suppression.pour(lot.id, () => supprimerLot(lot.id))}
-                />
-              </td>
-            </tr>
-          ))}
-        </tbody>
-      </TableauRegistre>
+      </Formulaire>
+      <LigneStatut
+        message={message}
+        ton={message.includes('succès') || message.includes('supprimé') ? 'succes' : 'avertissement'}
+      />
     </section>
+  );
+}
+
+function RegistreDesLots({ ecran }: { ecran: Ecran }) {
+  const { lots, suppression } = ecran;
+  return (
+    <TableauRegistre
+      classe="operationTablePanel"
+      entete={
+        <>
+          <h2>{`Registre des transformations (${lots.length})`}</h2>
+          <p>Historique enregistré localement sur cet appareil.</p>
+        </>
+      }
+      colonnes={COLONNES}
+      vide={
+        lots.length === 0 && <p className="emptySentence">Aucun lot de transformation enregistré pour le moment.</p>
+      }
+    >
+      <tbody>
+        {lots.map((lot, rang) => (
+          <tr key={`${rang}-${lot.id}`}>
+            <td>{formatDateFr(lot.date, { sansControle: true })}</td>
+            <td>
+              <strong>{lot.reference}</strong>
+            </td>
+            <td>{lot.matiere}</td>
+            <td>{lot.produitFini}</td>
+            <td>{entreeSortie(lot)}</td>
+            <td>{rendementLot(lot)}</td>
+            <td>
+              <strong>{lot.statut}</strong>
+            </td>
+            <td>
+              <ActionsLigne
+                modifier={() => ecran.modifierLot(lot)}
+                supprimer={() => suppression.demander(lot.id)}
+                confirmation={suppression.pour(lot.id, () => ecran.supprimerLot(lot.id))}
+              />
+            </td>
+          </tr>
+        ))}
+      </tbody>
+    </TableauRegistre>
   );
 }

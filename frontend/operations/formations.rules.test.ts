@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { estSessionFormation, refusSession, sessionDepuisFormulaire, sessionVide } from './formations.rules';
+import { failure, success } from '../data/resultat';
+import { estSessionFormation, verifierSession, sessionDepuisFormulaire, sessionVide } from './formations.rules';
 
 const session = {
   id: 's1',
@@ -26,7 +27,7 @@ describe('estSessionFormation', () => {
   });
 });
 
-describe('refusSession', () => {
+describe('verifierSession', () => {
   const formulaire = { ...sessionVide, theme: 'Compostage', formateur: 'Awa', lieu: 'Dosso' };
   it.each([
     {
@@ -53,7 +54,9 @@ describe('refusSession', () => {
       attendu: null,
     },
   ])('$cas', ({ champs, attendu }) => {
-    expect(refusSession({ ...formulaire, ...champs })).toBe(attendu);
+    expect(verifierSession({ ...formulaire, ...champs })).toEqual(
+      attendu === null ? success(undefined) : failure(attendu),
+    );
   });
 });
 

@@ -1,3 +1,4 @@
+import { failure, success, type Result } from '../data/resultat';
 import { aDesTextes, estParmi } from '../data/champs';
 import { STATUTS_FORMATION, type SessionFormation } from '../data/typesOperations';
 import type { Teinte } from '../kit/Badge';
@@ -22,15 +23,15 @@ export function estSessionFormation(element: unknown): element is SessionFormati
   );
 }
 
-/** The first refusal of the form, or null. The two ISO days compare as texts, in calendar order. */
-export function refusSession(formulaire: FormulaireSession): string | null {
+/** Refuses the form's first fault. The two ISO days compare as texts, in calendar order. */
+export function verifierSession(formulaire: FormulaireSession): Result<void> {
   if (!formulaire.theme.trim() || !formulaire.formateur.trim() || !formulaire.lieu.trim()) {
-    return 'Veuillez renseigner tous les champs obligatoires.';
+    return failure('Veuillez renseigner tous les champs obligatoires.');
   }
   if (!formulaire.dateDebut || !formulaire.dateFin || formulaire.dateFin < formulaire.dateDebut) {
-    return 'Les dates de formation sont invalides.';
+    return failure('Les dates de formation sont invalides.');
   }
-  return null;
+  return success(undefined);
 }
 
 /** The stored session, rebuilt from the seven fields only. */

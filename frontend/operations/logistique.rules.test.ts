@@ -1,11 +1,12 @@
 import { describe, expect, it } from 'vitest';
+import { failure, success } from '../data/resultat';
 import {
   compteursLivraisons,
   estLivraison,
   livraisonDepuisFormulaire,
   livraisonVide,
   produitEtQuantite,
-  refusLivraison,
+  verifierLivraison,
   trajet,
 } from './logistique.rules';
 
@@ -34,14 +35,16 @@ it.each([
   { cas: 'a reference of spaces', champs: { reference: '  ' } },
   { cas: 'a product of spaces', champs: { produit: ' ' } },
   { cas: 'a destination of spaces', champs: { destination: ' ' } },
-])('refusLivraison refuses $cas', ({ champs }) => {
-  expect(refusLivraison(livraison(champs))).toBe(
-    'Veuillez renseigner la date, la référence, le produit et la destination.',
+])('verifierLivraison refuses $cas', ({ champs }) => {
+  expect(verifierLivraison(livraison(champs))).toEqual(
+    failure('Veuillez renseigner la date, la référence, le produit et la destination.'),
   );
 });
 
-it('refusLivraison accepts empty departure, carrier, quantity and observations', () => {
-  expect(refusLivraison(livraison({ origine: '', transporteur: '', quantite: '', observations: '' }))).toBeNull();
+it('verifierLivraison accepts empty departure, carrier, quantity and observations', () => {
+  expect(verifierLivraison(livraison({ origine: '', transporteur: '', quantite: '', observations: '' }))).toEqual(
+    success(undefined),
+  );
 });
 
 it('livraisonDepuisFormulaire trims every text, fields in stored order with the id last', () => {

@@ -1,5 +1,7 @@
+import { failure, success, type Result } from '../data/resultat';
 import { aDesTextes, estParmi } from '../data/champs';
 import { STATUTS_LIVRAISON, type Livraison } from '../data/typesOperations';
+import { ouTiret } from '../data/affichage';
 import type { Teinte } from '../kit/Badge';
 
 export type FormulaireLivraison = Omit<Livraison, 'id'>;
@@ -35,11 +37,12 @@ export function estLivraison(element: unknown): element is Livraison {
   return aDesTextes(element, ['id', ...CHAMPS_TEXTE]) && estParmi(element.statut, STATUTS_LIVRAISON);
 }
 
-export function refusLivraison(formulaire: FormulaireLivraison): string | null {
+/** Refuses a form without its date, reference, product or destination. */
+export function verifierLivraison(formulaire: FormulaireLivraison): Result<void> {
   const { date, reference, produit, destination } = formulaire;
   return !date || !reference.trim() || !produit.trim() || !destination.trim()
-    ? 'Veuillez renseigner la date, la référence, le produit et la destination.'
-    : null;
+    ? failure('Veuillez renseigner la date, la référence, le produit et la destination.')
+    : success(undefined);
 }
 
 /** The stored delivery, rebuilt from the nine form fields and its id only. */
@@ -78,7 +81,7 @@ export function produitEtQuantite(livraison: Livraison): string {
 }
 
 export function trajet(livraison: Livraison): string {
-  return `${livraison.origine || '—'} → ${livraison.destination}`;
+  return `${ouTiret(livraison.origine)} → ${livraison.destination}`;
 }
 
 export function teinteLivraison(statut: string): Teinte {

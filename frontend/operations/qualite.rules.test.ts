@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { compteursQualite, controleDepuisFormulaire, estControleQualite, refusControle } from './qualite.rules';
+import { failure, success } from '../data/resultat';
+import { compteursQualite, controleDepuisFormulaire, estControleQualite, verifierControle } from './qualite.rules';
 
 const controle = (champs: Record<string, unknown> = {}) => ({
   id: 'q1',
@@ -49,8 +50,10 @@ it.each([
     attendu: "Renseignez la date et le produit / lot avant d'enregistrer.",
   },
   { cas: 'both given', date: '2026-01-05', produitLot: 'Mil', attendu: null },
-])('refusControle: $cas', ({ date, produitLot, attendu }) => {
-  expect(refusControle({ date, produitLot, resultat: 'Conforme', observations: '' })).toBe(attendu);
+])('verifierControle: $cas', ({ date, produitLot, attendu }) => {
+  expect(verifierControle({ date, produitLot, resultat: 'Conforme', observations: '' })).toEqual(
+    attendu === null ? success(undefined) : failure(attendu),
+  );
 });
 
 it('controleDepuisFormulaire trims product and observations, fields in stored order', () => {

@@ -1,3 +1,4 @@
+import { failure, success, type Result } from '../data/resultat';
 import { aDesTextes, estParmi } from '../data/champs';
 import { RESULTATS_CONTROLE, type ControleQualite } from '../data/typesOperations';
 import type { Teinte } from '../kit/Badge';
@@ -16,10 +17,11 @@ export function estControleQualite(element: unknown): element is ControleQualite
   );
 }
 
-export function refusControle(formulaire: FormulaireControle): string | null {
+/** Refuses a form without its date or product / lot. */
+export function verifierControle(formulaire: FormulaireControle): Result<void> {
   return !formulaire.date || !formulaire.produitLot.trim()
-    ? "Renseignez la date et le produit / lot avant d'enregistrer."
-    : null;
+    ? failure("Renseignez la date et le produit / lot avant d'enregistrer.")
+    : success(undefined);
 }
 
 /** The stored check, rebuilt from the five fields only. */

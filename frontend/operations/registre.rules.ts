@@ -1,6 +1,6 @@
 // Rules shared by the registers whose entries are read unchecked (staff, equipment): any object
 // is a record, whatever its fields hold.
-import { enTexte, estEnregistrement } from '../data/vue';
+import { estEnregistrement } from '../data/vue';
 
 export type Fiche = Record<string, unknown>;
 
@@ -16,6 +16,3 @@ export function cibleEdition(nom: string, edite: Fiche): (record: Fiche) => bool
   if (typeof cle === 'string' || typeof cle === 'number') return (record) => record[nom] === cle;
   return (record) => record === edite;
 }
-
-/** A field as a table cell shows it: its stored text, or "—" when it holds none. */
-export const ouTiret = (valeur: unknown) => enTexte(valeur) || '—';

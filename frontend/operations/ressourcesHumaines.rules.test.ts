@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { failure, success } from '../data/resultat';
 import {
   compteursPersonnel,
   ficheChoisie,
@@ -6,7 +7,7 @@ import {
   nomEmploye,
   nouvelleFiche,
   presenceExiste,
-  refusFiche,
+  verifierFiche,
   type FormulaireFiche,
 } from './ressourcesHumaines.rules';
 
@@ -26,7 +27,7 @@ const fiche = (champs: Partial<FormulaireFiche>) => ({
   ...champs,
 });
 
-describe('refusFiche', () => {
+describe('verifierFiche', () => {
   it.each([
     { cas: 'mat-01 while MAT-01 exists', champs: { matricule: 'mat-01' }, nouvelle: true, attendu: EXISTE },
     { cas: ' mat-01 with blanks', champs: { matricule: ' mat-01 ' }, nouvelle: true, attendu: EXISTE },
@@ -59,7 +60,9 @@ describe('refusFiche', () => {
       attendu: null,
     },
   ])('$cas', ({ champs, nouvelle, attendu }) => {
-    expect(refusFiche(fiche(champs), employes, nouvelle)).toBe(attendu);
+    expect(verifierFiche(fiche(champs), employes, nouvelle)).toEqual(
+      attendu === null ? success(undefined) : failure(attendu),
+    );
   });
 });
 

@@ -1,3 +1,4 @@
+import { failure, success, type Result } from '../data/resultat';
 import { enTexte, estEnregistrement } from '../data/vue';
 import type { Employe } from '../data/typesOperations';
 import type { Fiche } from './registre.rules';
@@ -18,20 +19,24 @@ export const ficheVide: Readonly<FormulaireFiche> = Object.freeze({
 
 const cleMatricule = (valeur: unknown) => enTexte(valeur).trim().toLowerCase();
 
-/** The first failed check of the sheet form, or null; `nouvelle` when no sheet is being edited. */
-export function refusFiche(formulaire: FormulaireFiche, employes: readonly Fiche[], nouvelle: boolean): string | null {
+/** Refuses the sheet form's first failed check; `nouvelle` when no sheet is being edited. */
+export function verifierFiche(
+  formulaire: FormulaireFiche,
+  employes: readonly Fiche[],
+  nouvelle: boolean,
+): Result<void> {
   const { matricule, nom, fonction, dateDebut, dateFin } = formulaire;
   if (!matricule.trim() || !nom.trim() || !fonction.trim()) {
-    return 'Renseignez le matricule, le nom complet et la fonction.';
+    return failure('Renseignez le matricule, le nom complet et la fonction.');
   }
   if (dateFin && (!dateDebut || dateDebut > dateFin)) {
-    return 'La date de fin doit être postérieure ou égale à la date de début.';
+    return failure('La date de fin doit être postérieure ou égale à la date de début.');
   }
   const cherche = cleMatricule(matricule);
   if (nouvelle && employes.some((employe) => cleMatricule(employe.matricule) === cherche)) {
-    return 'Ce matricule existe déjà. Utilisez le matricule officiel de cet autre employé.';
+    return failure('Ce matricule existe déjà. Utilisez le matricule officiel de cet autre employé.');
   }
-  return null;
+  return success(undefined);
 }
 
 /** What the form sets on a sheet: everything but the staff number, texts trimmed. */

@@ -1,10 +1,11 @@
 import { describe, expect, it } from 'vitest';
+import { failure, success } from '../data/resultat';
 import {
   entreeSortie,
   estLotTransformation,
   formulaireDeLot,
   lotTransformationParDefaut,
-  refusLot,
+  verifierLot,
   rendementLot,
   type FormulaireLot,
 } from './transformation.rules';
@@ -17,7 +18,7 @@ const formulaire = (champs: Partial<FormulaireLot> = {}) => ({
   ...champs,
 });
 
-describe('refusLot', () => {
+describe('verifierLot', () => {
   it.each([
     { cas: 'a quantity with a space and a comma', champs: { quantiteEntree: '1 000,5' }, attendu: null },
     { cas: 'a quantity of 0', champs: { quantiteEntree: '0', quantiteSortie: '0' }, attendu: null },
@@ -48,7 +49,7 @@ describe('refusLot', () => {
       attendu: 'Renseignez la date, la référence, la matière première et le produit fini.',
     },
   ])('$cas', ({ champs, attendu }) => {
-    expect(refusLot(formulaire(champs))).toBe(attendu);
+    expect(verifierLot(formulaire(champs))).toEqual(attendu === null ? success(undefined) : failure(attendu));
   });
 });
 

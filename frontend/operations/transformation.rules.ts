@@ -1,3 +1,5 @@
+import { failure, success, type Result } from '../data/resultat';
+import { ouTiret } from '../data/affichage';
 import { aDesTextes } from '../data/champs';
 import { enTexte } from '../data/vue';
 import { formatNombre, nombreSouple } from '../data/nombres';
@@ -35,21 +37,25 @@ export function estLotTransformation(element: unknown): element is LotStocke {
 /** A quantity as this screen reads it: blanks removed, first comma a point, an empty text 0. */
 const quantite = (valeur: unknown) => nombreSouple(valeur, { videVautZero: true });
 
-function refusQuantite(valeur: string): boolean {
+function quantiteInvalide(valeur: string): boolean {
   if (valeur === '') return false;
   const nombre = quantite(valeur);
   return nombre === null || nombre < 0;
 }
 
-/** The first refusal of the form, in the order the user reads it, or null. */
-export function refusLot(formulaire: FormulaireLot): string | null {
+/** Refuses the form's first fault, in the order the user reads it. */
+export function verifierLot(formulaire: FormulaireLot): Result<void> {
   const { date, reference, matiere, produitFini } = formulaire;
   if (!date || !reference.trim() || !matiere.trim() || !produitFini.trim()) {
-    return 'Renseignez la date, la référence, la matière première et le produit fini.';
+    return failure('Renseignez la date, la référence, la matière première et le produit fini.');
   }
-  if (refusQuantite(formulaire.quantiteEntree)) return 'La quantité entrante doit être un nombre positif ou nul.';
-  if (refusQuantite(formulaire.quantiteSortie)) return 'La quantité sortante doit être un nombre positif ou nul.';
-  return null;
+  if (quantiteInvalide(formulaire.quantiteEntree)) {
+    return failure('La quantité entrante doit être un nombre positif ou nul.');
+  }
+  if (quantiteInvalide(formulaire.quantiteSortie)) {
+    return failure('La quantité sortante doit être un nombre positif ou nul.');
+  }
+  return success(undefined);
 }
 
 /** The form opened on a stored lot: each field's stored text, empty where it has none. */
@@ -69,9 +75,7 @@ export function rendementLot(lot: { readonly [champ: string]: unknown }): string
 
 /** "100 / 25 kg", with "—" for a quantity left empty. */
 export function entreeSortie(lot: LotStocke): string {
-  const entree = enTexte(lot.quantiteEntree) || '—';
-  const sortie = enTexte(lot.quantiteSortie) || '—';
-  return `${entree} / ${sortie} ${enTexte(lot.unite)}`;
+  return `${ouTiret(lot.quantiteEntree)} / ${ouTiret(lot.quantiteSortie)} ${enTexte(lot.unite)}`;
 }
 
 export function compteursLots(lots: readonly LotStocke[]) {

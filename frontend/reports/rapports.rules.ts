@@ -3,6 +3,7 @@
 // sorts. Rows are built only when a report is exported, so a render costs the card texts alone.
 import type { Indicateurs } from '../data/indicateurs';
 import { formatNombre } from '../data/nombres';
+import { fcfa } from '../data/affichage';
 import { champ, texte } from '../data/champs';
 import { enTexte } from '../data/vue';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte, Structure } from '../data/types';
@@ -55,7 +56,6 @@ export function montantFcfa(valeur: unknown): Cellule {
   return typeof valeur === 'number' && Number.isFinite(valeur) ? fcfa(valeur) : celluleStockee(valeur);
 }
 
-const fcfa = (montant: number) => `${formatNombre(montant)} FCFA`;
 const hectares = (superficie: number) => `${formatNombre(superficie)} ha`;
 
 function ligneDe(fiche: object, champs: readonly string[]): Cellule[] {

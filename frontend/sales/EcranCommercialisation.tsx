@@ -1,9 +1,9 @@
 // The commercial screen: sales with their payment state, the client register, the payments with
 // their receipts. It holds no state: what it shows comes from the root view at each drawing.
 import { enTexte, estEnregistrement } from '../data/vue';
-import { fcfa, jour } from '../data/affichage';
+import { fcfa, jour, ouTiret } from '../data/affichage';
 import { formatNombre } from '../data/nombres';
-import type { Encaissement, Vente } from '../data/typesCommerciaux';
+import type { Client, Encaissement, Vente } from '../data/typesCommerciaux';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { EtatVide } from '../kit/EtatVide';
@@ -36,13 +36,10 @@ interface Props {
   actions: ActionsCommercialisation;
 }
 
-const ouTiret = (valeur: unknown) => enTexte(valeur) || '—';
-
 export function EcranCommercialisation({ racine, rechercheClients, chercherClients, actions }: Props) {
   const { encaissements } = racine;
   const ventes = racine.ventes.filter(estEnregistrement);
   const clients = racine.clients.filter(estEnregistrement);
-  const clientsTrouves = filtrerClients(clients, rechercheClients);
   const chiffreAffaires = ventes.reduce((somme, vente) => {
     const total = totalDe(vente);
     return Number.isFinite(total) ? somme + total : somme;
@@ -82,147 +79,14 @@ export function EcranCommercialisation({ racine, rechercheClients, chercherClien
         />
       </section>
 
-      <TableauRegistre
-        classe="producerTablePanel"
-        classeTableau="commercialTableWrap"
-        colonnes={['Facture', 'Date', 'Client', 'Produit', 'Quantité', 'Montant TTC', 'Encaissé / Solde', 'Action']}
-        vide={
-          ventes.length === 0 && (
-            <EtatVide
-              signe="🛒"
-              titre="Aucune vente enregistrée"
-              ligne="Créez une vente à partir d'un article présent dans Stocks."
-              action={{ libelle: 'Créer une vente', lancer: actions.ouvrirVente }}
-            />
-          )
-        }
-      >
-        <tbody>
-          {ventes.map((vente, rang) => {
-            const paye = montantEncaisse(encaissements, vente.id);
-            return (
-              <tr key={rang}>
-                <td>
-                  <strong>{enTexte(vente.code)}</strong>
-                </td>
-                <td>{jour(enTexte(vente.createdAt))}</td>
-                <td>{enTexte(vente.client)}</td>
-                <td>{enTexte(vente.produit)}</td>
-                <td>
-                  {typeof vente.quantite === 'number' ? formatNombre(vente.quantite) : enTexte(vente.quantite)}{' '}
-                  {enTexte(vente.unite)}
-                </td>
-                <td>
-                  <strong>{fcfa(vente.total)}</strong>
-                </td>
-                <td>
-                  <div className="paymentCell">
-                    <strong>{fcfa(paye)}</strong>
-                    <span>{`Reste : ${fcfa(resteAPayer(vente, paye))}`}</span>
-                    <EtatPaiementBadge etat={etatPaiement(vente, paye)} />
-                  </div>
-                </td>
-                <td>
-                  <div className="rowActions commercialRowActions">
-                    <button type="button" className="secondary" onClick={() => actions.imprimerFacture(vente)}>
-                      Imprimer facture
-                    </button>
-                    <button
-                      type="button"
-                      disabled={!peutEncaisser(vente, paye)}
-                      onClick={() => actions.ouvrirEncaissement(vente)}
-                    >
-                      + Encaisser
-                    </button>
-                  </div>
-                </td>
-              </tr>
-            );
-          })}
-        </tbody>
-      </TableauRegistre>
-
-      <TableauRegistre
-        classe="commercialPanel"
-        colonnes={['Code', 'Client', 'Téléphone', 'Adresse', 'Ventes associées au nom', 'Observations']}
-        entete={
-          <>
-            <div className="panelTitle">
-              <h2>{`Registre des clients (${clients.length})`}</h2>
-            </div>
-            <input
-              type="search"
-              className="clientSearchInput"
-              aria-label="Rechercher un client"
-              placeholder="Rechercher un client par nom, code, téléphone ou adresse…"
-              value={rechercheClients}
-              onChange={(event) => chercherClients(event.target.value)}
-            />
-          </>
-        }
-        vide={
-          clients.length === 0 && (
-            <p>
-              Aucune fiche client. Les clients des ventes précédentes restent visibles dans l'historique des ventes et
-              ne sont pas modifiés.
-            </p>
-          )
-        }
-      >
-        <tbody>
-          {clientsTrouves.map((client, rang) => (
-            <tr key={rang}>
-              <td>
-                <strong>{enTexte(client.code)}</strong>
-              </td>
-              <td>{enTexte(client.nom)}</td>
-              <td>{ouTiret(client.telephone)}</td>
-              <td>{ouTiret(client.adresse)}</td>
-              <td>{ventesAuNom(ventes, client.nom)}</td>
-              <td>{ouTiret(client.observations)}</td>
-            </tr>
-          ))}
-        </tbody>
-      </TableauRegistre>
-
-      <TableauRegistre
-        classe="commercialPanel"
-        colonnes={['Reçu', 'Facture', 'Date', 'Montant', 'Mode', 'Action']}
-        entete={
-          <div className="panelTitle">
-            <h2>{`Reçus des encaissements confirmés (${encaissements.length})`}</h2>
-          </div>
-        }
-        vide={
-          encaissements.length === 0 && (
-            <p>
-              Aucun paiement confirmé. Les modes de paiement déclarés sur les anciennes ventes ne constituent pas une
-              preuve d’encaissement.
-            </p>
-          )
-        }
-      >
-        <tbody>
-          {encaissements.map((paiement, rang) => (
-            <tr key={rang}>
-              <td>
-                <strong>{enTexte(paiement.code)}</strong>
-              </td>
-              <td>{enTexte(paiement.venteCode)}</td>
-              <td>{enTexte(paiement.date)}</td>
-              <td>{fcfa(paiement.montant)}</td>
-              <td>{enTexte(paiement.mode)}</td>
-              <td>
-                <div className="rowActions">
-                  <button type="button" className="secondary" onClick={() => actions.imprimerRecu(paiement)}>
-                    Imprimer reçu
-                  </button>
-                </div>
-              </td>
-            </tr>
-          ))}
-        </tbody>
-      </TableauRegistre>
+      <TableauVentes ventes={ventes} encaissements={encaissements} actions={actions} />
+      <TableauClients
+        clients={clients}
+        ventes={ventes}
+        rechercheClients={rechercheClients}
+        chercherClients={chercherClients}
+      />
+      <TableauRecus encaissements={encaissements} imprimerRecu={actions.imprimerRecu} />
 
       <p className="closingNote">
         Chaque vente déduit le stock une seule fois. Un versement confirmé crée une recette liée dans Finances, sans
@@ -234,4 +98,178 @@ export function EcranCommercialisation({ racine, rechercheClients, chercherClien
 
 function EtatPaiementBadge({ etat }: { etat: EtatPaiement }) {
   return <span className={etat === 'Soldée' ? 'status activeStatus' : 'status'}>{etat}</span>;
+}
+
+interface PropsVentes {
+  ventes: Vente[];
+  encaissements: Encaissement[];
+  actions: ActionsCommercialisation;
+}
+
+function TableauVentes({ ventes, encaissements, actions }: PropsVentes) {
+  return (
+    <TableauRegistre
+      classe="producerTablePanel"
+      classeTableau="commercialTableWrap"
+      colonnes={['Facture', 'Date', 'Client', 'Produit', 'Quantité', 'Montant TTC', 'Encaissé / Solde', 'Action']}
+      vide={
+        ventes.length === 0 && (
+          <EtatVide
+            signe="🛒"
+            titre="Aucune vente enregistrée"
+            ligne="Créez une vente à partir d'un article présent dans Stocks."
+            action={{ libelle: 'Créer une vente', lancer: actions.ouvrirVente }}
+          />
+        )
+      }
+    >
+      <tbody>
+        {ventes.map((vente, rang) => {
+          const paye = montantEncaisse(encaissements, vente.id);
+          return (
+            <tr key={rang}>
+              <td>
+                <strong>{enTexte(vente.code)}</strong>
+              </td>
+              <td>{jour(enTexte(vente.createdAt))}</td>
+              <td>{enTexte(vente.client)}</td>
+              <td>{enTexte(vente.produit)}</td>
+              <td>
+                {typeof vente.quantite === 'number' ? formatNombre(vente.quantite) : enTexte(vente.quantite)}{' '}
+                {enTexte(vente.unite)}
+              </td>
+              <td>
+                <strong>{fcfa(vente.total)}</strong>
+              </td>
+              <td>
+                <div className="paymentCell">
+                  <strong>{fcfa(paye)}</strong>
+                  <span>{`Reste : ${fcfa(resteAPayer(vente, paye))}`}</span>
+                  <EtatPaiementBadge etat={etatPaiement(vente, paye)} />
+                </div>
+              </td>
+              <td>
+                <div className="rowActions commercialRowActions">
+                  <button type="button" className="secondary" onClick={() => actions.imprimerFacture(vente)}>
+                    Imprimer facture
+                  </button>
+                  <button
+                    type="button"
+                    disabled={!peutEncaisser(vente, paye)}
+                    onClick={() => actions.ouvrirEncaissement(vente)}
+                  >
+                    + Encaisser
+                  </button>
+                </div>
+              </td>
+            </tr>
+          );
+        })}
+      </tbody>
+    </TableauRegistre>
+  );
+}
+
+interface PropsClients {
+  clients: Client[];
+  ventes: Vente[];
+  rechercheClients: string;
+  chercherClients(texte: string): void;
+}
+
+function TableauClients({ clients, ventes, rechercheClients, chercherClients }: PropsClients) {
+  const clientsTrouves = filtrerClients(clients, rechercheClients);
+  return (
+    <TableauRegistre
+      classe="commercialPanel"
+      colonnes={['Code', 'Client', 'Téléphone', 'Adresse', 'Ventes associées au nom', 'Observations']}
+      entete={
+        <>
+          <div className="panelTitle">
+            <h2>{`Registre des clients (${clients.length})`}</h2>
+          </div>
+          <input
+            type="search"
+            className="clientSearchInput"
+            aria-label="Rechercher un client"
+            placeholder="Rechercher un client par nom, code, téléphone ou adresse…"
+            value={rechercheClients}
+            onChange={(event) => chercherClients(event.target.value)}
+          />
+        </>
+      }
+      vide={
+        clients.length === 0 && (
+          <p>
+            Aucune fiche client. Les clients des ventes précédentes restent visibles dans l'historique des ventes et ne
+            sont pas modifiés.
+          </p>
+        )
+      }
+    >
+      <tbody>
+        {clientsTrouves.map((client, rang) => (
+          <tr key={rang}>
+            <td>
+              <strong>{enTexte(client.code)}</strong>
+            </td>
+            <td>{enTexte(client.nom)}</td>
+            <td>{ouTiret(client.telephone)}</td>
+            <td>{ouTiret(client.adresse)}</td>
+            <td>{ventesAuNom(ventes, client.nom)}</td>
+            <td>{ouTiret(client.observations)}</td>
+          </tr>
+        ))}
+      </tbody>
+    </TableauRegistre>
+  );
+}
+
+function TableauRecus({
+  encaissements,
+  imprimerRecu,
+}: {
+  encaissements: Encaissement[];
+  imprimerRecu(paiement: Encaissement): void;
+}) {
+  return (
+    <TableauRegistre
+      classe="commercialPanel"
+      colonnes={['Reçu', 'Facture', 'Date', 'Montant', 'Mode', 'Action']}
+      entete={
+        <div className="panelTitle">
+          <h2>{`Reçus des encaissements confirmés (${encaissements.length})`}</h2>
+        </div>
+      }
+      vide={
+        encaissements.length === 0 && (
+          <p>
+            Aucun paiement confirmé. Les modes de paiement déclarés sur les anciennes ventes ne constituent pas une
+            preuve d’encaissement.
+          </p>
+        )
+      }
+    >
+      <tbody>
+        {encaissements.map((paiement, rang) => (
+          <tr key={rang}>
+            <td>
+              <strong>{enTexte(paiement.code)}</strong>
+            </td>
+            <td>{enTexte(paiement.venteCode)}</td>
+            <td>{enTexte(paiement.date)}</td>
+            <td>{fcfa(paiement.montant)}</td>
+            <td>{enTexte(paiement.mode)}</td>
+            <td>
+              <div className="rowActions">
+                <button type="button" className="secondary" onClick={() => imprimerRecu(paiement)}>
+                  Imprimer reçu
+                </button>
+              </div>
+            </td>
+          </tr>
+        ))}
+      </tbody>
+    </TableauRegistre>
+  );
 }

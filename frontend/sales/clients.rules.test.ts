@@ -28,16 +28,19 @@ describe('creerClient', () => {
   ])('numbers $cas $code, trims the fields and puts it first', ({ clients, code }) => {
     const cree = creerClient(saisie('  Alpha '), clients, 'id-1', maintenant);
     expect(cree).toEqual({
-      client: {
-        id: 'id-1',
-        code,
-        nom: 'Alpha',
-        telephone: '90 00 00 00',
-        adresse: 'Niamey',
-        observations: '',
-        createdAt: '2026-03-14T09:30:00.000Z',
+      ok: true,
+      value: {
+        client: {
+          id: 'id-1',
+          code,
+          nom: 'Alpha',
+          telephone: '90 00 00 00',
+          adresse: 'Niamey',
+          observations: '',
+          createdAt: '2026-03-14T09:30:00.000Z',
+        },
+        clients: [expect.objectContaining({ id: 'id-1' }), ...clients],
       },
-      clients: [expect.objectContaining({ id: 'id-1' }), ...clients],
     });
   });
 
@@ -49,7 +52,7 @@ describe('creerClient', () => {
     { nom: 'Coopérative  Alpha', refus: undefined },
   ])('$nom beside "Coopérative Alpha": $refus', ({ nom, refus }) => {
     const cree = creerClient(saisie(nom), [client({ nom: 'Coopérative Alpha' })], 'id-1', maintenant);
-    expect('refus' in cree ? cree.refus : undefined).toBe(refus);
+    expect(cree.ok ? undefined : cree.error).toBe(refus);
   });
 });
 

@@ -3,6 +3,7 @@ import { champ, texte } from '../data/champs';
 import { estEnregistrement } from '../data/vue';
 import { codeClientSuivant } from '../data/codes';
 import type { Client } from '../data/typesCommerciaux';
+import { failure, success, type Result } from '../data/resultat';
 
 export interface SaisieClient {
   nom: string;
@@ -30,12 +31,12 @@ export function creerClient(
   clients: readonly Client[],
   id: string,
   maintenant: Date,
-): { refus: string } | { client: Client; clients: Client[] } {
+): Result<{ client: Client; clients: Client[] }> {
   const nom = saisie.nom.trim();
-  if (nom === '') return { refus: 'Nom du client obligatoire' };
+  if (nom === '') return failure('Nom du client obligatoire');
   const cle = nom.toLocaleLowerCase('fr');
   if (clients.some((client) => minuscules(champ(client, 'nom')) === cle)) {
-    return { refus: 'Ce nom de client existe déjà' };
+    return failure('Ce nom de client existe déjà');
   }
   const client: Client = {
     id,
@@ -46,7 +47,7 @@ export function creerClient(
     observations: saisie.observations.trim(),
     createdAt: maintenant.toISOString(),
   };
-  return { client, clients: [client, ...clients] };
+  return success({ client, clients: [client, ...clients] });
 }
 
 /** The clients whose code, name, telephone and address hold the search text (not trimmed). */

@@ -47,9 +47,11 @@ it('changes only the balance of the sold article, keeping every stored element i
   expect(stockage.instantane()).toEqual(attendu);
   expect(issue).toEqual({
     ok: true,
-    articles: JSON.parse(attendu['tivoro-stocks-v1']),
-    mouvements: JSON.parse(attendu['tivoro-stock-movements-v1']),
-    ventes: [vente, ancienne],
+    value: {
+      articles: JSON.parse(attendu['tivoro-stocks-v1']),
+      mouvements: JSON.parse(attendu['tivoro-stock-movements-v1']),
+      ventes: [vente, ancienne],
+    },
   });
 });
 

@@ -2,7 +2,7 @@
 import { CLES } from '../data/registres';
 import { champ } from '../data/champs';
 import { ecrireRegistre, ecrireRegistres, lireRegistre, lireRegistrePourEcriture, type Lecture } from '../data/storage';
-import type { Result } from '../data/resultat';
+import { failure, success, type Result } from '../data/resultat';
 import type { ArticleStock, MouvementStock } from '../data/types';
 import type { Client, Vente } from '../data/typesCommerciaux';
 import type { VentePreparee } from './ventes.rules';
@@ -17,8 +17,9 @@ export const lireVentes = (): Vente[] => lireVentesAvecEtat().liste;
 export const ecrireClients = (clients: readonly Client[]): Result<void> => ecrireRegistre(CLES.clients, clients);
 
 // As stored: the elements that are not records ride along; the root view shows only its records.
-export type IssueVente =
-  { ok: true; articles: ArticleStock[]; mouvements: MouvementStock[]; ventes: Vente[] } | { ok: false };
+export type IssueVente = Result<{ articles: ArticleStock[]; mouvements: MouvementStock[]; ventes: Vente[] }>;
+
+const ECHEC_VENTE = 'Enregistrement impossible : aucune vente validée';
 
 /**
  * The article's new balance, its movement first and the sale first, as one change: when a later
@@ -29,9 +30,9 @@ export type IssueVente =
 export function ecrireVente({ vente, mouvement }: VentePreparee, ventes: readonly Vente[]): IssueVente {
   const stocks = lireRegistrePourEcriture<unknown>(CLES.stocks);
   const stockes = lireRegistrePourEcriture<unknown>(CLES.mouvements);
-  if (!stocks.ok || !stockes.ok) return { ok: false };
+  if (!stocks.ok || !stockes.ok) return failure(ECHEC_VENTE);
   const rang = stocks.value.findIndex((article) => champ(article, 'id') === mouvement.stockId);
-  if (rang < 0) return { ok: false };
+  if (rang < 0) return failure(ECHEC_VENTE);
   const article = stocks.value[rang] as Record<string, unknown>;
   const articles = stocks.value.map((element, i) => (i === rang ? { ...article, quantite: mouvement.apres } : element));
   const mouvements = [mouvement, ...stockes.value];
@@ -41,11 +42,10 @@ export function ecrireVente({ vente, mouvement }: VentePreparee, ventes: readonl
     { cle: CLES.mouvements, liste: mouvements },
     { cle: CLES.ventes, liste: suivantes },
   ]);
-  if (!ecrit.ok) return { ok: false };
-  return {
-    ok: true,
+  if (!ecrit.ok) return failure(ECHEC_VENTE);
+  return success({
     articles: articles as ArticleStock[],
     mouvements: mouvements as MouvementStock[],
     ventes: suivantes,
-  };
+  });
 }

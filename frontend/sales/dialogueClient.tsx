@@ -19,8 +19,9 @@ export function useDialogueClient(racine: RacineComplete): DialogueClient {
 
   function enregistrerClient(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
-    const cree = creerClient(saisie, racine.clients, crypto.randomUUID(), new Date());
-    if ('refus' in cree) return racine.afficherErreur(cree.refus);
+    const creation = creerClient(saisie, racine.clients, crypto.randomUUID(), new Date());
+    if (!creation.ok) return racine.afficherErreur(creation.error);
+    const cree = creation.value;
     // The register shows empty when its stored text could not be read: writing it would lose it.
     if (racine.estIllisible('clients')) {
       return racine.afficherErreur(

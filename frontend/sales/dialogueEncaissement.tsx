@@ -6,7 +6,6 @@ import { enTexte } from '../data/vue';
 import type { Vente } from '../data/typesCommerciaux';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
-import { Options } from '../kit/Options';
 import type { RacineComplete } from '../kit/racine';
 import {
   MODES_ENCAISSEMENT,
@@ -18,6 +17,7 @@ import {
 import { enregistrerEncaissement } from './encaissements.store';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
 import { Formulaire } from '../kit/Formulaire';
+import { Liste } from '../kit/Liste';
 
 export interface DialogueEncaissement {
   ouvrir(vente: Vente): void;
@@ -43,10 +43,11 @@ export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaiss
     event.preventDefault();
     if (!vente) return;
     const issue = enregistrerEncaissement(saisie, vente, () => crypto.randomUUID(), new Date());
-    if (!issue.ok) return racine.afficherErreur(issue.message);
-    racine.adopter({ operationsFinancieres: issue.operations, encaissements: issue.encaissements });
+    if (!issue.ok) return racine.afficherErreur(issue.error);
+    const { paiement, encaissements, operations } = issue.value;
+    racine.adopter({ operationsFinancieres: operations, encaissements });
     setVente(null);
-    racine.afficherMessage(`${issue.paiement.code} confirmé · ${fcfa(issue.paiement.montant)}`);
+    racine.afficherMessage(`${paiement.code} confirmé · ${fcfa(paiement.montant)}`);
   }
 
   function dialogue(enPaiement: Vente) {
@@ -91,9 +92,7 @@ export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaiss
           </label>
           <label>
             Mode de paiement
-            <select value={saisie.mode} onChange={(event) => changer({ mode: event.target.value })}>
-              <Options valeurs={MODES_ENCAISSEMENT} />
-            </select>
+            <Liste valeur={saisie.mode} valeurs={MODES_ENCAISSEMENT} changer={(mode) => changer({ mode })} />
           </label>
           <p className="formWarning full">
             Confirmer uniquement une somme réellement reçue. Cette action crée une recette protégée dans Finances et un

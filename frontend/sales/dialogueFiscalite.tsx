@@ -3,10 +3,10 @@ import { useState, type ReactNode } from 'react';
 import type { ParametresFiscaux } from '../data/typesCommerciaux';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
-import { Options } from '../kit/Options';
 import type { RacineComplete } from '../kit/racine';
 import { PAYS, nouvelleTaxe } from './fiscalite.rules';
 import { ecrireParametresFiscaux } from './fiscalite.store';
+import { Liste } from '../kit/Liste';
 
 export interface DialogueFiscalite {
   ouvrir(): void;
@@ -51,12 +51,11 @@ export function useDialogueFiscalite(racine: RacineComplete, retirerCochee: (id:
         <div className="formGrid producerForm">
           <label>
             Pays
-            <select
-              value={parametres.pays}
-              onChange={(event) => enregistrerParametresFiscaux({ ...parametres, pays: event.target.value })}
-            >
-              <Options valeurs={pays} />
-            </select>
+            <Liste
+              valeur={parametres.pays}
+              valeurs={pays}
+              changer={(choisi) => enregistrerParametresFiscaux({ ...parametres, pays: choisi })}
+            />
           </label>
           <label>
             Identifiant fiscal de la structure

@@ -6,7 +6,6 @@ import { enTexte } from '../data/vue';
 import { fcfa } from '../data/affichage';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
-import { Options } from '../kit/Options';
 import type { NomRegistreLu, RacineComplete } from '../kit/racine';
 import { ecrireVente } from './commercialisation.store';
 import { calculerFiscalite } from './fiscalite.rules';
@@ -19,6 +18,8 @@ import {
 } from './ventes.rules';
 import { ActionsDialogue } from '../kit/ActionsDialogue';
 import { Formulaire } from '../kit/Formulaire';
+import { Liste } from '../kit/Liste';
+import type { ParametresFiscaux } from '../data/typesCommerciaux';
 
 export interface DialogueVente {
   ouvrir(): void;
@@ -49,7 +50,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
 
   function enregistrerVente(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
-    const preparee = preparerVente(
+    const preparation = preparerVente(
       saisie,
       {
         articles: racine.articlesStock,
@@ -60,7 +61,8 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
       { vente: crypto.randomUUID(), mouvement: crypto.randomUUID() },
       new Date(),
     );
-    if ('refus' in preparee) return racine.afficherErreur(preparee.refus);
+    if (!preparation.ok) return racine.afficherErreur(preparation.error);
+    const preparee = preparation.value;
     // The three registers are written from the lists in memory: one that could not be read at
     // start-up shows empty, and writing it would lose what is stored.
     const illisible = ILLISIBLES.find(([nom]) => racine.estIllisible(nom));
@@ -68,8 +70,9 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
       return racine.afficherErreur(`${illisible[1]} : enregistrement refusé pour protéger les données enregistrées.`);
     }
     const ecrit = ecrireVente(preparee, racine.ventes);
-    if (!ecrit.ok) return racine.afficherErreur('Enregistrement impossible : aucune vente validée');
-    racine.adopter({ articlesStock: ecrit.articles, mouvementsStock: ecrit.mouvements, ventes: ecrit.ventes });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
+    const { articles, mouvements, ventes } = ecrit.value;
+    racine.adopter({ articlesStock: articles, mouvementsStock: mouvements, ventes });
     setOuvert(false);
     setSaisie((courante) => ({ ...courante, client: '', quantite: 1, prixUnitaire: 0 }));
     setTaxesSelectionnees([]);
@@ -96,32 +99,19 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
     return (
       <Dialogue eyebrow="ÉTAPE 16E · COMMERCIALISATION" titre="Nouvelle vente" classe="producerModal" fermer={fermer}>
         <Formulaire className="formGrid producerForm" onSubmit={enregistrerVente}>
-          <label className="full">
-            Client
-            <input
-              type="text"
-              required
-              list="clientsDeVente"
-              placeholder="Nom du client ou choisir une fiche"
-              value={saisie.client}
-              onChange={(event) => changer({ client: event.target.value })}
-            />
-            <datalist id="clientsDeVente">
-              {noms.map((nom, rang) => (
-                <option key={rang} value={nom} />
-              ))}
-            </datalist>
-          </label>
+          <ChampClient noms={noms} valeur={saisie.client} changer={(client) => changer({ client })} />
           <label className="full">
             Article du stock
-            <select required value={saisie.articleId} onChange={(event) => changer({ articleId: event.target.value })}>
-              <option value="">Choisir un article</option>
-              {vendables.map((article, rang) => (
-                <option key={rang} value={texte(article.id)}>
-                  {`${enTexte(article.code)} · ${enTexte(article.produit)} · ${enTexte(article.quantite)} ${enTexte(article.unite)} disponibles`}
-                </option>
-              ))}
-            </select>
+            <Liste
+              required
+              valeur={saisie.articleId}
+              aucun="Choisir un article"
+              valeurs={vendables.map((article) => ({
+                valeur: texte(article.id),
+                libelle: `${enTexte(article.code)} · ${enTexte(article.produit)} · ${enTexte(article.quantite)} ${enTexte(article.unite)} disponibles`,
+              }))}
+              changer={(articleId) => changer({ articleId })}
+            />
           </label>
           <label>
             Quantité
@@ -145,35 +135,17 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
           </label>
           <label className="full">
             Mode de paiement prévu (aucun encaissement automatique)
-            <select value={saisie.paiement} onChange={(event) => changer({ paiement: event.target.value })}>
-              <Options valeurs={MODES_PAIEMENT_PREVUS} />
-            </select>
+            <Liste
+              valeur={saisie.paiement}
+              valeurs={MODES_PAIEMENT_PREVUS}
+              changer={(paiement) => changer({ paiement })}
+            />
           </label>
           <label>
             Total HT
             <input type="text" readOnly value={fcfa(ventilation.ht)} />
           </label>
-          <fieldset className="taxChoice full">
-            <legend>Taxes applicables (sélection manuelle)</legend>
-            <p className="formHint">
-              Aucune taxe n’est appliquée par défaut. Les taux sont saisis par l’administrateur, sans validation fiscale
-              automatique.
-            </p>
-            {taxes.length === 0 ? (
-              <p>Aucune taxe configurée. Utilisez « Fiscalité » dans Commercialisation.</p>
-            ) : (
-              taxes.map((taxe, rang) => (
-                <label key={rang} className="checkLine">
-                  <input
-                    type="checkbox"
-                    checked={taxesSelectionnees.includes(taxe.id)}
-                    onChange={(event) => basculerTaxe(taxe.id, event.target.checked)}
-                  />
-                  {`${taxe.nom} — ${String(taxe.taux)} %`}
-                </label>
-              ))
-            )}
-          </fieldset>
+          <ChoixTaxes taxes={taxes} cochees={taxesSelectionnees} basculer={basculerTaxe} />
           <label>
             Total TTC calculé
             <input type="text" readOnly value={fcfa(ventilation.ttc)} />
@@ -193,4 +165,57 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
   }
 
   return { ouvrir, dialogue: () => ouvert && dialogue() };
+}
+
+function ChampClient({ noms, valeur, changer }: { noms: string[]; valeur: string; changer(client: string): void }) {
+  return (
+    <label className="full">
+      Client
+      <input
+        type="text"
+        required
+        list="clientsDeVente"
+        placeholder="Nom du client ou choisir une fiche"
+        value={valeur}
+        onChange={(event) => changer(event.target.value)}
+      />
+      <datalist id="clientsDeVente">
+        {noms.map((nom, rang) => (
+          <option key={rang} value={nom} />
+        ))}
+      </datalist>
+    </label>
+  );
+}
+
+interface PropsTaxes {
+  taxes: ParametresFiscaux['taxes'];
+  cochees: readonly string[];
+  basculer(id: string, cochee: boolean): void;
+}
+
+function ChoixTaxes({ taxes, cochees, basculer }: PropsTaxes) {
+  return (
+    <fieldset className="taxChoice full">
+      <legend>Taxes applicables (sélection manuelle)</legend>
+      <p className="formHint">
+        Aucune taxe n’est appliquée par défaut. Les taux sont saisis par l’administrateur, sans validation fiscale
+        automatique.
+      </p>
+      {taxes.length === 0 ? (
+        <p>Aucune taxe configurée. Utilisez « Fiscalité » dans Commercialisation.</p>
+      ) : (
+        taxes.map((taxe, rang) => (
+          <label key={rang} className="checkLine">
+            <input
+              type="checkbox"
+              checked={cochees.includes(taxe.id)}
+              onChange={(event) => basculer(taxe.id, event.target.checked)}
+            />
+            {`${taxe.nom} — ${String(taxe.taux)} %`}
+          </label>
+        ))
+      )}
+    </fieldset>
+  );
 }

@@ -6,7 +6,7 @@ import {
   montantEncaisse,
   peutEncaisser,
   preparerEncaissement,
-  refusEncaissement,
+  verifierEncaissement,
   resteAPayer,
   soldeApresVersement,
 } from './encaissements.rules';
@@ -57,7 +57,7 @@ describe('estDateCalendaire', () => {
   });
 });
 
-describe('refusEncaissement', () => {
+describe('verifierEncaissement', () => {
   const deja = [paiement('p1', 10000, '2026-03-01T10:00:00.000Z')];
   it.each([
     { montant: 15000, date: '2026-03-02', refus: null },
@@ -67,13 +67,17 @@ describe('refusEncaissement', () => {
     { montant: 15001, date: '2025-02-30', refus: 'Montant refusé : vérifiez le solde restant' },
     { montant: 100, date: '2025-02-30', refus: 'Date de paiement invalide' },
   ])('$montant on the date $date: $refus', ({ montant, date, refus }) => {
-    expect(refusEncaissement({ montant, date, mode: 'Espèces' }, vente(), deja)).toBe(refus);
+    const verifiee = verifierEncaissement({ montant, date, mode: 'Espèces' }, vente(), deja);
+    expect(verifiee.ok ? null : verifiee.error).toBe(refus);
   });
 
   it('refuses any amount on a sale whose total is not a number', () => {
-    expect(refusEncaissement({ montant: 1, date: '2026-03-02', mode: 'Espèces' }, vente({ total: NaN }), [])).toBe(
-      'Montant refusé : vérifiez le solde restant',
-    );
+    expect(
+      verifierEncaissement({ montant: 1, date: '2026-03-02', mode: 'Espèces' }, vente({ total: NaN }), []),
+    ).toEqual({
+      ok: false,
+      error: 'Montant refusé : vérifiez le solde restant',
+    });
   });
 });
 

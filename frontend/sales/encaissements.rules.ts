@@ -3,6 +3,7 @@
 import { champ } from '../data/champs';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement, Vente } from '../data/typesCommerciaux';
+import { failure, success, type Result } from '../data/resultat';
 
 export const MODES_ENCAISSEMENT = ['Espèces', 'Mobile Money', 'Virement', 'Autre'] as const;
 
@@ -58,21 +59,21 @@ export interface SaisieEncaissement {
 }
 
 /**
- * The refusal of an amount or a date, checked against the payments as stored: the amount must be a
+ * Checks an amount and a date against the payments as stored: the amount must be a
  * whole number of francs from 1 to the balance.
  */
-export function refusEncaissement(
+export function verifierEncaissement(
   saisie: SaisieEncaissement,
   vente: Vente,
   encaissements: readonly Encaissement[],
-): string | null {
+): Result<void> {
   const solde = totalDe(vente) - montantEncaisse(encaissements, vente.id);
   const montant = Number(saisie.montant);
   if (!Number.isSafeInteger(montant) || montant <= 0 || !Number.isSafeInteger(solde) || montant > solde) {
-    return 'Montant refusé : vérifiez le solde restant';
+    return failure('Montant refusé : vérifiez le solde restant');
   }
-  if (!estDateCalendaire(saisie.date)) return 'Date de paiement invalide';
-  return null;
+  if (!estDateCalendaire(saisie.date)) return failure('Date de paiement invalide');
+  return success(undefined);
 }
 
 /** The payment and its protected income entry, each field in its stored order. */

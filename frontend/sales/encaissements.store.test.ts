@@ -34,17 +34,18 @@ describe('confirming a payment', () => {
       [FINANCES]: JSON.stringify([depense, 'pas une écriture']),
     });
     const issue = enregistrerEncaissement(saisie, vente, nouvelId, maintenant);
-    if (!issue.ok) throw new Error(issue.message);
-    expect(issue.paiement).toMatchObject({ code: 'REC-0001', financeId: 'id-2', financeCode: 'FIN-0004' });
-    expect(lire(stockage, PAIEMENTS)).toEqual([issue.paiement, malforme, null]);
+    if (!issue.ok) throw new Error(issue.error);
+    const { paiement, encaissements, operations } = issue.value;
+    expect(paiement).toMatchObject({ code: 'REC-0001', financeId: 'id-2', financeCode: 'FIN-0004' });
+    expect(lire(stockage, PAIEMENTS)).toEqual([paiement, malforme, null]);
     expect(lire(stockage, FINANCES)).toEqual([
       expect.objectContaining({ id: 'id-2', code: 'FIN-0004', libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha' }),
       depense,
       'pas une écriture',
     ]);
     expect(stockage.donnees.has(JOURNAL)).toBe(false);
-    expect(issue.encaissements).toEqual([issue.paiement]);
-    expect(issue.operations).toEqual(lire(stockage, FINANCES));
+    expect(encaissements).toEqual([paiement]);
+    expect(operations).toEqual(lire(stockage, FINANCES));
   });
 
   it.each([
@@ -75,7 +76,7 @@ describe('confirming a payment', () => {
     { cas: 'a finance register that is not JSON', cles: { [FINANCES]: '[{' }, saisie, message: INCOMPLET },
   ])('refuses $cas and writes nothing', ({ cles, saisie: saisieDuCas, message }) => {
     const stockage = installerStockageDeTest(cles);
-    expect(enregistrerEncaissement(saisieDuCas, vente, nouvelId, maintenant)).toEqual({ ok: false, message });
+    expect(enregistrerEncaissement(saisieDuCas, vente, nouvelId, maintenant)).toEqual({ ok: false, error: message });
     expect(stockage.instantane()).toEqual(cles);
   });
 
@@ -88,14 +89,14 @@ describe('confirming a payment', () => {
     ({ refusee, journal, paiements, finances }) => {
       const stockage = installerStockageDeTest({ [FINANCES]: JSON.stringify([depense]) });
       stockage.refuser.add(refusee);
-      expect(enregistrerEncaissement(saisie, vente, nouvelId, maintenant)).toEqual({ ok: false, message: INCOMPLET });
+      expect(enregistrerEncaissement(saisie, vente, nouvelId, maintenant)).toEqual({ ok: false, error: INCOMPLET });
       expect(stockage.donnees.has(JOURNAL)).toBe(journal);
       expect(((lire(stockage, PAIEMENTS) as unknown[] | null) ?? []).length).toBe(paiements);
       expect((lire(stockage, FINANCES) as unknown[]).length).toBe(finances);
       if (journal) {
         expect(enregistrerEncaissement(saisie, vente, nouvelId, maintenant)).toEqual({
           ok: false,
-          message: 'Reprise en attente : redémarrez avant un autre paiement',
+          error: 'Reprise en attente : redémarrez avant un autre paiement',
         });
       }
 
@@ -114,7 +115,7 @@ describe('confirming a payment', () => {
       if (cle === JOURNAL) throw new DOMException('refus', 'SecurityError');
       retirer(cle);
     };
-    expect(enregistrerEncaissement(saisie, vente, nouvelId, maintenant)).toEqual({ ok: false, message: INCOMPLET });
+    expect(enregistrerEncaissement(saisie, vente, nouvelId, maintenant)).toEqual({ ok: false, error: INCOMPLET });
     expect(lire(stockage, PAIEMENTS)).toHaveLength(1);
     expect(lire(stockage, FINANCES)).toHaveLength(1);
     stockage.removeItem = retirer;

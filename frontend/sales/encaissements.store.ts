@@ -5,9 +5,10 @@ import { codeRecuSuivant, codeSuivant } from '../data/codes';
 import { ecrireAvecJournal } from '../data/journal';
 import { CLES } from '../data/registres';
 import { lireRegistrePourEcriture } from '../data/storage';
+import { failure, success, type Result } from '../data/resultat';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement, Vente } from '../data/typesCommerciaux';
-import { preparerEncaissement, refusEncaissement, type SaisieEncaissement } from './encaissements.rules';
+import { preparerEncaissement, verifierEncaissement, type SaisieEncaissement } from './encaissements.rules';
 import {
   journalEncaissement,
   journalEncaissementEnAttente,
@@ -18,11 +19,11 @@ import {
 
 const ENREGISTREMENT_INCOMPLET = 'Enregistrement incomplet : fermez puis rouvrez TIVORO pour reprise, sans revalider';
 
-export type IssueEncaissement =
-  | { ok: true; paiement: Encaissement; encaissements: Encaissement[]; operations: OperationFinanciere[] }
-  | { ok: false; message: string };
-
-const refus = (message: string): IssueEncaissement => ({ ok: false, message });
+export type IssueEncaissement = Result<{
+  paiement: Encaissement;
+  encaissements: Encaissement[];
+  operations: OperationFinanciere[];
+}>;
 
 /**
  * Confirms one payment of the sale. Nothing is written before every check has passed; once the
@@ -35,24 +36,24 @@ export function enregistrerEncaissement(
   nouvelId: () => string,
   maintenant: Date,
 ): IssueEncaissement {
-  if (journalEncaissementEnAttente()) return refus('Reprise en attente : redémarrez avant un autre paiement');
+  if (journalEncaissementEnAttente()) return failure('Reprise en attente : redémarrez avant un autre paiement');
   const stockes = lireEncaissementsAvecEtat();
   // The payment register is rewritten with every stored entry kept: one that cannot be read at
   // all (not JSON, not a list, or storage refusing the read) is never written over.
   if (stockes.illisible || !lireRegistrePourEcriture(CLES.encaissements).ok) {
-    return refus(
+    return failure(
       'Registre des encaissements illisible : enregistrement refusé pour protéger les données enregistrées.',
     );
   }
-  const refusSaisie = refusEncaissement(saisie, vente, stockes.liste);
-  if (refusSaisie) return refus(refusSaisie);
+  const saisieVerifiee = verifierEncaissement(saisie, vente, stockes.liste);
+  if (!saisieVerifiee.ok) return saisieVerifiee;
 
   // Stored elements may be anything; a code is read from those that carry one.
   const finances = lireRegistrePourEcriture<{ code?: unknown }>(CLES.finances);
-  if (!finances.ok) return refus(ENREGISTREMENT_INCOMPLET);
+  if (!finances.ok) return failure(ENREGISTREMENT_INCOMPLET);
   const codes = { recu: codeRecuSuivant(stockes.liste), finance: codeSuivant('FIN', finances.value) };
   if (finances.value.some((operation) => champ(operation, 'code') === codes.finance)) {
-    return refus('Référence financière déjà utilisée : opération refusée');
+    return failure('Référence financière déjà utilisée : opération refusée');
   }
   const { paiement, operation } = preparerEncaissement(
     saisie,
@@ -63,6 +64,6 @@ export function enregistrerEncaissement(
   );
 
   // The journal definition puts each record before the stored entries exactly as they are.
-  if (!ecrireAvecJournal(journalEncaissement, { paiement, operation }).ok) return refus(ENREGISTREMENT_INCOMPLET);
-  return { ok: true, paiement, encaissements: lireEncaissements(), operations: lireOperationsFinancieres().liste };
+  if (!ecrireAvecJournal(journalEncaissement, { paiement, operation }).ok) return failure(ENREGISTREMENT_INCOMPLET);
+  return success({ paiement, encaissements: lireEncaissements(), operations: lireOperationsFinancieres().liste });
 }

@@ -34,8 +34,8 @@ function vendre(
 }
 
 function reussie(issue: ReturnType<typeof vendre>): VentePreparee {
-  if ('refus' in issue) throw new Error(issue.refus);
-  return issue;
+  if (!issue.ok) throw new Error(issue.error);
+  return issue.value;
 }
 
 /** The article list as the sale leaves it. */
@@ -112,7 +112,7 @@ describe('preparerVente', () => {
     { cas: 'no article chosen', champs: { articleId: '' } },
     { cas: 'an article that no longer exists', champs: { articleId: 'disparu' } },
   ])('refuses $cas', ({ champs }) => {
-    expect(vendre(champs)).toEqual({ refus: 'Vente refusée : client, quantité, prix ou stock invalide' });
+    expect(vendre(champs)).toEqual({ ok: false, error: 'Vente refusée : client, quantité, prix ou stock invalide' });
   });
 
   it.each([
@@ -123,7 +123,8 @@ describe('preparerVente', () => {
     const stocke = article({ quantite: quantite as unknown as number });
     expect(articlesVendables([stocke, article({ id: 'a2', quantite: 0 })])).toEqual(offert ? [stocke] : []);
     expect(vendre({}, { articles: [stocke] })).toEqual({
-      refus: 'Vente refusée : client, quantité, prix ou stock invalide',
+      ok: false,
+      error: 'Vente refusée : client, quantité, prix ou stock invalide',
     });
   });
 
@@ -136,7 +137,7 @@ describe('preparerVente', () => {
   });
 
   it('refuses an amount that is not a safe integer', () => {
-    expect(vendre({ prixUnitaire: 2 ** 53 })).toEqual({ refus: 'Montant fiscal invalide' });
+    expect(vendre({ prixUnitaire: 2 ** 53 })).toEqual({ ok: false, error: 'Montant fiscal invalide' });
   });
 
   it('keeps the breakdown of its day: 2.5 × 1,001 with 18 % ticked gives 2,503 + 451 = 2,954', () => {

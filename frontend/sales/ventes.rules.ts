@@ -4,6 +4,7 @@ import type { ArticleStock, MouvementStock } from '../data/types';
 import type { ParametresFiscaux, Vente } from '../data/typesCommerciaux';
 import { arrondirQuantite } from '../harvests/stocks.rules';
 import { calculerFiscalite } from './fiscalite.rules';
+import { failure, success, type Result } from '../data/resultat';
 
 export const MODES_PAIEMENT_PREVUS = ['Espèces', 'Mobile Money', 'Virement', 'À crédit'] as const;
 
@@ -52,7 +53,7 @@ export function preparerVente(
   registres: Registres,
   ids: { vente: string; mouvement: string },
   maintenant: Date,
-): { refus: string } | VentePreparee {
+): Result<VentePreparee> {
   const article = registres.articles.find((candidat) => saisie.articleId !== '' && candidat.id === saisie.articleId);
   const q = Number(saisie.quantite);
   const p = Number(saisie.prixUnitaire);
@@ -70,14 +71,14 @@ export function preparerVente(
     !Number.isFinite(avant) ||
     q > arrondirQuantite(avant)
   ) {
-    return { refus: REFUS_VENTE };
+    return failure(REFUS_VENTE);
   }
 
   const createdAt = maintenant.toISOString();
   const code = codeSuivantDernierePartie('VTE', registres.ventes);
   const fiscal = calculerFiscalite(q * p, registres.parametres, registres.taxesCochees);
   if (!Number.isSafeInteger(fiscal.ttc) || fiscal.ttc < 0 || !Number.isSafeInteger(fiscal.ht)) {
-    return { refus: 'Montant fiscal invalide' };
+    return failure('Montant fiscal invalide');
   }
 
   const apres = arrondirQuantite(avant - q);
@@ -109,5 +110,5 @@ export function preparerVente(
     motif: `Vente ${code} · ${client}`,
     createdAt,
   };
-  return { vente, mouvement };
+  return success({ vente, mouvement });
 }

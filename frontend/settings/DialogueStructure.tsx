@@ -5,6 +5,7 @@ import { ecrireStructure } from '../data/structure.store';
 import { typesStructure } from '../data/structure.rules';
 import type { Structure } from '../data/types';
 import { Formulaire } from '../kit/Formulaire';
+import { Liste } from '../kit/Liste';
 
 type ChampTexte = Exclude<keyof Structure, 'type'>;
 
@@ -42,7 +43,6 @@ export function DialogueStructure({ racine, fermer }: { racine: Racine; fermer: 
 
   // A stored type outside the list stays selectable as it stands, rather than showing as the
   // first option while the record still holds another value.
-  const typeInconnu = !(typesStructure as readonly string[]).includes(structure.type);
 
   return (
     <Dialogue eyebrow="CONFIGURATION" titre="Votre structure" fermer={fermer}>
@@ -51,12 +51,7 @@ export function DialogueStructure({ racine, fermer }: { racine: Racine; fermer: 
           {texte('nom', 'Nom de la structure')}
           <label>
             Type
-            <select value={structure.type} onChange={(event) => changer('type', event.target.value)}>
-              {typesStructure.map((type) => (
-                <option key={type}>{type}</option>
-              ))}
-              {typeInconnu && <option>{structure.type}</option>}
-            </select>
+            <Liste valeur={structure.type} valeurs={typesStructure} changer={(type) => changer('type', type)} />
           </label>
           {texte('region', 'Région')}
           {texte('commune', 'Commune')}
