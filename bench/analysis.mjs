@@ -8,7 +8,7 @@
 // Each figure runs inside the page from the event's dispatch until the screen's DOM has changed
 // and been laid out. Prints figures only; it passes or fails nothing.
 import { cpus, loadavg } from 'node:os';
-import { dist, lancerChromium, servir } from './chromium.mjs';
+import { distFolder, serveDist } from './toolkit.mjs';
 import { TAILLE_INSTALLATION, installationALaTaille, taille } from './installation.mjs';
 
 const OUVERTURES = 15;
@@ -77,8 +77,8 @@ const ms = (v) => `${v.toFixed(1)} ms`;
 const resume = (durees) => `median ${ms(mediane(durees))}, max ${ms(Math.max(...durees))}`;
 
 const entrees = installationALaTaille(TAILLE_INSTALLATION);
-const site = await servir();
-const navigateur = await lancerChromium();
+const site = await serveDist();
+const navigateur = await site.browser();
 try {
   const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
   // The weather screen is never opened here; nothing leaves the machine all the same.
@@ -129,7 +129,7 @@ try {
     CHANGEMENTS,
   ]);
 
-  console.log(`front end: ${dist}`);
+  console.log(`front end: ${distFolder()}`);
   console.log(
     `machine load average: ${loadavg()
       .map((v) => v.toFixed(1))
@@ -153,6 +153,5 @@ try {
       `stocks tab: ${resume(stocks)} (${CHANGEMENTS} changes each; target < 50 ms)`,
   );
 } finally {
-  await navigateur.close();
-  await site.fermer();
+  await site.close();
 }

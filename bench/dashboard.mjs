@@ -9,9 +9,16 @@
 import { existsSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
-import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
+import {
+  DesktopApp,
+  distFolder,
+  repository,
+  seedStorage,
+  serveDist,
+  temporaryHome,
+  windowOptions,
+} from './toolkit.mjs';
 import { TAILLE_INSTALLATION, installationALaTaille, taille } from './installation.mjs';
-import { maisonTemporaire, ouvrirFenetre, remplirStockage } from './webdriver.mjs';
 
 const CHARGEMENTS = 5;
 const RENDUS = 30;
@@ -75,8 +82,8 @@ const mediane = (valeurs) => [...valeurs].sort((x, y) => x - y)[Math.floor(valeu
 const ms = (v) => (typeof v === 'number' && Number.isFinite(v) ? `${v.toFixed(1)} ms` : 'n/a');
 
 const entrees = installationALaTaille(TAILLE_INSTALLATION);
-const site = await servir();
-const navigateur = await lancerChromium();
+const site = await serveDist();
+const navigateur = await site.browser();
 try {
   const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
   const page = await contexte.newPage();
@@ -112,7 +119,7 @@ try {
     mouvements: JSON.parse(entrees['tivoro-stock-movements-v1']).length,
     finances: JSON.parse(entrees['tivoro-finances-v1']).length,
   };
-  console.log(`front end: ${dist}`);
+  console.log(`front end: ${distFolder()}`);
   console.log(
     `machine load average: ${loadavg()
       .map((v) => v.toFixed(1))
@@ -137,40 +144,39 @@ try {
       `max ${ms(Math.max(...rendus))} (${RENDUS} renders; target < 16 ms)`,
   );
 } finally {
-  await navigateur.close();
-  await site.fermer();
+  await site.close();
 }
 
 // --- The real window, driven through WebKitWebDriver, when the executable and a display exist.
 
 // Only the test executable accepts WebDriver control; it is the release program with its test
 // configuration.
-const executable = resolve(process.env.QUOREL_TEST_EXE ?? join(racineDepot, 'build/src/app/tivoro-quorel-test'));
+const executable = resolve(process.env.QUOREL_TEST_EXE ?? join(repository, 'build/src/app/tivoro-quorel-test'));
 async function mesurerFenetre() {
   if (!existsSync(executable)) return `skipped: no executable at ${executable} (set QUOREL_TEST_EXE)`;
   if (!process.env.DISPLAY && !process.env.WAYLAND_DISPLAY) return 'skipped: no display (run under xvfb-run -a)';
-  const maison = maisonTemporaire();
+  const maison = temporaryHome();
   try {
     const premiersVides = [];
     for (let i = 0; i < CHARGEMENTS; i += 1) {
-      const vide = await ouvrirFenetre(executable, maison.env);
-      premiersVides.push(await vide.executer(LIRE_PREMIER_RENDU, MARQUE));
-      await vide.fermer();
+      const vide = await DesktopApp.start({ ...windowOptions, executable, home: maison });
+      premiersVides.push(await vide.run(LIRE_PREMIER_RENDU, MARQUE));
+      await vide.close();
     }
 
-    await remplirStockage(executable, maison, entrees);
+    await seedStorage(maison, entrees, { ...windowOptions, executable });
 
     const premiers = [];
     let rendus = [];
     let detail;
     for (let i = 0; i < CHARGEMENTS; i += 1) {
-      const lancee = await ouvrirFenetre(executable, maison.env);
-      premiers.push(await lancee.executer(LIRE_PREMIER_RENDU, MARQUE));
+      const lancee = await DesktopApp.start({ ...windowOptions, executable, home: maison });
+      premiers.push(await lancee.run(LIRE_PREMIER_RENDU, MARQUE));
       if (i === CHARGEMENTS - 1) {
-        detail = await lancee.executer(DECOMPOSER, MARQUE);
-        rendus = await lancee.executer(MESURER_RENDUS, RENDUS);
+        detail = await lancee.run(DECOMPOSER, MARQUE);
+        rendus = await lancee.run(MESURER_RENDUS, RENDUS);
       }
-      await lancee.fermer();
+      await lancee.close();
     }
     return (
       `real window, start to first dashboard render: median ${ms(mediane(premiers))}, ` +
@@ -181,7 +187,7 @@ async function mesurerFenetre() {
       `(${RENDUS} renders; target < 16 ms)`
     );
   } finally {
-    maison.supprimer();
+    await maison.remove();
   }
 }
 

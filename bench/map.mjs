@@ -11,7 +11,7 @@
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { dist, lancerChromium, servir } from './chromium.mjs';
+import { distFolder, serveDist } from './toolkit.mjs';
 
 const ENTITES = 30_000;
 const OCTETS_MAX = 12 * 1024 * 1024;
@@ -169,8 +169,8 @@ const texte = packSousLaLimite();
 const dossier = mkdtempSync(join(tmpdir(), 'quorel-bench-carte-'));
 const fichier = join(dossier, 'fond-detaille.geojson');
 writeFileSync(fichier, texte);
-const site = await servir();
-const navigateur = await lancerChromium();
+const site = await serveDist();
+const navigateur = await site.browser();
 try {
   const page = await (await navigateur.newContext({ viewport: { width: 1440, height: 900 } })).newPage();
   await page.goto(site.url);
@@ -239,7 +239,7 @@ try {
 
   const chiffres = (mesures) =>
     `median ${ms(rang(mesures, 0.5))}, 95th percentile ${ms(rang(mesures, 0.95))}, max ${ms(Math.max(...mesures))}`;
-  console.log(`front end: ${dist}`);
+  console.log(`front end: ${distFolder()}`);
   console.log(
     `machine load average: ${loadavg()
       .map((v) => v.toFixed(1))
@@ -265,7 +265,6 @@ try {
       `${REPOS_MS} ms of them waiting for the rest)`,
   );
 } finally {
-  await navigateur.close();
-  await site.fermer();
+  await site.close();
   rmSync(dossier, { recursive: true, force: true });
 }

@@ -9,7 +9,7 @@
 //   - "image affichée": the next frame has been produced (first task after the next animation
 //     frame); this one includes painting and rasterising, in software in headless Chromium.
 // Prints figures only; it passes or fails nothing.
-import { lancerChromium, servir } from './chromium.mjs';
+import { serveDist } from './toolkit.mjs';
 import { CLE_PRODUCTEURS, MESURER_FRAPPES, producteurs, statistiques } from './producteurs.mjs';
 
 const NOMBRE_PRODUCTEURS = 5000;
@@ -19,8 +19,8 @@ const REQUETES = ['issa', 'pro-12', 'dosso'];
 const ms = (v) => `${v.toFixed(1)} ms`;
 
 async function main() {
-  const { url, fermer } = await servir();
-  const navigateur = await lancerChromium();
+  const site = await serveDist();
+  const navigateur = await site.browser();
   try {
     const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
     const registre = JSON.stringify(producteurs(NOMBRE_PRODUCTEURS));
@@ -31,7 +31,7 @@ async function main() {
       [CLE_PRODUCTEURS, registre],
     );
     const page = await contexte.newPage();
-    await page.goto(url);
+    await page.goto(site.url);
     await page
       .getByRole('navigation', { name: 'Modules TIVORO' })
       .getByRole('button', { name: /^\S+ Producteurs / })
@@ -71,8 +71,7 @@ async function main() {
       console.log(`    image affichée : médiane ${ms(image.mediane)}, p95 ${ms(image.p95)}, max ${ms(image.max)}`);
     }
   } finally {
-    await navigateur.close();
-    await fermer();
+    await site.close();
   }
 }
 

@@ -13,12 +13,12 @@ import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { cpus, loadavg } from 'node:os';
 import { join } from 'node:path';
-import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
+import { distFolder, repository, serveDist } from './toolkit.mjs';
 import { installation } from './installation.mjs';
 
 const MESURES = 5;
 
-const require = createRequire(join(racineDepot, 'frontend', 'package.json'));
+const require = createRequire(join(repository, 'frontend', 'package.json'));
 const { PDFArray, PDFDocument, PDFRawStream, decodePDFRawStream } = require('pdf-lib');
 const BIBLIOTHEQUE_PDF = require.resolve('pdf-lib/dist/pdf-lib.min.js');
 const MOTEUR_POLICES = require.resolve('@pdf-lib/fontkit/dist/fontkit.umd.min.js');
@@ -134,8 +134,8 @@ async function mesurerPlancher(page, pages, police) {
   return { planchers, taille };
 }
 
-const site = await servir();
-const navigateur = await lancerChromium();
+const site = await serveDist();
+const navigateur = await site.browser();
 try {
   const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
   await contexte.addInitScript(PONT);
@@ -166,7 +166,7 @@ try {
   const plancherHelvetica = await mesurerPlancher(page, pages, null);
   const plancherEtendu = await mesurerPlancher(page, pages, DEJAVU);
 
-  console.log(`front end: ${dist}`);
+  console.log(`front end: ${distFolder()}`);
   console.log(
     `machine load average: ${loadavg()
       .map((v) => v.toFixed(1))
@@ -198,6 +198,5 @@ try {
     console.log(`  export / floor: ${(export_ / plancherMedian).toFixed(2)}×`);
   }
 } finally {
-  await navigateur.close();
-  await site.fermer();
+  await site.close();
 }

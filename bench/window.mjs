@@ -19,9 +19,17 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { join, resolve } from 'node:path';
-import { dist, lancerChromium, racineDepot, servir } from './chromium.mjs';
+import {
+  DesktopApp,
+  distFolder,
+  repository,
+  seedStorage,
+  serveDist,
+  temporaryHome,
+  windowOptions,
+} from './toolkit.mjs';
 import { CLE_PRODUCTEURS, MESURER_FRAPPES, producteurs, statistiques } from './producteurs.mjs';
-import { attendre, lanceA, maisonTemporaire, memoireKiB, ouvrirFenetre, remplirStockage } from './webdriver.mjs';
+import { delay, descendantsMemoryKiB, memoryKiB, startedAt } from './processes.mjs';
 
 const TOURS = Number(process.argv[2] ?? 5);
 const NOMBRE_PRODUCTEURS = 5000;
@@ -30,7 +38,7 @@ const FRAPPES = 6; // "f" typed then erased, per window or page load
 const RECHERCHE = 'input[placeholder^="Rechercher par nom"]';
 const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
 
-const programme = resolve(process.env.QUOREL_TEST_EXE ?? join(racineDepot, 'build/src/app/tivoro-quorel-test'));
+const programme = resolve(process.env.QUOREL_TEST_EXE ?? join(repository, 'build/src/app/tivoro-quorel-test'));
 const captures = process.env.QUOREL_CAPTURES ? resolve(process.env.QUOREL_CAPTURES) : null;
 if (!existsSync(programme)) {
   console.error(`No test executable at ${programme} (build it, or set QUOREL_TEST_EXE)`);
@@ -42,16 +50,26 @@ if (!process.env.DISPLAY) {
 }
 
 function plancher() {
-  const source = join(racineDepot, 'bench/startup_floor.c');
-  const sortie = join(racineDepot, 'bench/out/startup-floor');
+  const source = join(repository, 'bench/startup_floor.c');
+  const sortie = join(repository, 'bench/out/startup-floor');
   if (!existsSync(sortie) || statSync(sortie).mtimeMs < statSync(source).mtimeMs) {
-    mkdirSync(join(racineDepot, 'bench/out'), { recursive: true });
+    mkdirSync(join(repository, 'bench/out'), { recursive: true });
     const drapeaux = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1', 'gtk+-3.0'], {
       encoding: 'utf8',
     });
     execFileSync('sh', ['-c', `cc -O2 -o "${sortie}" "${source}" ${drapeaux}`], { stdio: 'inherit' });
   }
   return sortie;
+}
+
+/** The program's window on `maison`, through the toolkit's WebKitWebDriver harness. */
+function openWindow(chemin, maison) {
+  return DesktopApp.start({
+    ...windowOptions,
+    executable: chemin,
+    home: maison,
+    origin: chemin === programme ? undefined : 'plancher://localhost',
+  });
 }
 
 // --- What runs inside the page, in both engines.
@@ -127,36 +145,36 @@ const processusDeFenetre = (pid) => [pid, ...enfantsDe(pid)];
 // --- Start-up and memory, window and floor alike, on empty data folders.
 
 async function demarrage(chemin) {
-  const maison = maisonTemporaire();
+  const maison = temporaryHome();
   try {
-    const fenetre = await ouvrirFenetre(chemin, maison.env);
+    const fenetre = await openWindow(chemin, maison);
     let rendu = null;
     for (let i = 0; i < 400 && rendu === null; i += 1) {
       rendu = await fenetre
-        .executer(() => {
+        .run(() => {
           const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
           return paint ? performance.timeOrigin + paint.startTime : null;
         })
         .catch(() => null);
-      if (rendu === null) await attendre(25);
+      if (rendu === null) await delay(25);
     }
-    const lance = lanceA(fenetre.pid);
-    await attendre(3000);
+    const lance = startedAt(fenetre.hostPid);
+    await delay(3000);
     // The root view's own mark: its first frame's DOM in place (none on the floor's page).
-    const vue = await fenetre.executer((marque) => {
+    const vue = await fenetre.run((marque) => {
       const entree = performance.getEntriesByName(marque)[0];
       return entree ? performance.timeOrigin + entree.startTime : null;
     }, MARQUE_PREMIER_RENDU);
     const resultat = {
       premierRendu: rendu === null ? NaN : rendu - lance,
       vueRendue: vue === null ? NaN : vue - lance,
-      memoire: fenetre.memoireTotaleKiB() / 1024,
-      hote: memoireKiB(fenetre.pid, 'VmHWM') / 1024,
+      memoire: descendantsMemoryKiB(fenetre.driverPid) / 1024,
+      hote: memoryKiB(fenetre.hostPid, 'VmHWM') / 1024,
     };
-    await fenetre.fermer();
+    await fenetre.close();
     return resultat;
   } finally {
-    maison.supprimer();
+    await maison.remove();
   }
 }
 
@@ -179,30 +197,30 @@ async function ecranChromium(page) {
 }
 
 async function ecranFenetre(maison, tour) {
-  const fenetre = await ouvrirFenetre(programme, maison.env);
+  const fenetre = await openWindow(programme, maison);
   try {
-    await fenetre.executer(PRET);
-    verifierRegistre(await fenetre.executer(NOMBRE_ENREGISTRE, CLE_PRODUCTEURS), 'window');
+    await fenetre.run(PRET);
+    verifierRegistre(await fenetre.run(NOMBRE_ENREGISTRE, CLE_PRODUCTEURS), 'window');
     if (captures && tour === 0) await capturer(fenetre);
-    const ouvertures = await fenetre.executer(MESURER_OUVERTURES, OUVERTURES);
-    await fenetre.cliquer(RECHERCHE);
-    await fenetre.executer(MESURER_FRAPPES);
-    const processus = processusDeFenetre(fenetre.pid);
+    const ouvertures = await fenetre.run(MESURER_OUVERTURES, OUVERTURES);
+    await fenetre.clickSelector(RECHERCHE);
+    await fenetre.run(MESURER_FRAPPES);
+    const processus = processusDeFenetre(fenetre.hostPid);
     const avant = processus.map(processeurMs);
     for (let i = 0; i < FRAPPES * 2; i += 1) {
-      await fenetre.touche(i % 2 === 0 ? 'f' : '\uE003');
-      while (!(await fenetre.executer(MESURES_FAITES, i))) await attendre(10);
+      await fenetre.pressKey(i % 2 === 0 ? 'f' : '\uE003');
+      while (!(await fenetre.run(MESURES_FAITES, i))) await delay(10);
     }
     const processeur = processus.map((pid, rang) => processeurMs(pid) - avant[rang]).reduce((a, b) => a + b, 0);
-    const frappes = await fenetre.executer(() => window.__mesures);
+    const frappes = await fenetre.run(() => window.__mesures);
     return {
       ouvertures,
       frappes,
       processeur: processeur / frappes.length,
-      hote: memoireKiB(fenetre.pid, 'VmHWM') / 1024,
+      hote: memoryKiB(fenetre.hostPid, 'VmHWM') / 1024,
     };
   } finally {
-    await fenetre.fermer();
+    await fenetre.close();
   }
 }
 
@@ -210,26 +228,22 @@ async function ecranFenetre(maison, tour) {
 async function capturer(fenetre) {
   mkdirSync(captures, { recursive: true });
   const ecran = async (libelle, nom) => {
-    await fenetre.executer(async (texte) => {
-      [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-        .find((b) => b.querySelector('strong')?.textContent === texte)
-        .click();
-      await new Promise((fini) => setTimeout(fini, 300));
-    }, libelle);
-    writeFileSync(join(captures, `${nom}.png`), await fenetre.capture());
+    await fenetre.openModule(libelle);
+    await delay(300);
+    writeFileSync(join(captures, `${nom}.png`), await fenetre.screenshot());
   };
   await ecran('Tableau de bord', 'tableau-de-bord');
   await ecran('Exploitations', 'exploitations');
   await ecran('Paramètres', 'parametres');
   await ecran('Producteurs', 'producteurs');
-  await fenetre.cliquer('.moduleHeader button');
-  await attendre(300);
-  writeFileSync(join(captures, 'dialogue-producteur.png'), await fenetre.capture());
-  await fenetre.cliquer('.modalHeader button');
-  await fenetre.executer(() => window.scrollTo(0, 40000));
-  await attendre(300);
-  writeFileSync(join(captures, 'producteurs-defiles.png'), await fenetre.capture());
-  await fenetre.executer(() => window.scrollTo(0, 0));
+  await fenetre.clickSelector('.moduleHeader button');
+  await delay(300);
+  writeFileSync(join(captures, 'dialogue-producteur.png'), await fenetre.screenshot());
+  await fenetre.clickSelector('.modalHeader button');
+  await fenetre.run(() => window.scrollTo(0, 40000));
+  await delay(300);
+  writeFileSync(join(captures, 'producteurs-defiles.png'), await fenetre.screenshot());
+  await fenetre.run(() => window.scrollTo(0, 0));
 }
 
 // --- The run.
@@ -241,8 +255,8 @@ const charge = () =>
 const chargeAuDebut = charge();
 const floor = plancher();
 
-const site = await servir();
-const navigateur = await lancerChromium();
+const site = await serveDist();
+const navigateur = await site.browser();
 const contexte = await navigateur.newContext({ viewport: { width: 1440, height: 900 } });
 await contexte.addInitScript(
   ([cle, texte]) => {
@@ -253,8 +267,8 @@ await contexte.addInitScript(
 const page = await contexte.newPage();
 await page.goto(site.url);
 
-const maison = maisonTemporaire();
-await remplirStockage(programme, maison, { [CLE_PRODUCTEURS]: registre });
+const maison = temporaryHome();
+await seedStorage(maison, { [CLE_PRODUCTEURS]: registre }, { ...windowOptions, executable: programme });
 
 const mesures = { fenetre: [], chromium: [], demarrageFenetre: [], demarragePlancher: [] };
 try {
@@ -265,9 +279,8 @@ try {
     mesures.fenetre.push(await ecranFenetre(maison, tour));
   }
 } finally {
-  await navigateur.close();
-  await site.fermer();
-  maison.supprimer();
+  await site.close();
+  await maison.remove();
 }
 
 // --- The table.
@@ -333,7 +346,7 @@ const tableau = [
 
 const nombre = (v) => (Number.isFinite(v) ? v.toFixed(v >= 100 ? 0 : 1) : '');
 const rapport = (v, base) => (Number.isFinite(v) && Number.isFinite(base) ? `${(v / base).toFixed(2)}×` : '');
-console.log(`front end: ${dist}; window: ${programme}`);
+console.log(`front end: ${distFolder()}; window: ${programme}`);
 console.log(`machine load average: ${chargeAuDebut} at the start, ${charge()} at the end, on ${cpus().length} cores`);
 console.log(
   `${TOURS} runs; ${NOMBRE_PRODUCTEURS} producers; after "f" the table draws ${lignes} rows; ` +

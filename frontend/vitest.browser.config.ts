@@ -12,5 +12,7 @@ export default defineConfig({
     testTimeout: 180_000,
     hookTimeout: 120_000,
     globalSetup: ['e2e/browser/globalSetup.ts'],
+    // QUOREL_E2E_RECORD=DIR records what each test leaves in local storage (e2e/browser/recording.ts).
+    setupFiles: ['e2e/browser/recordingSetup.ts'],
   },
 });

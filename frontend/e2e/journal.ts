@@ -7,35 +7,36 @@
 
 /** The page-global journal: what happened, and the texts on screen now. */
 interface Journal {
-  evenements: Evenement[];
-  affiches: string[];
+  events: JournalEvent[];
+  shown: string[];
 }
 
-/** The splash's entries carry its role and accessible label as it appeared. */
-export type Evenement = { type: 'splash'; visible: boolean; role?: string; etiquette?: string; t: number } | Message;
+/** The splash's entries carry its role and accessible label as it appeared. The entries keep the
+ *  field names the tests compare them by. */
+export type JournalEvent = { type: 'splash'; visible: boolean; role?: string; etiquette?: string; t: number } | Message;
 export type Message = { type: 'message'; texte: string; t: number };
 
 /** What a wait looks for: the exact text, a pattern, or (null) any message. */
-export type Attendu = { texte: string } | { motif: string; drapeaux: string } | null;
+export type Expected = { text: string } | { pattern: string; flags: string } | null;
 
-export function versAttendu(texte?: string | RegExp): Attendu {
-  if (texte === undefined) return null;
-  return typeof texte === 'string' ? { texte } : { motif: texte.source, drapeaux: texte.flags };
+export function toExpected(text?: string | RegExp): Expected {
+  if (text === undefined) return null;
+  return typeof text === 'string' ? { text } : { pattern: text.source, flags: text.flags };
 }
 
 /** Runs in the page: starts the journal (once per document) with a mutation observer. */
-export function tenirJournal(): void {
+export function keepJournal(): void {
   const page = window as unknown as { __quorel_journal__?: Journal };
   if (page.__quorel_journal__) return;
-  const journal: Journal = { evenements: [], affiches: [] };
+  const journal: Journal = { events: [], shown: [] };
   page.__quorel_journal__ = journal;
   let splash = false;
-  const relever = () => {
+  const note = () => {
     const t = performance.now();
     const element = document.querySelector('.splash');
     if ((element !== null) !== splash) {
       splash = element !== null;
-      journal.evenements.push(
+      journal.events.push(
         element
           ? {
               type: 'splash',
@@ -47,40 +48,40 @@ export function tenirJournal(): void {
           : { type: 'splash', visible: false, t },
       );
     }
-    const textes = [...document.querySelectorAll('.toast, [role="status"]')]
+    const texts = [...document.querySelectorAll('.toast, [role="status"]')]
       .filter((message) => !message.closest('.splash'))
       .map((message) => message.textContent ?? '')
-      .filter((texte) => texte !== '');
-    for (const texte of textes) {
-      if (!journal.affiches.includes(texte)) journal.evenements.push({ type: 'message', texte, t });
+      .filter((text) => text !== '');
+    for (const text of texts) {
+      if (!journal.shown.includes(text)) journal.events.push({ type: 'message', texte: text, t });
     }
-    journal.affiches = textes;
+    journal.shown = texts;
   };
-  new MutationObserver(relever).observe(document, { subtree: true, childList: true, characterData: true });
-  relever();
+  new MutationObserver(note).observe(document, { subtree: true, childList: true, characterData: true });
+  note();
 }
 
 /** Runs in the page: the journal so far (empty when it was never started). */
-export function lireEvenements(): Evenement[] {
-  return (window as unknown as { __quorel_journal__?: Journal }).__quorel_journal__?.evenements ?? [];
+export function readEvents(): JournalEvent[] {
+  return (window as unknown as { __quorel_journal__?: Journal }).__quorel_journal__?.events ?? [];
 }
 
-/** Runs in the page: the first message from event `depuis` on that `attendu` accepts; else a text
+/** Runs in the page: the first message from event `from` on that `expected` accepts; else a text
  *  it names that is still on screen (the same text shown again changes nothing in the page). */
-export function chercherMessage({ depuis, attendu }: { depuis: number; attendu: Attendu }): Message | null {
+export function findMessage({ from, expected }: { from: number; expected: Expected }): Message | null {
   const journal = (window as unknown as { __quorel_journal__?: Journal }).__quorel_journal__;
   if (!journal) return null;
-  const accepte = (texte: string) =>
-    attendu === null ||
-    ('texte' in attendu ? texte === attendu.texte : new RegExp(attendu.motif, attendu.drapeaux).test(texte));
-  for (const evenement of journal.evenements.slice(depuis)) {
-    if (evenement.type === 'message' && accepte(evenement.texte)) return evenement;
+  const accepts = (text: string) =>
+    expected === null ||
+    ('text' in expected ? text === expected.text : new RegExp(expected.pattern, expected.flags).test(text));
+  for (const event of journal.events.slice(from)) {
+    if (event.type === 'message' && accepts(event.texte)) return event;
   }
-  const affiche = attendu === null ? undefined : journal.affiches.find(accepte);
-  return affiche === undefined ? null : { type: 'message', texte: affiche, t: performance.now() };
+  const shown = expected === null ? undefined : journal.shown.find(accepts);
+  return shown === undefined ? null : { type: 'message', texte: shown, t: performance.now() };
 }
 
 /** Runs in the page: when the root view's first frame was in place (its own mark), else null. */
-export function premierRendu(): number | null {
+export function firstRenderMark(): number | null {
   return performance.getEntriesByName('tivoro-premier-rendu')[0]?.startTime ?? null;
 }

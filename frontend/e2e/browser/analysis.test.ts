@@ -1,25 +1,14 @@
 // Weather, national dashboard, decision counters, advisor and forecasts, used as a new user would
 // in headless Chromium. Every request to a host other than 127.0.0.1 is answered or refused
 // inside the page: no test reaches the network.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page, Route } from 'playwright-core';
-import { ouvrirModule, ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { browserSuite, clickModule, openModule, readStorage, readStored } from './harness';
 
 const CACHE = 'tivoro-meteo-cache-v1';
 const VILLE = 'tivoro-meteo-ville-v1';
 
-let site: Site;
-let navigateur: Navigateur | undefined;
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await navigateur?.close();
-  navigateur = undefined;
-});
+const suite = browserSuite();
 
 type Reponse = { status?: number; corps: unknown } | 'refus' | 'silence';
 
@@ -68,19 +57,16 @@ function prevision(max: number, min: number, pluie: number, vent: number) {
   };
 }
 
-const lire = (page: Page, cle: string) => page.evaluate((c) => localStorage.getItem(c), cle);
-const stockage = (page: Page) => page.evaluate(() => ({ ...localStorage }));
 const alertes = (page: Page) => page.locator('.meteoAlertes li').allTextContents();
 const ligneErreur = (page: Page) => page.locator('.meteoPage [role="alert"]');
 const miseAJour = (page: Page) => page.locator('.meteoMiseAJour');
 
 describe('weather', () => {
   it('asks the forecast for Niamey, raises the alerts at their thresholds and keeps the answer whole', async () => {
-    navigateur = await ouvrirNavigateur(site);
-    const { context, page } = navigateur;
+    const { context, page } = await suite.open();
     const meteo = prevision(40, 2, 30, 50);
     const stand = await services(context, { corps: meteo });
-    await ouvrirModule(page, 'Météo');
+    await openModule(page, 'Météo');
     await page.waitForFunction((cle) => localStorage.getItem(cle) !== null, CACHE);
 
     const [requete] = stand.requetes;
@@ -96,11 +82,11 @@ describe('weather', () => {
       ['timezone', 'auto'],
       ['forecast_days', '7'],
     ]);
-    const cache = JSON.parse((await lire(page, CACHE)) ?? '');
+    const cache = JSON.parse((await readStored(page, CACHE)) ?? '');
     expect(Object.keys(cache)).toEqual(['ville', 'meteo', 'date']);
     expect(cache.meteo).toEqual(meteo);
     expect(cache.date).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
-    expect(await lire(page, VILLE)).toBeNull();
+    expect(await readStored(page, VILLE)).toBeNull();
 
     await page.locator('.meteoAlertes li').first().waitFor();
     expect(await alertes(page)).toEqual([
@@ -111,7 +97,7 @@ describe('weather', () => {
     ]);
 
     stand.repondre({ corps: prevision(39.9, 2.1, 29.9, 49.9) });
-    const precedent = (await lire(page, CACHE)) ?? '';
+    const precedent = (await readStored(page, CACHE)) ?? '';
     await page.getByRole('button', { name: '↻ Actualiser la météo' }).click();
     await page.waitForFunction(([cle, avant]) => localStorage.getItem(cle) !== avant, [CACHE, precedent]);
     await page.getByText('Aucun seuil indicatif dépassé dans les prévisions disponibles.').waitFor();
@@ -119,17 +105,16 @@ describe('weather', () => {
   });
 
   it('shows the kept forecast offline and leaves it byte for byte after refused answers', async () => {
-    navigateur = await ouvrirNavigateur(site);
-    const { context, page } = navigateur;
+    const { context, page } = await suite.open();
     const stand = await services(context, { corps: prevision(41.26, 20, 0, 10) });
-    await ouvrirModule(page, 'Météo');
+    await openModule(page, 'Météo');
     await page.waitForFunction((cle) => localStorage.getItem(cle) !== null, CACHE);
-    const cache = await lire(page, CACHE);
+    const cache = await readStored(page, CACHE);
     await page.getByRole('cell', { name: '41,3 °C' }).waitFor();
 
     stand.repondre('refus');
-    await ouvrirModule(page, 'Tableau de bord');
-    await ouvrirModule(page, 'Météo');
+    await openModule(page, 'Tableau de bord');
+    await openModule(page, 'Météo');
     await ligneErreur(page).waitFor();
     expect(await ligneErreur(page).textContent()).toBe(
       'Connexion indisponible : Service météo injoignable. Dernières données enregistrées affichées ci-dessous.',
@@ -146,15 +131,16 @@ describe('weather', () => {
       await page
         .getByText(`Connexion indisponible : ${texte} Dernières données enregistrées affichées ci-dessous.`)
         .waitFor();
-      expect(await lire(page, CACHE)).toBe(cache);
+      expect(await readStored(page, CACHE)).toBe(cache);
     }
   });
 
   it('gives a request up after 15 seconds and offers the reload again', async () => {
-    navigateur = await ouvrirNavigateur(site);
-    const { context, page } = navigateur;
+    const { context, page } = await suite.open();
     await services(context, 'silence');
-    await ouvrirModule(page, 'Météo');
+    // The 15 seconds run from the screen's first frame: its own "Actualisation…" button is waited
+    // for at once, with no round trip for the heading before it.
+    await clickModule(page, 'Météo');
     await page.getByRole('button', { name: 'Actualisation…' }).waitFor();
     const debut = Date.now();
     await ligneErreur(page).waitFor({ timeout: 30_000 });
@@ -163,14 +149,13 @@ describe('weather', () => {
       'Connexion indisponible : Le service météo n’a pas répondu dans les 15 secondes. Aucune prévision en cache.',
     );
     await page.getByRole('button', { name: '↻ Actualiser la météo' }).waitFor();
-    expect(await stockage(page)).toEqual({});
+    expect(await readStorage(page)).toEqual({});
   });
 
   it('sends no one-letter search, and stores a place chosen offline whole', async () => {
-    navigateur = await ouvrirNavigateur(site);
-    const { context, page } = navigateur;
+    const { context, page } = await suite.open();
     const stand = await services(context, { corps: prevision(30, 20, 0, 10) });
-    await ouvrirModule(page, 'Météo');
+    await openModule(page, 'Météo');
     await page.waitForFunction((cle) => localStorage.getItem(cle) !== null, CACHE);
     const recherche = page.getByRole('searchbox', { name: 'Rechercher une ville' });
 
@@ -204,7 +189,7 @@ describe('weather', () => {
     stand.repondre('refus');
     await resultat.click();
     await page.waitForFunction((cle) => localStorage.getItem(cle) !== null, VILLE);
-    expect(JSON.parse((await lire(page, VILLE)) ?? '')).toEqual(agadez);
+    expect(JSON.parse((await readStored(page, VILLE)) ?? '')).toEqual(agadez);
     await ligneErreur(page).waitFor();
     expect(await miseAJour(page).textContent()).toMatch(
       / · DONNÉES EN CACHE · Attention : données conservées pour Niamey, et non Agadez$/,
@@ -239,12 +224,11 @@ const texte = (page: Page, selecteur: string) => page.locator(selecteur).allText
 
 describe('read-only analysis screens', () => {
   it('compute their figures from the stored registers and leave storage byte for byte', async () => {
-    navigateur = await ouvrirNavigateur(site, REGISTRES);
-    const { context, page } = navigateur;
+    const { context, page } = await suite.open(REGISTRES);
     await services(context, 'refus');
-    const avant = await stockage(page);
+    const avant = await readStorage(page);
 
-    await ouvrirModule(page, 'Tableau national');
+    await openModule(page, 'Tableau national');
     await page.getByRole('row', { name: /^Tillabéri/ }).waitFor();
     expect(
       await page
@@ -271,7 +255,7 @@ describe('read-only analysis screens', () => {
     }
     await page.getByRole('button', { name: '↻ Actualiser / Réinitialiser' }).click();
 
-    await ouvrirModule(page, 'Business Intelligence');
+    await openModule(page, 'Business Intelligence');
     await page
       .getByRole('row', { name: /^Logistique/ })
       .getByText('Format à vérifier')
@@ -282,7 +266,7 @@ describe('read-only analysis screens', () => {
     }
     await page.getByRole('button', { name: '↻ Actualiser les indicateurs' }).click();
 
-    await ouvrirModule(page, 'Conseiller Intelligent');
+    await openModule(page, 'Conseiller Intelligent');
     await page.locator('[data-conseil]').first().waitFor();
     expect(
       await page.locator('[data-conseil]').evaluateAll((cartes) => cartes.map((c) => c.getAttribute('data-conseil'))),
@@ -292,7 +276,7 @@ describe('read-only analysis screens', () => {
     }
     await page.getByRole('button', { name: '↻ Actualiser les conseils' }).click();
 
-    await ouvrirModule(page, 'Prévisions');
+    await openModule(page, 'Prévisions');
     await page.getByRole('button', { name: '📦 Stocks', exact: true }).click();
     await page.getByRole('cell', { name: '80 ⚠️' }).waitFor();
     expect(await page.locator('tbody tr').first().locator('td').allTextContents()).toEqual([
@@ -310,6 +294,6 @@ describe('read-only analysis screens', () => {
     await page.getByRole('button', { name: '🌾 Récoltes', exact: true }).click();
     await page.getByRole('button', { name: '↻ Actualiser les données' }).click();
 
-    expect(await stockage(page)).toEqual(avant);
+    expect(await readStorage(page)).toEqual(avant);
   });
 });

@@ -1,17 +1,9 @@
 // Sales, payments and the finance journal, clicked through as a user would in headless Chromium.
 // Toasts are short-lived: the tests read the page's own record of the texts it showed, or the
 // stored registers, never a toast after the action that shows it; alerts are recorded likewise.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import {
-  lireStockage,
-  ouvrirNavigateur,
-  refuserEcriture,
-  serveDist,
-  textesAffiches,
-  type Navigateur,
-  type Site,
-} from './harness';
+import { browserSuite, openModule, readStorage, readStoredJson, refuseWrites, shownTexts } from './harness';
 import { articleDeTest as article } from '../../data/articleDeTest';
 
 const STOCKS = 'tivoro-stocks-v1';
@@ -23,19 +15,7 @@ const FINANCES = 'tivoro-finances-v1';
 const FISCALITE = 'tivoro-commercialisation-fiscalite-v1';
 const JOURNAL = 'tivoro-encaissement-journal-16f1';
 
-let site: Site;
-let navigateur: Navigateur | undefined;
-
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await navigateur?.close();
-  navigateur = undefined;
-});
+const suite = browserSuite();
 
 const vente = (champs: Record<string, unknown> = {}) => ({
   id: 'v1',
@@ -55,41 +35,22 @@ const vente = (champs: Record<string, unknown> = {}) => ({
   ...champs,
 });
 
-/** Opens the application on these registers (texts as given, anything else as JSON). */
+/** Opens the application on these registers (texts as given, anything else as JSON), with every
+ *  alert recorded from the first script on. */
 async function ouvrir(registres: Record<string, unknown> = {}): Promise<Page> {
-  const textes = Object.fromEntries(
-    Object.entries(registres).map(([cle, valeur]) => [
-      cle,
-      typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
-    ]),
-  );
-  navigateur = await ouvrirNavigateur(site, textes);
-  const page = navigateur.page;
-  await page.addInitScript(() => {
-    const alertes: string[] = [];
-    Object.defineProperty(window, '__alertes', { value: alertes });
-    window.alert = (message?: unknown) => void alertes.push(String(message));
+  const { page } = await suite.open(registres, {
+    beforeLoad: (page) =>
+      page.addInitScript(() => {
+        const alertes: string[] = [];
+        Object.defineProperty(window, '__alertes', { value: alertes });
+        window.alert = (message?: unknown) => void alertes.push(String(message));
+      }),
   });
-  await page.reload();
-  await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
   return page;
 }
 
 const alertes = (page: Page) => page.evaluate(() => (window as unknown as { __alertes: string[] }).__alertes);
-const toasts = async (page: Page) => (await textesAffiches(page)).map((texte) => texte.replace(/\s/g, ' '));
-
-async function aller(page: Page, label: string) {
-  await page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button')
-    .filter({ has: page.locator(`strong:text-is("${label}")`) })
-    .click();
-}
-
-async function lire(page: Page, cle: string): Promise<unknown> {
-  const texte = await page.evaluate((k) => window.localStorage.getItem(k), cle);
-  return texte === null ? null : JSON.parse(texte);
-}
+const toasts = async (page: Page) => (await shownTexts(page)).map((texte) => texte.replace(/\s/g, ' '));
 
 async function vendre(page: Page, quantite: string, prix = '100') {
   await page.getByRole('button', { name: '+ Nouvelle vente' }).click();
@@ -100,28 +61,29 @@ async function vendre(page: Page, quantite: string, prix = '100') {
   await dialogue.getByRole('button', { name: 'Valider la vente et sortir du stock' }).click();
 }
 
-const quantiteStockee = async (page: Page) => ((await lire(page, STOCKS)) as { quantite: number }[])[0].quantite;
+const quantiteStockee = async (page: Page) =>
+  ((await readStoredJson(page, STOCKS)) as { quantite: number }[])[0].quantite;
 const venteEnregistree = (page: Page, code: string) =>
   expect.poll(() => toasts(page)).toContain(`✓ Vente ${code} enregistrée`);
 
 describe('sales out of stock', () => {
   it('refuses 10.01 kg out of 10, then sells the whole 10 leaving 0 and one "Sortie"', async () => {
     const page = await ouvrir({ [STOCKS]: [article()] });
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await vendre(page, '10.01');
     await expect.poll(() => toasts(page)).toContain('Vente refusée : client, quantité, prix ou stock invalide');
     await page.getByRole('dialog').getByRole('button', { name: 'Annuler' }).click();
-    expect(await lire(page, VENTES)).toBeNull();
+    expect(await readStoredJson(page, VENTES)).toBeNull();
 
     await vendre(page, '10');
     await page.getByRole('row', { name: /^VTE-0001/ }).waitFor();
     expect(await quantiteStockee(page)).toBe(0);
-    expect(await lire(page, MOUVEMENTS)).toMatchObject([
+    expect(await readStoredJson(page, MOUVEMENTS)).toMatchObject([
       { type: 'Sortie', quantite: 10, avant: 10, apres: 0, motif: 'Vente VTE-0001 · Alpha' },
     ]);
-    await aller(page, 'Stocks');
+    await openModule(page, 'Stocks');
     await page.getByRole('cell', { name: 'Vente VTE-0001 · Alpha' }).waitFor();
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await page.getByRole('button', { name: '+ Nouvelle vente' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Nouvelle vente' });
     expect(await dialogue.getByRole('button', { name: 'Valider la vente et sortir du stock' }).isDisabled()).toBe(true);
@@ -132,25 +94,25 @@ describe('sales out of stock', () => {
       [STOCKS]: '[ {"id":"a1","code":"STK-0001","produit":"Mil","quantite":10,"unite":"kg"} ]',
       [MOUVEMENTS]: '[ ]',
     });
-    await aller(page, 'Commercialisation');
-    const avant = await lireStockage(page);
-    await refuserEcriture(page, VENTES);
+    await openModule(page, 'Commercialisation');
+    const avant = await readStorage(page);
+    await refuseWrites(page, VENTES);
     await vendre(page, '4');
     await expect.poll(() => toasts(page)).toContain('Enregistrement impossible : aucune vente validée');
-    expect(await lireStockage(page)).toEqual(avant);
+    expect(await readStorage(page)).toEqual(avant);
     expect((await toasts(page)).some((texte) => texte.startsWith('✓'))).toBe(false);
   });
 
   it('sells 0.1 then 0.2 out of 0.3 down to 0', async () => {
     const page = await ouvrir({ [STOCKS]: [article({ quantite: 0.3 })] });
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await vendre(page, '0.1');
     await venteEnregistree(page, 'VTE-0001');
     expect(await quantiteStockee(page)).toBe(0.2);
     await vendre(page, '0.2');
     await venteEnregistree(page, 'VTE-0002');
     expect(await quantiteStockee(page)).toBe(0);
-    expect(await lire(page, MOUVEMENTS)).toMatchObject([
+    expect(await readStoredJson(page, MOUVEMENTS)).toMatchObject([
       { avant: 0.2, apres: 0 },
       { avant: 0.3, apres: 0.2 },
     ]);
@@ -161,7 +123,7 @@ describe('sales out of stock', () => {
       [STOCKS]: [article()],
       [FISCALITE]: { pays: 'Niger', identifiantFiscal: 'NIF-1', taxes: [{ id: 'tva', nom: 'TVA', taux: 18 }] },
     });
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await page.getByRole('button', { name: '+ Nouvelle vente' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Nouvelle vente' });
     await dialogue.getByLabel('Client').fill('Alpha');
@@ -178,13 +140,13 @@ describe('sales out of stock', () => {
       taxes: [{ nom: 'TVA', taux: 18, montant: 451 }],
       ttc: 2954,
     };
-    expect(await lire(page, VENTES)).toMatchObject([{ total: 2954, fiscal }]);
+    expect(await readStoredJson(page, VENTES)).toMatchObject([{ total: 2954, fiscal }]);
 
     await page.getByRole('button', { name: '⚙ Fiscalité' }).click();
     await page.getByRole('dialog', { name: 'Paramètres fiscaux' }).getByRole('button', { name: 'Retirer' }).click();
-    await expect.poll(() => lire(page, FISCALITE)).toMatchObject({ taxes: [] });
+    await expect.poll(() => readStoredJson(page, FISCALITE)).toMatchObject({ taxes: [] });
     await page.reload();
-    expect(await lire(page, VENTES)).toMatchObject([{ total: 2954, fiscal }]);
+    expect(await readStoredJson(page, VENTES)).toMatchObject([{ total: 2954, fiscal }]);
   });
 });
 
@@ -201,49 +163,52 @@ describe('payments', () => {
 
   it('numbers the first receipt REC-0001 beside harvest REC-0040, protects its income entry, and settles in two', async () => {
     const page = await ouvrir({ [VENTES]: [vente()], 'tivoro-recoltes-v1': [{ id: 'r', code: 'REC-0040' }] });
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await encaisser(page, '10000');
     const ligne = page.getByRole('row', { name: /^VTE-0001/ });
     await ligne.getByText('Partiellement payée').waitFor();
     expect((await ligne.getByText(/^Reste :/).textContent())?.replace(/\s/g, ' ')).toBe('Reste : 15 000 FCFA');
-    expect(await lire(page, PAIEMENTS)).toMatchObject([{ code: 'REC-0001', montant: 10000 }]);
+    expect(await readStoredJson(page, PAIEMENTS)).toMatchObject([{ code: 'REC-0001', montant: 10000 }]);
 
-    await aller(page, 'Finances');
+    await openModule(page, 'Finances');
     const recette = page.getByRole('row', { name: /Encaissement REC-0001 · VTE-0001 · Alpha/ });
     await recette.getByText('Recette').waitFor();
     expect(await recette.getByRole('button', { name: 'Modifier' }).isDisabled()).toBe(true);
     expect(await recette.getByRole('button', { name: 'Supprimer' }).isDisabled()).toBe(true);
 
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await encaisser(page);
     await ligne.getByText('Soldée').waitFor();
     expect(await ligne.getByRole('button', { name: '+ Encaisser' }).isDisabled()).toBe(true);
-    expect(await lire(page, PAIEMENTS)).toMatchObject([{ code: 'REC-0002', montant: 15000 }, { code: 'REC-0001' }]);
+    expect(await readStoredJson(page, PAIEMENTS)).toMatchObject([
+      { code: 'REC-0002', montant: 15000 },
+      { code: 'REC-0001' },
+    ]);
   });
 
   it('with the finance write refused, leaves a journal that the next start completes once', async () => {
     const page = await ouvrir({ [VENTES]: [vente()] });
-    await aller(page, 'Commercialisation');
-    await refuserEcriture(page, FINANCES);
+    await openModule(page, 'Commercialisation');
+    await refuseWrites(page, FINANCES);
     await encaisser(page);
     await expect
       .poll(() => toasts(page))
       .toContain('Enregistrement incomplet : fermez puis rouvrez TIVORO pour reprise, sans revalider');
     await page.getByRole('dialog').getByRole('button', { name: 'Confirmer l’encaissement réel' }).click();
     await expect.poll(() => toasts(page)).toContain('Reprise en attente : redémarrez avant un autre paiement');
-    expect(await lire(page, JOURNAL)).toMatchObject({
+    expect(await readStoredJson(page, JOURNAL)).toMatchObject({
       paiement: { code: 'REC-0001' },
       operation: { code: 'FIN-0001' },
     });
 
     await page.reload();
     await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-    expect(await lire(page, JOURNAL)).toBeNull();
-    expect(await lire(page, PAIEMENTS)).toMatchObject([{ code: 'REC-0001' }]);
-    expect(await lire(page, FINANCES)).toMatchObject([
+    expect(await readStoredJson(page, JOURNAL)).toBeNull();
+    expect(await readStoredJson(page, PAIEMENTS)).toMatchObject([{ code: 'REC-0001' }]);
+    expect(await readStoredJson(page, FINANCES)).toMatchObject([
       { code: 'FIN-0001', libelle: 'Encaissement REC-0001 · VTE-0001 · Alpha' },
     ]);
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await page
       .getByRole('row', { name: /^VTE-0001/ })
       .getByText('Soldée')
@@ -270,13 +235,13 @@ describe('clients', () => {
         vente({ id: 'v2', code: 'VTE-0002', client: 'COOPERATIVE ALPHA' }),
       ],
     });
-    await aller(page, 'Commercialisation');
+    await openModule(page, 'Commercialisation');
     await creer(page, 'COOPÉRATIVE ALPHA');
     await expect.poll(() => toasts(page)).toContain('Ce nom de client existe déjà');
     await page.getByRole('dialog').getByRole('button', { name: 'Annuler' }).click();
     await creer(page, 'Cooperative Alpha', 'Niamey');
     await page.getByRole('row', { name: /^CLI-0042/ }).waitFor();
-    expect(await lire(page, CLIENTS)).toMatchObject([
+    expect(await readStoredJson(page, CLIENTS)).toMatchObject([
       { code: 'CLI-0042', nom: 'Cooperative Alpha' },
       { code: 'CLI-0041' },
     ]);
@@ -324,7 +289,7 @@ describe('finance journal', () => {
     const engrais = operation({ id: 'f1', code: 'FIN-0001', libelle: 'Engrais', montant: 4000 });
     const transport = operation({ id: 'f5', code: 'FIN-0005', libelle: 'Transport', categorie: 'Transport' });
     const page = await ouvrir({ [FINANCES]: [transport, engrais] });
-    await aller(page, 'Finances');
+    await openModule(page, 'Finances');
     await page.getByRole('button', { name: '+ Nouvelle opération' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Nouvelle opération' });
     await dialogue.getByLabel('Type').selectOption('Recette');
@@ -354,7 +319,7 @@ describe('finance journal', () => {
     await edition.getByLabel('Libellé').fill('Transport de sacs');
     await edition.getByRole('button', { name: 'Enregistrer les modifications' }).click();
     await page.getByRole('row', { name: /Transport de sacs/ }).waitFor();
-    const apres = (await lire(page, FINANCES)) as Record<string, unknown>[];
+    const apres = (await readStoredJson(page, FINANCES)) as Record<string, unknown>[];
     expect(apres.map((o) => o.code)).toEqual(['FIN-0006', 'FIN-0005', 'FIN-0001']);
     expect(apres[1]).toEqual({ ...transport, libelle: 'Transport de sacs' });
   });
@@ -362,7 +327,7 @@ describe('finance journal', () => {
 
 it('in a plain browser, "Imprimer facture" alerts that the document cannot be opened, with the bridge’s text', async () => {
   const page = await ouvrir({ [VENTES]: [vente()] });
-  await aller(page, 'Commercialisation');
+  await openModule(page, 'Commercialisation');
   await page.getByRole('button', { name: 'Imprimer facture' }).click();
   await expect
     .poll(() => alertes(page))

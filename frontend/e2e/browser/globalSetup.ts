@@ -1,5 +1,5 @@
 import { existsSync } from 'node:fs';
-import { distFolder } from './harness';
+import { distFolder } from './site';
 
 export default function setup(): void {
   if (!existsSync(`${distFolder()}/index.html`)) {

@@ -1,8 +1,8 @@
 // Harvests, their entry into stock, stock movements and inputs, clicked through as a user would in
 // headless Chromium; storage failures are injected in the page itself.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { messageApres, ouvrirNavigateur, refuserEcriture, serveDist, type Navigateur, type Site } from './harness';
+import { browserSuite, messageAfter, openModule, readStoredJson, refuseWrites } from './harness';
 import { articleDeTest as article } from '../../data/articleDeTest';
 
 const RECOLTES = 'tivoro-recoltes-v1';
@@ -11,19 +11,7 @@ const MOUVEMENTS = 'tivoro-stock-movements-v1';
 const ENTREES = 'tivoro-recoltes-entrees-stock-v1';
 const JOURNAL = 'tivoro-recoltes-journal-stock-v1';
 
-let site: Site;
-let navigateur: Navigateur | undefined;
-
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await navigateur?.close();
-  navigateur = undefined;
-});
+const suite = browserSuite();
 
 const producteurs = [{ id: 'p1', code: 'PRO-0001', nom: 'Moussa', prenom: 'Abdou', statut: 'Actif' }];
 const exploitations = [{ id: 'e1', code: 'EXP-0001', nom: 'Ferme de Kollo', producteurId: 'p1', statut: 'Active' }];
@@ -43,24 +31,7 @@ const recolte = {
   createdAt: '2026-02-20T09:00:00.000Z',
 };
 async function ouvrir(registres: Record<string, unknown> = {}): Promise<Page> {
-  const stockage = Object.fromEntries(Object.entries(registres).map(([cle, valeur]) => [cle, JSON.stringify(valeur)]));
-  navigateur = await ouvrirNavigateur(site, stockage);
-  const page = navigateur.page;
-  // Every confirmation is accepted, as the user would.
-  page.on('dialog', (dialogue) => void dialogue.accept());
-  return page;
-}
-
-async function aller(page: Page, label: string) {
-  await page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button', { name: new RegExp(`^\\S+\\s*${label}\\b`) })
-    .click();
-}
-
-async function lire(page: Page, cle: string): Promise<unknown> {
-  const texte = await page.evaluate((k) => window.localStorage.getItem(k), cle);
-  return texte === null ? null : JSON.parse(texte);
+  return (await suite.open(registres, { acceptDialogs: true })).page;
 }
 
 describe('entry of a harvest into stock', () => {
@@ -70,8 +41,8 @@ describe('entry of a harvest into stock', () => {
       'tivoro-exploitations-v1': exploitations,
       [RECOLTES]: [recolte],
     });
-    await aller(page, 'Récoltes');
-    await messageApres(
+    await openModule(page, 'Récoltes');
+    await messageAfter(
       page,
       () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
       '✓ Entrée en stock STK-0001 enregistrée',
@@ -82,7 +53,7 @@ describe('entry of a harvest into stock', () => {
     expect(await ligne.getByRole('button', { name: 'Supprimer' }).isDisabled()).toBe(true);
     expect(await ligne.getByRole('button', { name: '+ Entrer en stock' }).count()).toBe(0);
 
-    expect(await lire(page, STOCKS)).toMatchObject([
+    expect(await readStoredJson(page, STOCKS)).toMatchObject([
       {
         code: 'STK-0001',
         produit: 'Mil',
@@ -92,13 +63,13 @@ describe('entry of a harvest into stock', () => {
         observations: 'Lot issu de REC-0001 — Ferme de Kollo',
       },
     ]);
-    expect(await lire(page, MOUVEMENTS)).toMatchObject([
+    expect(await readStoredJson(page, MOUVEMENTS)).toMatchObject([
       { type: 'Entrée', quantite: 2.5, avant: 0, apres: 2.5, motif: 'Récolte REC-0001 — entrée initiale du lot' },
     ]);
-    expect(await lire(page, ENTREES)).toMatchObject([{ recolteId: 'r1', stockCode: 'STK-0001' }]);
-    expect(await lire(page, JOURNAL)).toBeNull();
+    expect(await readStoredJson(page, ENTREES)).toMatchObject([{ recolteId: 'r1', stockCode: 'STK-0001' }]);
+    expect(await readStoredJson(page, JOURNAL)).toBeNull();
 
-    await aller(page, 'Stocks');
+    await openModule(page, 'Stocks');
     await page.getByText('Historique des mouvements (1)').waitFor();
     await page
       .locator('.stats article', { hasText: 'Quantité totale' })
@@ -112,72 +83,70 @@ describe('entry of a harvest into stock', () => {
       'tivoro-exploitations-v1': exploitations,
       [RECOLTES]: [recolte],
     });
-    await aller(page, 'Récoltes');
-    await refuserEcriture(page, MOUVEMENTS);
-    await messageApres(
+    await openModule(page, 'Récoltes');
+    await refuseWrites(page, MOUVEMENTS);
+    await messageAfter(
       page,
       () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
       'Enregistrement incomplet : ne recommencez pas, redémarrez pour reprise',
     );
-    expect(await lire(page, STOCKS)).toHaveLength(1);
-    expect(await lire(page, MOUVEMENTS)).toBeNull();
-    expect(await lire(page, JOURNAL)).toMatchObject({ posting: { recolteId: 'r1' } });
+    expect(await readStoredJson(page, STOCKS)).toHaveLength(1);
+    expect(await readStoredJson(page, MOUVEMENTS)).toBeNull();
+    expect(await readStoredJson(page, JOURNAL)).toMatchObject({ posting: { recolteId: 'r1' } });
 
-    await messageApres(
+    await messageAfter(
       page,
       () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
       'Opération précédente en attente : redémarrez TIVORO',
     );
 
     await page.reload();
-    await aller(page, 'Récoltes');
+    await openModule(page, 'Récoltes');
     await page
       .getByRole('row', { name: /REC-0001/ })
       .getByText('✓ STK-0001')
       .waitFor();
-    expect(await lire(page, STOCKS)).toHaveLength(1);
-    expect(await lire(page, MOUVEMENTS)).toHaveLength(1);
-    expect(await lire(page, ENTREES)).toHaveLength(1);
-    expect(await lire(page, JOURNAL)).toBeNull();
+    expect(await readStoredJson(page, STOCKS)).toHaveLength(1);
+    expect(await readStoredJson(page, MOUVEMENTS)).toHaveLength(1);
+    expect(await readStoredJson(page, ENTREES)).toHaveLength(1);
+    expect(await readStoredJson(page, JOURNAL)).toBeNull();
   });
 
   it('refuses the entry with a visible message when the stock register cannot be read', async () => {
-    navigateur = await ouvrirNavigateur(site, {
-      'tivoro-producteurs-v1': JSON.stringify(producteurs),
-      'tivoro-exploitations-v1': JSON.stringify(exploitations),
-      [RECOLTES]: JSON.stringify([recolte]),
+    const page = await ouvrir({
+      'tivoro-producteurs-v1': producteurs,
+      'tivoro-exploitations-v1': exploitations,
+      [RECOLTES]: [recolte],
       [STOCKS]: '{"abîmé":true}',
     });
-    const page = navigateur.page;
-    page.on('dialog', (dialogue) => void dialogue.accept());
-    await aller(page, 'Récoltes');
-    await messageApres(
+    await openModule(page, 'Récoltes');
+    await messageAfter(
       page,
       () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
       'Registre des stocks illisible : ne pas poursuivre',
     );
     expect(await page.evaluate((k) => window.localStorage.getItem(k), STOCKS)).toBe('{"abîmé":true}');
-    expect(await lire(page, JOURNAL)).toBeNull();
-    expect(await lire(page, ENTREES)).toBeNull();
+    expect(await readStoredJson(page, JOURNAL)).toBeNull();
+    expect(await readStoredJson(page, ENTREES)).toBeNull();
   });
 
   it('records a new harvest through the dialog, then enters it', async () => {
     const page = await ouvrir({ 'tivoro-producteurs-v1': producteurs, 'tivoro-exploitations-v1': exploitations });
-    await aller(page, 'Récoltes');
+    await openModule(page, 'Récoltes');
     await page.getByRole('button', { name: '+ Nouvelle récolte' }).click();
     const dialogue = page.getByRole('dialog', { name: 'Nouvelle récolte' });
     await dialogue.getByLabel('Quantité').fill('120.5');
     await dialogue.getByRole('combobox', { name: 'Culture', exact: true }).selectOption('Sorgho');
-    await messageApres(
+    await messageAfter(
       page,
       () => dialogue.getByRole('button', { name: 'Créer la récolte' }).click(),
       '✓ Récolte enregistrée',
     );
-    expect(await lire(page, RECOLTES)).toMatchObject([
+    expect(await readStoredJson(page, RECOLTES)).toMatchObject([
       { code: 'REC-0001', culture: 'Sorgho', quantite: 120.5, unite: 'kg' },
     ]);
 
-    await messageApres(
+    await messageAfter(
       page,
       () => page.getByRole('button', { name: '+ Entrer en stock' }).click(),
       '✓ Entrée en stock STK-0001 enregistrée',
@@ -200,7 +169,7 @@ describe('stock movements', () => {
 
   it('refuses each bad movement with its text and keeps the stored balance', async () => {
     const page = await ouvrir({ [STOCKS]: [article({})] });
-    await aller(page, 'Stocks');
+    await openModule(page, 'Stocks');
     const cas = [
       {
         type: 'Sortie',
@@ -213,16 +182,16 @@ describe('stock movements', () => {
       { type: 'Sortie', quantite: '0', motif: 'Vente', texte: 'Quantité invalide' },
     ];
     for (const { type, quantite, motif, texte } of cas) {
-      await messageApres(page, () => mouvement(page, type, quantite, motif), texte);
+      await messageAfter(page, () => mouvement(page, type, quantite, motif), texte);
       await page.getByRole('dialog').getByRole('button', { name: 'Annuler' }).click();
     }
-    expect(await lire(page, STOCKS)).toEqual([article({})]);
-    expect(await lire(page, MOUVEMENTS)).toBeNull();
+    expect(await readStoredJson(page, STOCKS)).toEqual([article({})]);
+    expect(await readStoredJson(page, MOUVEMENTS)).toBeNull();
   });
 
   it('applies exits, adjustments and decimals without drift', async () => {
     const page = await ouvrir({ [STOCKS]: [article({ quantite: 0 })] });
-    await aller(page, 'Stocks');
+    await openModule(page, 'Stocks');
     const cas = [
       { type: 'Entrée', quantite: '0.3', apres: 0.3 },
       { type: 'Sortie', quantite: '0.1', apres: 0.2 },
@@ -234,7 +203,7 @@ describe('stock movements', () => {
     for (const { type, quantite, apres } of cas) {
       await mouvement(page, type, quantite, 'Inventaire');
       await expect
-        .poll(async () => ((await lire(page, STOCKS)) as Array<{ quantite: number }>)[0].quantite)
+        .poll(async () => ((await readStoredJson(page, STOCKS)) as Array<{ quantite: number }>)[0].quantite)
         .toBe(apres);
     }
     await page.getByText(`Historique des mouvements (${cas.length})`).waitFor();
@@ -242,7 +211,7 @@ describe('stock movements', () => {
       .getByRole('row', { name: /STK-0001/ })
       .getByRole('button', { name: 'Supprimer' })
       .click();
-    await messageApres(
+    await messageAfter(
       page,
       () => page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click(),
       'Suppression refusée : cet article possède un historique',
@@ -263,7 +232,7 @@ describe('stock movements', () => {
         article({ id: 'a2', code: 'STK-0002', seuilAlerte: 0, quantite: 0 }),
       ],
     });
-    await aller(page, 'Stocks');
+    await openModule(page, 'Stocks');
     const alertes = page.locator('.stats article', { hasText: 'au seuil minimum' }).locator('strong');
     expect(await alertes.textContent()).toBe('0');
     await mouvement(page, 'Sortie', '2', 'Consommation');
@@ -277,7 +246,7 @@ describe('stock movements', () => {
       .getByText('Disponible')
       .waitFor();
 
-    await aller(page, 'Intrants');
+    await openModule(page, 'Intrants');
     expect(
       await page.locator('.stats article', { hasText: 'au seuil ou en dessous' }).locator('strong').textContent(),
     ).toBe('1');

@@ -6,38 +6,24 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { NOM_PACK_REGIONS, regionsNiger } from '../../map/fixtures/niger';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { browserSuite, openModule } from './harness';
 import { carre } from '../../map/fixtures/formes';
 
-let site: Site;
+const suite = browserSuite();
 let dossier: string;
-beforeAll(async () => {
-  site = await serveDist();
+beforeAll(() => {
   dossier = mkdtempSync(join(tmpdir(), 'quorel-carte-'));
 });
-afterAll(async () => {
-  await site.close();
+afterAll(() => {
   rmSync(dossier, { recursive: true, force: true });
 });
 
 async function avecCarte(stockage: Record<string, unknown>, essai: (page: Page) => Promise<void>) {
-  const textes = Object.fromEntries(Object.entries(stockage).map(([cle, v]) => [cle, JSON.stringify(v)]));
-  const nav: Navigateur = await ouvrirNavigateur(site, textes);
-  try {
-    nav.page.on('dialog', (dialogue) => void dialogue.accept());
-    await ouvrirModule(nav.page, 'Carte SIG');
-    await nav.page.getByRole('img', { name: 'Carte géographique hors ligne avec parcelles' }).waitFor();
-    await essai(nav.page);
-  } finally {
-    await nav.close();
-  }
+  const { page } = await suite.open(stockage, { acceptDialogs: true });
+  await openModule(page, 'Carte SIG');
+  await page.getByRole('img', { name: 'Carte géographique hors ligne avec parcelles' }).waitFor();
+  await essai(page);
 }
-
-const ouvrirModule = (page: Page, label: string) =>
-  page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button', { name: new RegExp(`^\\S+ ${label} `) })
-    .click();
 
 const point = (coordinates: unknown, name = 'lieu') => ({
   type: 'Feature',
@@ -138,8 +124,8 @@ describe('base-map packs', () => {
       });
       expect(await clesLocales(page)).toEqual(avant);
 
-      await ouvrirModule(page, 'Tableau de bord');
-      await ouvrirModule(page, 'Carte SIG');
+      await openModule(page, 'Tableau de bord');
+      await openModule(page, 'Carte SIG');
       const selecteur = page.getByRole('combobox', { name: 'Choisir un pack cartographique' });
       await selecteur.waitFor();
       expect(await selecteur.inputValue()).toBe('');

@@ -2,39 +2,16 @@
 // page: each register's create, edit and delete with what lands in local storage, the refusals,
 // a write refused by storage, the local day of the forms, and unreadable registers left alone.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { ouvrirNavigateur, refuserEcriture, serveDist, type Site } from './harness';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, openModule, readStored, refuseWrites } from './harness';
 
-let site: Site;
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
+const suite = browserSuite();
 
 async function avecPage(stockage: Record<string, unknown>, essai: (page: Page) => Promise<void>) {
-  const textes = Object.fromEntries(
-    Object.entries(stockage).map(([cle, valeur]) => [
-      cle,
-      typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
-    ]),
-  );
-  const nav = await ouvrirNavigateur(site, textes);
-  try {
-    await essai(nav.page);
-  } finally {
-    await nav.close();
-  }
+  await essai((await suite.open(stockage)).page);
 }
 
-const ouvrirModule = (page: Page, label: string) =>
-  page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button', { name: new RegExp(`^\\S+ ${label} `) })
-    .click();
-const stocke = (page: Page, cle: string) => page.evaluate((k) => localStorage.getItem(k), cle);
-const lu = async (page: Page, cle: string) => JSON.parse((await stocke(page, cle)) ?? 'null');
+const lu = async (page: Page, cle: string) => JSON.parse((await readStored(page, cle)) ?? 'null');
 /** The status lines stay until the next action: waiting for the whole text is waiting for a lasting state. */
 const message = (page: Page, texte: string) => page.getByText(texte, { exact: true }).waitFor();
 const ligne = (page: Page, texte: string) => page.getByRole('row').filter({ hasText: texte });
@@ -73,7 +50,7 @@ describe('trainings', () => {
 
   it('refuses, creates, edits in place, deletes after the panel, and survives a refused write', async () => {
     await avecPage({ [CLE]: [s1] }, async (page) => {
-      await ouvrirModule(page, 'Formations');
+      await openModule(page, 'Formations');
       expect(await colonne(page, 4)).toEqual(['02/03/2026']);
       const saisie = {
         'Thème *': 'Compostage',
@@ -116,12 +93,12 @@ describe('trainings', () => {
       await message(page, 'Session supprimée avec succès.');
       expect(await lu(page, CLE)).toHaveLength(1);
 
-      const avant = await stocke(page, CLE);
-      await refuserEcriture(page, CLE);
+      const avant = await readStored(page, CLE);
+      await refuseWrites(page, CLE);
       await remplir(page, { ...saisie, 'Date de fin *': '2026-04-11' });
       await enregistrer();
       await message(page, "Erreur : impossible d'enregistrer la session.");
-      expect(await stocke(page, CLE)).toBe(avant);
+      expect(await readStored(page, CLE)).toBe(avant);
       expect(await colonne(page, 1)).toEqual(['Irrigation au goutte-à-goutte']);
     });
   });
@@ -149,7 +126,7 @@ describe('quality checks', () => {
       controle('q4', 'Niébé', 'À vérifier', '2026-1-5'),
     ];
     await avecPage({ [CLE]: stockes }, async (page) => {
-      await ouvrirModule(page, 'Qualité');
+      await openModule(page, 'Qualité');
       expect(await chiffres(page)).toEqual(['4', '1', '1', '2']);
       expect(await colonne(page, 1)).toEqual(['05/01/2026', '05/01/2026', '05/01/2026', '2026-1-5']);
 
@@ -183,12 +160,12 @@ describe('quality checks', () => {
       expect(liste[1]).toEqual(minuscule);
       expect(liste[3]).toEqual(sansObservations);
 
-      const avant = await stocke(page, CLE);
-      await refuserEcriture(page, CLE);
+      const avant = await readStored(page, CLE);
+      await refuseWrites(page, CLE);
       await remplir(page, { 'Produit / Lot': 'Gombo' });
       await page.getByRole('button', { name: 'Enregistrer le contrôle' }).click();
       await message(page, "Enregistrement impossible. Vérifiez l'espace de stockage disponible.");
-      expect(await stocke(page, CLE)).toBe(avant);
+      expect(await readStored(page, CLE)).toBe(avant);
       expect(await colonne(page, 2)).toEqual(['Mil', 'Sorgho', 'Niébé', 'Arachide – Lot 3']);
     });
   });
@@ -213,7 +190,7 @@ describe('deliveries', () => {
     await avecPage(
       { [CLE]: [livraison('l1', 'BL-1', 'Planifiée'), livraison('l2', 'BL-2', 'Annulée')] },
       async (page) => {
-        await ouvrirModule(page, 'Logistique');
+        await openModule(page, 'Logistique');
         expect(await colonne(page, 4)).toEqual(['— → Marché central', '— → Marché central']);
         expect(await chiffres(page)).toEqual(['2', '1', '0', '0']);
 
@@ -248,12 +225,12 @@ describe('deliveries', () => {
         await message(page, 'Livraison supprimée.');
         expect((await lu(page, CLE)).map((l: { id: string }) => l.id)).toEqual(['l1', nouvelle.id]);
 
-        const avant = await stocke(page, CLE);
-        await refuserEcriture(page, CLE);
+        const avant = await readStored(page, CLE);
+        await refuseWrites(page, CLE);
         await ligne(page, 'BL-3').getByRole('button', { name: 'Supprimer' }).click();
         await ligne(page, 'BL-3').getByRole('button', { name: 'Confirmer' }).click();
         await message(page, "La suppression n'a pas pu être enregistrée.");
-        expect(await stocke(page, CLE)).toBe(avant);
+        expect(await readStored(page, CLE)).toBe(avant);
         expect(await colonne(page, 2)).toEqual(['BL-1', 'BL-3']);
       },
     );
@@ -285,7 +262,7 @@ describe('processing lots', () => {
 
   it('shows the yields, refuses bad quantities, stores them as typed with the new lot first, edits and deletes', async () => {
     await avecPage({ [CLE]: stockes }, async (page) => {
-      await ouvrirModule(page, 'Transformation');
+      await openModule(page, 'Transformation');
       expect(await colonne(page, 6)).toEqual(['66,67 %', '120 %', '0 %', '—']);
       const saisie = { 'Référence du lot': 'TR-5', 'Matière première': 'Arachide', 'Produit fini': 'Huile' };
       for (const [champ, valeur, attendu] of [
@@ -329,12 +306,12 @@ describe('processing lots', () => {
         'TR-4',
       ]);
 
-      const avant = await stocke(page, CLE);
-      await refuserEcriture(page, CLE);
+      const avant = await readStored(page, CLE);
+      await refuseWrites(page, CLE);
       await remplir(page, saisie);
       await page.getByRole('button', { name: 'Enregistrer le lot' }).click();
       await message(page, "Impossible d'enregistrer localement. Vérifiez l'espace disponible.");
-      expect(await stocke(page, CLE)).toBe(avant);
+      expect(await readStored(page, CLE)).toBe(avant);
       expect(await colonne(page, 2)).toHaveLength(5);
     });
   });
@@ -357,7 +334,7 @@ describe('staff and attendance', () => {
     await avecPage(
       { [PERSONNEL]: [fiche('MAT-01', 'Awa Issa'), fiche(42, 'Ali Garba')], [PRESENCES]: [orpheline] },
       async (page) => {
-        await ouvrirModule(page, 'Ressources humaines');
+        await openModule(page, 'Ressources humaines');
         const historique = page.locator('.panel', {
           has: page.getByRole('heading', { name: 'Historique des présences' }),
         });
@@ -423,12 +400,12 @@ describe('staff and attendance', () => {
         await historique.getByRole('cell', { name: 'Employé non retrouvé' }).waitFor({ state: 'detached' });
         expect(await lu(page, PRESENCES)).toEqual([journal[1]]);
 
-        const avant = await stocke(page, PERSONNEL);
-        await refuserEcriture(page, PERSONNEL);
+        const avant = await readStored(page, PERSONNEL);
+        await refuseWrites(page, PERSONNEL);
         await remplir(page, { 'Matricule *': 'MAT-03', 'Nom complet *': 'Hawa', 'Fonction / Poste *': 'Gardienne' });
         await page.getByRole('button', { name: "Enregistrer l'employé" }).click();
         await message(page, "Enregistrement impossible. Vérifiez l'espace de stockage disponible.");
-        expect(await stocke(page, PERSONNEL)).toBe(avant);
+        expect(await readStored(page, PERSONNEL)).toBe(avant);
         expect(await page.getByRole('cell', { name: 'MAT-03' }).count()).toBe(0);
       },
     );
@@ -441,7 +418,7 @@ describe('equipment and maintenance', () => {
 
   it('numbers EQP-0001 and MNT-0001, finds "EQP-0001 Tracteur", and leaves a broken machine broken', async () => {
     await avecPage({}, async (page) => {
-      await ouvrirModule(page, 'Équipements');
+      await openModule(page, 'Équipements');
       for (const [nom, categorie, etat] of [
         ['Tracteur', 'Mécanisation', 'En panne'],
         ['Pompe', 'Irrigation', 'Disponible'],
@@ -497,12 +474,12 @@ describe('equipment and maintenance', () => {
         affectation: 'Kollo',
       });
 
-      const avant = await stocke(page, PARC);
-      await refuserEcriture(page, PARC);
+      const avant = await readStored(page, PARC);
+      await refuseWrites(page, PARC);
       await remplir(page, { "Nom de l'équipement *": 'Semoir', 'Catégorie *': 'Semis' });
       await page.getByRole('button', { name: "+ Ajouter l'équipement" }).click();
       await message(page, "Erreur d'enregistrement.");
-      expect(await stocke(page, PARC)).toBe(avant);
+      expect(await readStored(page, PARC)).toBe(avant);
       expect(await page.getByRole('cell', { name: 'Semoir' }).count()).toBe(0);
     });
   });
@@ -511,26 +488,20 @@ describe('equipment and maintenance', () => {
 describe('every operations screen', () => {
   it('starts its date fields on the local day where it differs from the UTC one', async () => {
     // 23:30 in UTC is already 00:30 the next day in Niamey.
-    const context = await (
-      await site.navigateur()
-    ).newContext({
-      timezoneId: 'Africa/Niamey',
-      viewport: { width: 1440, height: 900 },
-    });
-    try {
-      const page = await context.newPage();
-      await page.clock.setFixedTime(new Date('2026-03-10T23:30:00Z'));
-      await page.goto(site.url);
-      for (const [module, libelle] of [
-        ['Qualité', 'Date du contrôle'],
-        ['Logistique', 'Date de livraison'],
-        ['Transformation', 'Date de production'],
-      ]) {
-        await ouvrirModule(page, module);
-        expect(await champ(page, libelle).inputValue(), module).toBe('2026-03-11');
-      }
-    } finally {
-      await context.close();
+    const { page } = await suite.open(
+      {},
+      {
+        context: { timezoneId: 'Africa/Niamey' },
+        beforeLoad: (page) => page.clock.setFixedTime(new Date('2026-03-10T23:30:00Z')),
+      },
+    );
+    for (const [module, libelle] of [
+      ['Qualité', 'Date du contrôle'],
+      ['Logistique', 'Date de livraison'],
+      ['Transformation', 'Date de production'],
+    ]) {
+      await openModule(page, module);
+      expect(await champ(page, libelle).inputValue(), module).toBe('2026-03-11');
     }
   });
 
@@ -584,16 +555,16 @@ describe('every operations screen', () => {
         ['Équipements', { "Nom de l'équipement *": 'Tracteur', 'Catégorie *': 'Méca' }, "+ Ajouter l'équipement"],
       ];
       for (const [module, champs, bouton] of essais) {
-        await ouvrirModule(page, module);
+        await openModule(page, module);
         await remplir(page, champs);
         await page.getByRole('button', { name: bouton }).click();
         await message(page, ILLISIBLE);
       }
-      for (const cle of CLES) expect(await stocke(page, cle), cle).toBe('{oops');
+      for (const cle of CLES) expect(await readStored(page, cle), cle).toBe('{oops');
       await page.reload();
-      await ouvrirModule(page, 'Formations');
+      await openModule(page, 'Formations');
       await page.getByText('Aucune session de formation enregistrée.').waitFor();
-      for (const cle of CLES) expect(await stocke(page, cle), cle).toBe('{oops');
+      for (const cle of CLES) expect(await readStored(page, cle), cle).toBe('{oops');
     });
   });
 });

@@ -1,37 +1,14 @@
 // The four registers as a user clicks through them, in headless Chromium against the built page.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { messageApres, ouvrirNavigateur, refuserEcriture, serveDist, type Navigateur, type Site } from './harness';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, messageAfter, openModule, readStored, refuseWrites } from './harness';
 
-let site: Site;
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
+const suite = browserSuite();
 
 async function avecPage(stockage: Record<string, unknown>, essai: (page: Page) => Promise<void>) {
-  const textes = Object.fromEntries(
-    Object.entries(stockage).map(([cle, valeur]) => [
-      cle,
-      typeof valeur === 'string' ? valeur : JSON.stringify(valeur),
-    ]),
-  );
-  const nav: Navigateur = await ouvrirNavigateur(site, textes);
-  try {
-    await essai(nav.page);
-  } finally {
-    await nav.close();
-  }
+  await essai((await suite.open(stockage)).page);
 }
 
-const module = (page: Page, label: string) =>
-  page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button', { name: new RegExp(`^\\S+ ${label} `) })
-    .click();
-const stocke = (page: Page, cle: string) => page.evaluate((k) => localStorage.getItem(k), cle);
 const codes = (page: Page) => page.locator('tbody tr td:first-child').allTextContents();
 const statut = (page: Page) => page.getByRole('status').filter({ hasNotText: '✓' }).first().textContent();
 
@@ -85,21 +62,21 @@ const producteur = (champs: Record<string, unknown>) => ({
 describe('registers in the browser', () => {
   it('numbers the first producer and farm, and a deleted producer leaves its farm "Non rattachée"', async () => {
     await avecPage({}, async (page) => {
-      await module(page, 'Producteurs');
+      await openModule(page, 'Producteurs');
       await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
       await page.getByLabel('Prénom').fill('Awa');
       await page.getByLabel('Nom', { exact: true }).fill('Sani');
-      await messageApres(
+      await messageAfter(
         page,
         () => page.getByRole('button', { name: 'Créer le producteur' }).click(),
         '✓ Producteur enregistré',
       );
       expect(await codes(page)).toEqual(['PRO-0001']);
 
-      await module(page, 'Exploitations');
+      await openModule(page, 'Exploitations');
       await page.getByRole('button', { name: '+ Ajouter une exploitation' }).click();
       await page.getByLabel('Nom de l’exploitation').fill('Jardin de Bagga');
-      await messageApres(
+      await messageAfter(
         page,
         () => page.getByRole('button', { name: 'Créer l’exploitation' }).click(),
         '✓ Exploitation enregistrée',
@@ -107,13 +84,13 @@ describe('registers in the browser', () => {
       expect(await codes(page)).toEqual(['EXP-0001']);
       expect(await page.locator('tbody tr td').nth(2).textContent()).toBe('Awa Sani');
 
-      await module(page, 'Producteurs');
+      await openModule(page, 'Producteurs');
       await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
       await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click();
       await page.getByText('Votre registre est vide').waitFor();
-      await module(page, 'Exploitations');
+      await openModule(page, 'Exploitations');
       expect(await page.locator('tbody tr td').nth(2).textContent()).toBe('Non rattachée');
-      expect(JSON.parse((await stocke(page, 'tivoro-exploitations-v1')) ?? '[]')).toHaveLength(1);
+      expect(JSON.parse((await readStored(page, 'tivoro-exploitations-v1')) ?? '[]')).toHaveLength(1);
     });
   });
 
@@ -127,7 +104,7 @@ describe('registers in the browser', () => {
         ],
       },
       async (page) => {
-        await module(page, 'Producteurs');
+        await openModule(page, 'Producteurs');
         const recherche = page.getByPlaceholder('Rechercher par nom, code, téléphone, commune…');
         const cas: [string, string[]][] = [
           ['  pro-0002  ', ['PRO-0002']],
@@ -158,7 +135,7 @@ describe('registers in the browser', () => {
     await avecPage({ 'tivoro-producteurs-v1': longue }, async (page) => {
       const erreurs: string[] = [];
       page.on('pageerror', (erreur) => erreurs.push(erreur.message));
-      await module(page, 'Producteurs');
+      await openModule(page, 'Producteurs');
       expect((await codes(page))[0]).toBe('PRO-1500');
       await page.evaluate(() => window.scrollTo(0, document.scrollingElement?.scrollHeight ?? 0));
       await page.getByRole('cell', { name: 'PRO-0001', exact: true }).waitFor();
@@ -176,7 +153,7 @@ describe('registers in the browser', () => {
         'tivoro-cultures-v1': [{ id: 'c9', code: 'CUL-0009', culture: 'Mil', parcelle: 'Champ', campagne: '2025' }],
       },
       async (page) => {
-        await module(page, 'Parcelles');
+        await openModule(page, 'Parcelles');
         await page.getByRole('button', { name: '+ Nouvelle parcelle' }).click();
         const dialogue = page.getByRole('dialog', { name: 'Nouvelle parcelle' });
         await dialogue.getByLabel('Nom').fill('Bas-fond');
@@ -186,7 +163,7 @@ describe('registers in the browser', () => {
         expect(await statut(page)).toBe('Enregistrement effectué.');
         expect(await codes(page)).toEqual(['PAR-0013', 'PAR-0012', 'PAR-0007']);
 
-        await module(page, 'Cultures');
+        await openModule(page, 'Cultures');
         await page.getByRole('button', { name: '+ Nouvelle culture' }).first().click();
         const culture = page.getByRole('dialog', { name: 'Nouvelle culture' });
         await culture.getByLabel('Parcelle enregistrée').selectOption({ label: 'PAR-0013 · Bas-fond' });
@@ -210,15 +187,15 @@ describe('registers in the browser', () => {
         'tivoro.cultures': ancien,
       },
       async (page) => {
-        await module(page, 'Cultures');
+        await openModule(page, 'Cultures');
         await page.getByRole('cell', { name: 'CUL-0002', exact: true }).waitFor();
-        expect(JSON.parse((await stocke(page, 'tivoro-cultures-v1')) ?? '[]')).toMatchObject([
+        expect(JSON.parse((await readStored(page, 'tivoro-cultures-v1')) ?? '[]')).toMatchObject([
           { code: 'CUL-0001', culture: 'Mil' },
           { code: 'CUL-0002', culture: 'Riz' },
         ]);
-        expect(await stocke(page, 'tivoro.cultures')).toBe(ancien);
+        expect(await readStored(page, 'tivoro.cultures')).toBe(ancien);
 
-        await module(page, 'Récoltes');
+        await openModule(page, 'Récoltes');
         await page.getByRole('button', { name: '+ Nouvelle récolte' }).click();
         const dialogue = page.getByRole('dialog', { name: 'Nouvelle récolte' });
         await dialogue.getByLabel('Producteur').selectOption('p1');
@@ -244,7 +221,7 @@ describe('registers in the browser', () => {
         'tivoro-recoltes-v1': [{ id: 'r1', code: 'REC-0001', parcelleId: 'p2', cultureId: '' }],
       },
       async (page) => {
-        await module(page, 'Parcelles');
+        await openModule(page, 'Parcelles');
         await page
           .getByRole('row', { name: /PAR-0002/ })
           .getByRole('button', { name: 'Supprimer' })
@@ -256,14 +233,14 @@ describe('registers in the browser', () => {
           .click();
         expect(await statut(page)).toBe('Suppression refusée : 0 culture(s) et 1 récolte(s) liées.');
         expect(await page.getByRole('alertdialog').count()).toBe(0);
-        expect(JSON.parse((await stocke(page, 'tivoro-parcelles-v1')) ?? '[]')).toHaveLength(2);
+        expect(JSON.parse((await readStored(page, 'tivoro-parcelles-v1')) ?? '[]')).toHaveLength(2);
       },
     );
   });
 
   it('refuses GPS points as the rules say and stores the accepted one trimmed', async () => {
     await avecPage({}, async (page) => {
-      await module(page, 'Parcelles');
+      await openModule(page, 'Parcelles');
       await page.getByRole('button', { name: '+ Nouvelle parcelle' }).click();
       const dialogue = page.getByRole('dialog', { name: 'Nouvelle parcelle' });
       await dialogue.getByLabel('Nom').fill('Champ');
@@ -283,12 +260,12 @@ describe('registers in the browser', () => {
         await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
         expect(await statut(page), `${latitude} / ${longitude}`).toBe(GPS);
       }
-      expect(await stocke(page, 'tivoro-parcelles-v1')).toBeNull();
+      expect(await readStored(page, 'tivoro-parcelles-v1')).toBeNull();
       await dialogue.getByLabel('Latitude GPS').fill(' -90 ');
       await dialogue.getByLabel('Longitude GPS').fill('180');
       await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
       expect(await statut(page)).toBe('Enregistrement effectué.');
-      const [stockee] = JSON.parse((await stocke(page, 'tivoro-parcelles-v1')) ?? '[]');
+      const [stockee] = JSON.parse((await readStored(page, 'tivoro-parcelles-v1')) ?? '[]');
       expect([stockee.latitude, stockee.longitude]).toEqual(['-90', '180']);
       expect(await page.locator('tbody tr td').nth(5).textContent()).toBe('-90, 180');
     });
@@ -297,14 +274,14 @@ describe('registers in the browser', () => {
   it('leaves a parcels register that is not JSON byte for byte after a refused save', async () => {
     const casse = '[{"id":"p1","nom":"Champ", "code": PAR-0001}';
     await avecPage({ 'tivoro-parcelles-v1': casse }, async (page) => {
-      await module(page, 'Parcelles');
+      await openModule(page, 'Parcelles');
       await page.getByRole('button', { name: '+ Nouvelle parcelle' }).click();
       const dialogue = page.getByRole('dialog', { name: 'Nouvelle parcelle' });
       await dialogue.getByLabel('Nom').fill('Neuve');
       await dialogue.getByLabel('Superficie (ha)').fill('1');
       await dialogue.getByRole('button', { name: 'Enregistrer' }).click();
       expect(await statut(page)).toMatch(/^Registre des parcelles illisible : enregistrement refusé/);
-      expect(await stocke(page, 'tivoro-parcelles-v1')).toBe(casse);
+      expect(await readStored(page, 'tivoro-parcelles-v1')).toBe(casse);
     });
   });
 
@@ -336,30 +313,30 @@ describe('registers in the browser', () => {
         'tivoro-exploitations-v1': [ferme],
       },
       async (page) => {
-        await refuserEcriture(page, 'tivoro-producteurs-v1');
-        await module(page, 'Producteurs');
+        await refuseWrites(page, 'tivoro-producteurs-v1');
+        await openModule(page, 'Producteurs');
         await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
         await page.getByLabel('Prénom').fill('Awa');
         await page.getByLabel('Nom', { exact: true }).fill('Sani');
-        const refus = await messageApres(page, () => page.getByRole('button', { name: 'Créer le producteur' }).click());
+        const refus = await messageAfter(page, () => page.getByRole('button', { name: 'Créer le producteur' }).click());
         expect(refus.texte).not.toContain('enregistré');
         expect(await page.getByRole('dialog', { name: 'Nouveau producteur' }).count()).toBe(1);
         await page.getByRole('dialog').getByRole('button', { name: 'Annuler' }).click();
         expect(await codes(page)).toEqual(['PRO-0001']);
-        expect(await stocke(page, 'tivoro-producteurs-v1')).toBe(producteurs);
+        expect(await readStored(page, 'tivoro-producteurs-v1')).toBe(producteurs);
 
-        await refuserEcriture(page, 'tivoro-parcelles-v1');
-        await module(page, 'Parcelles');
+        await refuseWrites(page, 'tivoro-parcelles-v1');
+        await openModule(page, 'Parcelles');
         await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
         await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer définitivement' }).click();
         expect(await statut(page)).toBe(
           'Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées.',
         );
         expect(await codes(page)).toEqual(['PAR-0001']);
-        expect(await stocke(page, 'tivoro-parcelles-v1')).toBe(parcelles);
+        expect(await readStored(page, 'tivoro-parcelles-v1')).toBe(parcelles);
 
-        await refuserEcriture(page, 'tivoro-cultures-v1');
-        await module(page, 'Cultures');
+        await refuseWrites(page, 'tivoro-cultures-v1');
+        await openModule(page, 'Cultures');
         await page.getByRole('button', { name: 'Supprimer', exact: true }).click();
         await page.getByRole('alertdialog').getByRole('button', { name: 'Supprimer', exact: true }).click();
         // The crops screen's own message box, not the root view's toast (which may still show the producers' failure).
@@ -367,7 +344,7 @@ describe('registers in the browser', () => {
           "Sauvegarde locale impossible. Vérifiez l'espace disponible.",
         );
         expect(await codes(page)).toEqual(['CUL-0001']);
-        expect(await stocke(page, 'tivoro-cultures-v1')).toBe(cultures);
+        expect(await readStored(page, 'tivoro-cultures-v1')).toBe(cultures);
       },
     );
   });

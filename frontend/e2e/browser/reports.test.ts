@@ -1,22 +1,10 @@
 // The reports screen in headless Chromium, a plain browser: its texts over a small installation, and
 // every export button ending in its writer's failure alert, since there is no host to store files.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { browserSuite, openModule } from './harness';
 
-let site: Site;
-let navigateur: Navigateur | undefined;
-
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await navigateur?.close();
-  navigateur = undefined;
-});
+const suite = browserSuite();
 
 const INSTALLATION = {
   'tivoro-structure': {
@@ -56,27 +44,20 @@ const INSTALLATION = {
 
 /** The reports screen, with every alert and every Base64 text the page makes recorded from the start. */
 async function ouvrirRapports(): Promise<Page> {
-  const stockage = Object.fromEntries(
-    Object.entries(INSTALLATION).map(([cle, valeur]) => [cle, JSON.stringify(valeur)]),
-  );
-  navigateur = await ouvrirNavigateur(site, stockage);
-  const { page, context } = navigateur;
-  await context.addInitScript(() => {
-    const encoder = window.btoa.bind(window);
-    const traces = { base64: [] as string[] };
-    Object.assign(window, { __traces: traces });
-    window.btoa = (texte: string) => {
-      const resultat = encoder(texte);
-      traces.base64.push(resultat.slice(0, 8));
-      return resultat;
-    };
+  const { page } = await suite.open(INSTALLATION, {
+    beforeLoad: (_page, context) =>
+      context.addInitScript(() => {
+        const encoder = window.btoa.bind(window);
+        const traces = { base64: [] as string[] };
+        Object.assign(window, { __traces: traces });
+        window.btoa = (texte: string) => {
+          const resultat = encoder(texte);
+          traces.base64.push(resultat.slice(0, 8));
+          return resultat;
+        };
+      }),
   });
-  await page.reload();
-  await page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button', { name: /Rapports/ })
-    .click();
-  await page.getByRole('heading', { name: 'Rapports & exports' }).waitFor();
+  await openModule(page, 'Rapports');
   return page;
 }
 

@@ -1,15 +1,9 @@
 // Stored registers written by hand, by an older version or by a restore may hold anything: the
 // window opens every module over them and writes nothing back.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { lireStockage, ouvrirNavigateur, serveDist, type Site } from './harness';
+import { describe, expect, it } from 'vitest';
+import { browserSuite, openModule, readStorage } from './harness';
 
-let site: Site;
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
+const suite = browserSuite();
 
 // In every register: an element that is not a record, a record whose name is an object, and a
 // record without an id.
@@ -40,29 +34,20 @@ describe.each([
   { cas: 'a JSON object', stocke: OBJETS },
 ])('registers holding $cas', ({ stocke }) => {
   it('open every module and the dashboard, and leave local storage byte for byte as it was', async () => {
-    const nav = await ouvrirNavigateur(site, stocke);
-    try {
-      const { page } = nav;
-      const erreurs: string[] = [];
-      page.on('pageerror', (erreur) => erreurs.push(erreur.message));
-      const menu = page.getByRole('navigation', { name: 'Modules TIVORO' });
-      await menu.waitFor();
-      await page.getByRole('heading', { name: /Bonjour/ }).waitFor();
-      const libelles = await menu
-        .getByRole('button')
-        .evaluateAll((boutons) => boutons.map((b) => b.querySelector('strong')?.textContent ?? ''));
-      for (const libelle of [...libelles, 'Tableau de bord']) {
-        await menu
-          .getByRole('button')
-          .filter({ has: page.locator(`strong:text-is("${libelle}")`) })
-          .click();
-        await page.locator('button.active strong', { hasText: libelle }).waitFor();
-        expect(await page.getByText('a rencontré une erreur').count(), libelle).toBe(0);
-      }
-      expect(erreurs).toEqual([]);
-      expect(await lireStockage(page)).toEqual(stocke);
-    } finally {
-      await nav.close();
+    const { page } = await suite.open(stocke);
+    const erreurs: string[] = [];
+    page.on('pageerror', (erreur) => erreurs.push(erreur.message));
+    const menu = page.getByRole('navigation', { name: 'Modules TIVORO' });
+    await menu.waitFor();
+    await page.getByRole('heading', { name: /Bonjour/ }).waitFor();
+    const libelles = await menu
+      .getByRole('button')
+      .evaluateAll((boutons) => boutons.map((b) => b.querySelector('strong')?.textContent ?? ''));
+    for (const libelle of [...libelles, 'Tableau de bord']) {
+      await openModule(page, libelle);
+      expect(await page.getByText('a rencontré une erreur').count(), libelle).toBe(0);
     }
+    expect(erreurs).toEqual([]);
+    expect(await readStorage(page)).toEqual(stocke);
   });
 });

@@ -1,39 +1,30 @@
 // The root view as a new user meets it, in headless Chromium against the built front end.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import {
-  lireJournal,
-  lirePremierRendu,
-  lireStockage,
-  messageApres,
-  ouvrirModule,
-  ouvrirNavigateur,
-  serveDist,
-  textesAffiches,
-  type Site,
+  browserSuite,
+  messageAfter,
+  openModule,
+  readFirstRender,
+  readJournal,
+  readStorage,
+  shownTexts,
 } from './harness';
-import { tenirJournal } from '../journal';
 
-let site: Site;
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
+const suite = browserSuite();
 
 async function creerProducteur(page: Page, prenom: string, nom: string): Promise<void> {
-  await ouvrirModule(page, 'Tableau de bord');
+  await openModule(page, 'Tableau de bord');
   const ajouter = page.getByRole('button', { name: 'Ajouter un producteur' });
   if (await ajouter.count()) await ajouter.click();
   else {
-    await ouvrirModule(page, 'Producteurs');
+    await openModule(page, 'Producteurs');
     await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
   }
   const dialogue = page.getByRole('dialog', { name: 'Nouveau producteur' });
   await dialogue.getByLabel('Prénom').fill(prenom);
   await dialogue.getByLabel('Nom', { exact: true }).fill(nom);
-  await messageApres(
+  await messageAfter(
     page,
     () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
     '✓ Producteur enregistré',
@@ -42,121 +33,110 @@ async function creerProducteur(page: Page, prenom: string, nom: string): Promise
 
 describe('root view in a browser', () => {
   it('shows the splash for 900 ms, then the sidebar of 25 modules in catalogue order', async () => {
-    const nav = await ouvrirNavigateur(site);
-    try {
-      const { page } = nav;
-      // The page's journal saw the splash from the first frame on: read it once the splash is gone.
-      await page.waitForFunction(() => document.querySelector('.splash') === null);
-      const splash = (await lireJournal(page)).filter((e) => e.type === 'splash');
-      expect(splash).toEqual([
-        {
-          type: 'splash',
-          visible: true,
-          role: 'status',
-          etiquette: 'Chargement de TIVORO Quorel',
-          t: expect.any(Number),
-        },
-        { type: 'splash', visible: false, t: expect.any(Number) },
-      ]);
-      const retireA = splash[1].t;
-      expect(retireA).toBeGreaterThanOrEqual(900);
-      expect(retireA - (await lirePremierRendu(page))).toBeGreaterThanOrEqual(900);
+    const { page } = await suite.open();
+    // The page's journal saw the splash from the first frame on: read it once the splash is gone.
+    await page.waitForFunction(() => document.querySelector('.splash') === null);
+    const splash = (await readJournal(page)).filter((e) => e.type === 'splash');
+    expect(splash).toEqual([
+      {
+        type: 'splash',
+        visible: true,
+        role: 'status',
+        etiquette: 'Chargement de TIVORO Quorel',
+        t: expect.any(Number),
+      },
+      { type: 'splash', visible: false, t: expect.any(Number) },
+    ]);
+    const retireA = splash[1].t;
+    expect(retireA).toBeGreaterThanOrEqual(900);
+    expect(retireA - (await readFirstRender(page))).toBeGreaterThanOrEqual(900);
 
-      const libelles = await page
-        .getByRole('navigation', { name: 'Modules TIVORO' })
-        .getByRole('button')
-        .evaluateAll((boutons) => boutons.map((b) => b.querySelector('strong')?.textContent));
-      expect(libelles).toEqual([
-        'Tableau de bord',
-        'Producteurs',
-        'Exploitations',
-        'Parcelles',
-        'Carte SIG',
-        'Cultures',
-        'Récoltes',
-        'Stocks',
-        'Commercialisation',
-        'Finances',
-        'Rapports',
-        'Intrants',
-        'Équipements',
-        'Ressources humaines',
-        'Logistique',
-        'Formations',
-        'Qualité',
-        'Météo',
-        'Transformation',
-        'Business Intelligence',
-        'Conseiller Intelligent',
-        'Prévisions',
-        'Tableau national',
-        'Utilisateurs',
-        'Paramètres',
-      ]);
-      expect(await lireStockage(page)).toEqual({});
-    } finally {
-      await nav.close();
-    }
+    const libelles = await page
+      .getByRole('navigation', { name: 'Modules TIVORO' })
+      .getByRole('button')
+      .evaluateAll((boutons) => boutons.map((b) => b.querySelector('strong')?.textContent));
+    expect(libelles).toEqual([
+      'Tableau de bord',
+      'Producteurs',
+      'Exploitations',
+      'Parcelles',
+      'Carte SIG',
+      'Cultures',
+      'Récoltes',
+      'Stocks',
+      'Commercialisation',
+      'Finances',
+      'Rapports',
+      'Intrants',
+      'Équipements',
+      'Ressources humaines',
+      'Logistique',
+      'Formations',
+      'Qualité',
+      'Météo',
+      'Transformation',
+      'Business Intelligence',
+      'Conseiller Intelligent',
+      'Prévisions',
+      'Tableau national',
+      'Utilisateurs',
+      'Paramètres',
+    ]);
+    expect(await readStorage(page)).toEqual({});
   });
 
   it('draws the splash before its script has run, then the root view takes it over', async () => {
-    const context = await (await site.navigateur()).newContext({ viewport: { width: 1440, height: 900 } });
-    try {
-      await context.addInitScript(tenirJournal);
-      // Every script is held back until the page has been drawn without one.
-      let liberer = () => {};
-      const retenus = new Promise<void>((fini) => (liberer = fini));
-      await context.route(/\/assets\/index-[^/]+\.js$/, async (route) => {
-        await retenus;
-        await route.continue();
-      });
-      const page = await context.newPage();
-      await page.goto(site.url, { waitUntil: 'commit' });
-      const splash = page.getByRole('status', { name: 'Chargement de TIVORO Quorel' });
-      await splash.waitFor();
-      await page.waitForFunction(() =>
-        performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'),
-      );
-      // However late the script, the page's splash stays: past the root view's fade-out time too.
-      await page.waitForFunction(() => performance.now() > 1600);
-      expect(await splash.isVisible()).toBe(true);
-      expect(await splash.locator('strong').textContent()).toBe('TIVORO Quorel');
-      expect(await page.locator('.shell').count()).toBe(0);
+    // Every script is held back until the page has been drawn without one.
+    let liberer = () => {};
+    const retenus = new Promise<void>((fini) => (liberer = fini));
+    const { page } = await suite.open(
+      {},
+      {
+        beforeLoad: (_page, context) =>
+          context.route(/\/assets\/index-[^/]+\.js$/, async (route) => {
+            await retenus;
+            await route.continue();
+          }),
+        waitUntil: 'commit',
+      },
+    );
+    const splash = page.getByRole('status', { name: 'Chargement de TIVORO Quorel' });
+    await splash.waitFor();
+    await page.waitForFunction(() =>
+      performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'),
+    );
+    // However late the script, the page's splash stays: past the root view's fade-out time too.
+    await page.waitForFunction(() => performance.now() > 1600);
+    expect(await splash.isVisible()).toBe(true);
+    expect(await splash.locator('strong').textContent()).toBe('TIVORO Quorel');
+    expect(await page.locator('.shell').count()).toBe(0);
 
-      liberer();
-      await page.waitForFunction(() => document.querySelector('.shell') && !document.querySelector('.splash'));
-      // One splash from the first frame until it leaves: the root view's took the page's place at once.
-      const passages = (await lireJournal(page)).filter((e) => e.type === 'splash');
-      expect(passages.map((e) => e.visible)).toEqual([true, false]);
-      expect(passages[1].t - (await lirePremierRendu(page))).toBeGreaterThanOrEqual(900);
-    } finally {
-      await context.close();
-    }
+    liberer();
+    await page.waitForFunction(() => document.querySelector('.shell') && !document.querySelector('.splash'));
+    // One splash from the first frame until it leaves: the root view's took the page's place at once.
+    const passages = (await readJournal(page)).filter((e) => e.type === 'splash');
+    expect(passages.map((e) => e.visible)).toEqual([true, false]);
+    expect(passages[1].t - (await readFirstRender(page))).toBeGreaterThanOrEqual(900);
   });
 
   it('never writes over a register whose stored text is not JSON', async () => {
     const illisible = '[{"id":"s1","produit":"Mil"'; // cut short: not JSON
-    const nav = await ouvrirNavigateur(site, { 'tivoro-stocks-v1': illisible });
-    try {
-      const { page } = nav;
-      await creerProducteur(page, 'Aïcha', 'Moussa');
-      await creerProducteur(page, 'Ibrahim', 'Garba');
-      await ouvrirModule(page, 'Stocks');
-      await ouvrirModule(page, 'Intrants');
-      await page.reload();
-      await creerProducteur(page, 'Mariama', 'Issa');
+    const { page } = await suite.open({ 'tivoro-stocks-v1': illisible });
+    await creerProducteur(page, 'Aïcha', 'Moussa');
+    await creerProducteur(page, 'Ibrahim', 'Garba');
+    await openModule(page, 'Stocks');
+    await openModule(page, 'Intrants');
+    await page.reload();
+    await creerProducteur(page, 'Mariama', 'Issa');
 
-      const apres = await lireStockage(page);
-      expect(apres['tivoro-stocks-v1']).toBe(illisible);
-      const producteurs = JSON.parse(apres['tivoro-producteurs-v1']) as { prenom: string; code: string }[];
-      expect(producteurs.map((p) => `${p.code} ${p.prenom}`)).toEqual([
-        'PRO-0003 Mariama',
-        'PRO-0002 Ibrahim',
-        'PRO-0001 Aïcha',
-      ]);
-    } finally {
-      await nav.close();
-    }
+    const apres = await readStorage(page);
+    expect(apres['tivoro-stocks-v1']).toBe(illisible);
+    const producteurs = JSON.parse(apres['tivoro-producteurs-v1']) as { prenom: string; code: string }[];
+    expect(producteurs.map((p) => `${p.code} ${p.prenom}`)).toEqual([
+      'PRO-0003 Mariama',
+      'PRO-0002 Ibrahim',
+      'PRO-0001 Aïcha',
+    ]);
   });
 
   it('tells the user when local storage is full and keeps the stored register whole', async () => {
@@ -177,57 +157,52 @@ describe('root view in a browser', () => {
         createdAt: '2026-01-01T00:00:00.000Z',
       },
     ]);
-    const nav = await ouvrirNavigateur(site, { 'tivoro-producteurs-v1': existant });
-    try {
-      const { page } = nav;
-      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      // Fill what is left of the quota, to within a few characters.
-      await page.evaluate(() => {
-        const remplir = (cle: string, haut: number, pas: number) => {
-          let bas = 0;
-          while (haut - bas > pas) {
-            const milieu = Math.floor((bas + haut) / 2);
-            try {
-              localStorage.setItem(cle, 'x'.repeat(milieu));
-              bas = milieu;
-            } catch {
-              haut = milieu;
-            }
+    const { page } = await suite.open({ 'tivoro-producteurs-v1': existant });
+    await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+    // Fill what is left of the quota, to within a few characters.
+    await page.evaluate(() => {
+      const remplir = (cle: string, haut: number, pas: number) => {
+        let bas = 0;
+        while (haut - bas > pas) {
+          const milieu = Math.floor((bas + haut) / 2);
+          try {
+            localStorage.setItem(cle, 'x'.repeat(milieu));
+            bas = milieu;
+          } catch {
+            haut = milieu;
           }
-          localStorage.setItem(cle, 'x'.repeat(bas));
-        };
-        // Coarse steps with one large value, then the remainder with a small one.
-        remplir('remplissage', 6_000_000, 65_536);
-        remplir('remplissage-fin', 70_000, 8);
-      });
-      await ouvrirModule(page, 'Producteurs');
-      await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
-      const dialogue = page.getByRole('dialog', { name: 'Nouveau producteur' });
-      await dialogue.getByLabel('Prénom').fill('Ibrahim');
-      await dialogue.getByLabel('Nom', { exact: true }).fill('Garba');
-      await messageApres(
-        page,
-        () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
-        /Sauvegarde locale impossible\. Vérifiez l'espace disponible\./,
-      );
-      expect((await textesAffiches(page)).filter((t) => t.includes('Producteur enregistré'))).toEqual([]);
-      expect(await dialogue.count()).toBe(1);
-      expect((await lireStockage(page))['tivoro-producteurs-v1']).toBe(existant);
+        }
+        localStorage.setItem(cle, 'x'.repeat(bas));
+      };
+      // Coarse steps with one large value, then the remainder with a small one.
+      remplir('remplissage', 6_000_000, 65_536);
+      remplir('remplissage-fin', 70_000, 8);
+    });
+    await openModule(page, 'Producteurs');
+    await page.getByRole('button', { name: '+ Ajouter un producteur' }).click();
+    const dialogue = page.getByRole('dialog', { name: 'Nouveau producteur' });
+    await dialogue.getByLabel('Prénom').fill('Ibrahim');
+    await dialogue.getByLabel('Nom', { exact: true }).fill('Garba');
+    await messageAfter(
+      page,
+      () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
+      /Sauvegarde locale impossible\. Vérifiez l'espace disponible\./,
+    );
+    expect((await shownTexts(page)).filter((t) => t.includes('Producteur enregistré'))).toEqual([]);
+    expect(await dialogue.count()).toBe(1);
+    expect((await readStorage(page))['tivoro-producteurs-v1']).toBe(existant);
 
-      await page.evaluate(() => localStorage.removeItem('remplissage'));
-      await page.evaluate(() => localStorage.removeItem('remplissage-fin'));
-      await messageApres(
-        page,
-        () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
-        '✓ Producteur enregistré',
-      );
-      const codes = (JSON.parse((await lireStockage(page))['tivoro-producteurs-v1']) as { code: string }[]).map(
-        (p) => p.code,
-      );
-      expect(codes).toEqual(['PRO-0002', 'PRO-0001']);
-    } finally {
-      await nav.close();
-    }
+    await page.evaluate(() => localStorage.removeItem('remplissage'));
+    await page.evaluate(() => localStorage.removeItem('remplissage-fin'));
+    await messageAfter(
+      page,
+      () => dialogue.getByRole('button', { name: 'Créer le producteur' }).click(),
+      '✓ Producteur enregistré',
+    );
+    const codes = (JSON.parse((await readStorage(page))['tivoro-producteurs-v1']) as { code: string }[]).map(
+      (p) => p.code,
+    );
+    expect(codes).toEqual(['PRO-0002', 'PRO-0001']);
   });
 
   it('replays a pending stock entry once at start-up; a second load changes nothing', async () => {
@@ -274,26 +249,21 @@ describe('root view in a browser', () => {
       unite: 'kg',
       seuilAlerte: 0,
     };
-    const nav = await ouvrirNavigateur(site, {
+    const { page } = await suite.open({
       'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: lot, movement: mouvement }),
       // The entry had written the lot before it stopped.
       'tivoro-stocks-v1': JSON.stringify([lot, ancien]),
     });
-    try {
-      const { page } = nav;
-      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      const premier = await lireStockage(page);
-      expect(premier['tivoro-recoltes-journal-stock-v1']).toBeUndefined();
-      expect(JSON.parse(premier['tivoro-stocks-v1'])).toEqual([lot, ancien]);
-      expect(JSON.parse(premier['tivoro-stock-movements-v1'])).toEqual([mouvement]);
-      expect(JSON.parse(premier['tivoro-recoltes-entrees-stock-v1'])).toEqual([posting]);
+    await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+    const premier = await readStorage(page);
+    expect(premier['tivoro-recoltes-journal-stock-v1']).toBeUndefined();
+    expect(JSON.parse(premier['tivoro-stocks-v1'])).toEqual([lot, ancien]);
+    expect(JSON.parse(premier['tivoro-stock-movements-v1'])).toEqual([mouvement]);
+    expect(JSON.parse(premier['tivoro-recoltes-entrees-stock-v1'])).toEqual([posting]);
 
-      await page.reload();
-      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      expect(await lireStockage(page)).toEqual(premier);
-    } finally {
-      await nav.close();
-    }
+    await page.reload();
+    await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+    expect(await readStorage(page)).toEqual(premier);
   });
 
   it('replays a pending payment once at start-up; a second load changes nothing', async () => {
@@ -333,28 +303,23 @@ describe('root view in a browser', () => {
       observations: '',
       createdAt: '2026-03-01T09:00:00.000Z',
     };
-    const nav = await ouvrirNavigateur(site, {
+    const { page } = await suite.open({
       'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }),
       // The payment had been stored before the finance write failed.
       'tivoro-commercialisation-encaissements-v1': JSON.stringify([paiement]),
       'tivoro-finances-v1': JSON.stringify([ancienne]),
     });
-    try {
-      const { page } = nav;
-      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      const premier = await lireStockage(page);
-      expect(premier['tivoro-encaissement-journal-16f1']).toBeUndefined();
-      expect(JSON.parse(premier['tivoro-commercialisation-encaissements-v1'])).toEqual([paiement]);
-      expect(JSON.parse(premier['tivoro-finances-v1'])).toEqual([operation, ancienne]);
-      const recettes = page.getByLabel('Indicateurs économiques').locator('article').first();
-      expect((await recettes.locator('strong').textContent())?.replace(/\s/g, ' ')).toBe('25 000 FCFA');
+    await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+    const premier = await readStorage(page);
+    expect(premier['tivoro-encaissement-journal-16f1']).toBeUndefined();
+    expect(JSON.parse(premier['tivoro-commercialisation-encaissements-v1'])).toEqual([paiement]);
+    expect(JSON.parse(premier['tivoro-finances-v1'])).toEqual([operation, ancienne]);
+    const recettes = page.getByLabel('Indicateurs économiques').locator('article').first();
+    expect((await recettes.locator('strong').textContent())?.replace(/\s/g, ' ')).toBe('25 000 FCFA');
 
-      await page.reload();
-      await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
-      expect(await lireStockage(page)).toEqual(premier);
-    } finally {
-      await nav.close();
-    }
+    await page.reload();
+    await page.getByRole('navigation', { name: 'Modules TIVORO' }).waitFor();
+    expect(await readStorage(page)).toEqual(premier);
   });
 
   it('stops start-up on a conflicting stock entry and leaves every key as it was', async () => {
@@ -367,14 +332,9 @@ describe('root view in a browser', () => {
       }),
       'tivoro-recoltes-entrees-stock-v1': JSON.stringify([{ ...posting, movementId: 'mvt-autre' }]),
     };
-    const nav = await ouvrirNavigateur(site, cles);
-    try {
-      const { page } = nav;
-      await expect(page.getByRole('alert').textContent()).resolves.toContain("Conflit d'entrée en stock");
-      expect(await page.getByRole('navigation').count()).toBe(0);
-      expect(await lireStockage(page)).toEqual(cles);
-    } finally {
-      await nav.close();
-    }
+    const { page } = await suite.open(cles);
+    await expect(page.getByRole('alert').textContent()).resolves.toContain("Conflit d'entrée en stock");
+    expect(await page.getByRole('navigation').count()).toBe(0);
+    expect(await readStorage(page)).toEqual(cles);
   });
 });

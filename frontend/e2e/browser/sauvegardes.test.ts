@@ -2,23 +2,11 @@
 // picked backup replaces every entry after a downloaded safety copy, then the page reloads.
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Download, Page } from 'playwright-core';
-import { ouvrirNavigateur, serveDist, type Navigateur, type Site } from './harness';
+import { browserSuite, openModule, readStorage } from './harness';
 
-let site: Site;
-let navigateur: Navigateur | undefined;
-
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await navigateur?.close();
-  navigateur = undefined;
-});
+const suite = browserSuite();
 
 const PRODUCTEURS = JSON.stringify([
   { id: 'p1', code: 'PRO-0001', nom: 'Issa', prenom: 'Awa' },
@@ -26,23 +14,11 @@ const PRODUCTEURS = JSON.stringify([
 ]);
 const JOUR_MS = 86_400_000;
 
-/** Every entry of local storage, by key. */
-const stockage = (page: Page) =>
-  page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
-
 async function ouvrirParametres(stocke: Record<string, string>): Promise<Page> {
-  navigateur = await ouvrirNavigateur(site, stocke);
-  const page = navigateur.page;
-  await allerA(page, 'Paramètres');
+  const { page } = await suite.open(stocke);
+  await openModule(page, 'Paramètres');
   await page.getByRole('heading', { name: '💾 Données et sauvegardes' }).waitFor();
   return page;
-}
-
-function allerA(page: Page, module: string) {
-  return page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button', { name: new RegExp(`^\\S+\\s*${module}\\b`) })
-    .click();
 }
 
 const contenu = async (telechargement: Download) => JSON.parse(readFileSync(await telechargement.path(), 'utf8'));
@@ -65,7 +41,7 @@ function fichierDeSauvegarde(donnees: Record<string, string>) {
 describe('backups in a plain browser', () => {
   it('"Sauvegarder maintenant" downloads the backup and says where; no automatic backup is made', async () => {
     const page = await ouvrirParametres({ 'tivoro-producteurs-v1': PRODUCTEURS });
-    expect(await stockage(page)).toEqual({ 'tivoro-producteurs-v1': PRODUCTEURS });
+    expect(await readStorage(page)).toEqual({ 'tivoro-producteurs-v1': PRODUCTEURS });
 
     const attendu = page.waitForEvent('download');
     await page.getByRole('button', { name: '💾 Sauvegarder maintenant' }).click();
@@ -79,7 +55,7 @@ describe('backups in a plain browser', () => {
     expect(await message.textContent()).toBe(
       `Sauvegarde terminée : 2 enregistrement(s) dans « Téléchargements du navigateur / ${nom} ».`,
     );
-    expect(await stockage(page)).toEqual({
+    expect(await readStorage(page)).toEqual({
       'tivoro-producteurs-v1': PRODUCTEURS,
       'tivoro-sauvegarde-derniere': sauvegarde.creeLe,
     });
@@ -103,8 +79,8 @@ describe('backups in a plain browser', () => {
         new Date(Date.now() - age).toISOString(),
       );
       // The panel reads the last backup when it is mounted.
-      await allerA(page, 'Tableau de bord');
-      await allerA(page, 'Paramètres');
+      await openModule(page, 'Tableau de bord');
+      await openModule(page, 'Paramètres');
       expect(await couleur()).toBe(attendue);
     }
   });
@@ -163,14 +139,14 @@ describe('restoring in a plain browser', () => {
       'Annuler',
       'Remplacer mes données par cette sauvegarde',
     ]);
-    expect(await stockage(page)).toEqual({
+    expect(await readStorage(page)).toEqual({
       'tivoro-producteurs-v1': donnees['tivoro-producteurs-v1'],
       'tivoro-nouvelle-cle': donnees['tivoro-nouvelle-cle'],
       ...TENUE,
       'tivoro-sauvegarde-derniere': avant.creeLe,
     });
     // The reloaded root view reads the restored registers.
-    await allerA(page, 'Producteurs');
+    await openModule(page, 'Producteurs');
     await page.getByRole('row', { name: /Sani/ }).waitFor();
   });
 
@@ -190,7 +166,7 @@ describe('restoring in a plain browser', () => {
           'Restauration impossible (espace de stockage insuffisant). Les données précédentes ont été remises en place.',
       })
       .waitFor();
-    expect(await stockage(page)).toEqual({ ...AVANT, ...TENUE, 'tivoro-sauvegarde-derniere': avant.creeLe });
+    expect(await readStorage(page)).toEqual({ ...AVANT, ...TENUE, 'tivoro-sauvegarde-derniere': avant.creeLe });
     expect(await page.getByRole('button', { name: 'Remplacer mes données par cette sauvegarde' }).isEnabled()).toBe(
       true,
     );

@@ -1,44 +1,22 @@
 // The users screen, the settings screen and the organisation dialog, clicked through as a user
 // would in a plain browser (outside the desktop host: no update check, no banner).
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import {
-  attendreMessage,
-  lirePremierRendu,
-  messageApres,
-  ouvrirNavigateur,
-  serveDist,
-  textesAffiches,
-  type Navigateur,
-  type Site,
+  browserSuite,
+  messageAfter,
+  openModule,
+  readFirstRender,
+  readStored,
+  shownTexts,
+  waitForMessage,
 } from './harness';
 
-let site: Site;
-let navigateur: Navigateur | undefined;
-
-beforeAll(async () => {
-  site = await serveDist();
-});
-afterAll(async () => {
-  await site.close();
-});
-afterEach(async () => {
-  await navigateur?.close();
-  navigateur = undefined;
-});
+const suite = browserSuite();
 
 async function ouvrir(stockage: Record<string, string> = {}): Promise<Page> {
-  navigateur = await ouvrirNavigateur(site, stockage);
-  return navigateur.page;
+  return (await suite.open(stockage)).page;
 }
-
-function module(page: Page, label: string) {
-  return page
-    .getByRole('navigation', { name: 'Modules TIVORO' })
-    .getByRole('button', { name: new RegExp(`^\\S+\\s*${label}\\b`) });
-}
-
-const lire = (page: Page, cle: string) => page.evaluate((k) => window.localStorage.getItem(k), cle);
 
 const ligne = (page: Page, nom: string) => page.getByRole('row', { name: new RegExp(nom) });
 
@@ -69,9 +47,9 @@ async function creerUtilisateur(page: Page, nom: string, prenom: string, identif
 describe('users screen', () => {
   it('adds, edits, suspends and reactivates a user, and keeps it across a restart', async () => {
     const page = await ouvrir();
-    await module(page, 'Utilisateurs').click();
+    await openModule(page, 'Utilisateurs');
     await page.getByRole('heading', { name: 'Utilisateurs et permissions' }).waitFor();
-    expect(await lire(page, 'tivoro-utilisateurs-v1')).toBe('[]');
+    expect(await readStored(page, 'tivoro-utilisateurs-v1')).toBe('[]');
 
     await creerUtilisateur(page, 'Issoufou', 'Aïcha', ' aissoufou ');
     await ligne(page, 'Aïcha Issoufou').waitFor();
@@ -86,7 +64,7 @@ describe('users screen', () => {
     await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Suspendre' }).click();
     await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Réactiver' }).waitFor();
 
-    const stocke = JSON.parse((await lire(page, 'tivoro-utilisateurs-v1')) ?? '[]');
+    const stocke = JSON.parse((await readStored(page, 'tivoro-utilisateurs-v1')) ?? '[]');
     expect(stocke).toEqual([
       expect.objectContaining({
         nom: 'Issoufou',
@@ -99,13 +77,13 @@ describe('users screen', () => {
 
     await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Réactiver' }).click();
     await page.reload();
-    await module(page, 'Utilisateurs').click();
+    await openModule(page, 'Utilisateurs');
     await ligne(page, 'Aïcha Issoufou').getByRole('button', { name: 'Suspendre' }).waitFor();
   });
 
   it('keeps a change on screen when storage is full, and shows the stored list next time', async () => {
     const page = await ouvrir();
-    await module(page, 'Utilisateurs').click();
+    await openModule(page, 'Utilisateurs');
     await page.getByRole('heading', { name: 'Utilisateurs et permissions' }).waitFor();
     await remplirStockage(page);
 
@@ -114,22 +92,22 @@ describe('users screen', () => {
     expect(await page.getByRole('alert').textContent()).toBe(
       "Sauvegarde locale impossible. Vérifiez l'espace disponible.",
     );
-    expect(await lire(page, 'tivoro-utilisateurs-v1')).toBe('[]');
+    expect(await readStored(page, 'tivoro-utilisateurs-v1')).toBe('[]');
 
-    await module(page, 'Paramètres').click();
-    await module(page, 'Utilisateurs').click();
+    await openModule(page, 'Paramètres');
+    await openModule(page, 'Utilisateurs');
     await page.getByText('0 résultat(s)').waitFor();
   });
 
   it('never writes over an unreadable register', async () => {
     const page = await ouvrir({ 'tivoro-utilisateurs-v1': '{"nom":"Garba"}' });
-    await module(page, 'Utilisateurs').click();
+    await openModule(page, 'Utilisateurs');
     await page.getByText(/Registre des utilisateurs illisible/).waitFor();
     await creerUtilisateur(page, 'Sani', 'Idé', 'isani');
     await page
       .getByText('Registre des utilisateurs illisible : enregistrement refusé pour protéger les données enregistrées.')
       .waitFor();
-    expect(await lire(page, 'tivoro-utilisateurs-v1')).toBe('{"nom":"Garba"}');
+    expect(await readStored(page, 'tivoro-utilisateurs-v1')).toBe('{"nom":"Garba"}');
   });
 });
 
@@ -138,7 +116,7 @@ describe('organisation dialog', () => {
 
   it('edits live, stores only on "Enregistrer", keeps the saved record across a restart; no update check', async () => {
     const page = await ouvrir({ 'tivoro-structure': '{"nom":' });
-    await module(page, 'Paramètres').click();
+    await openModule(page, 'Paramètres');
     await page.getByRole('heading', { name: 'Paramètres' }).waitFor();
     expect(await espace(page).textContent()).toBe('Coopérative pilote');
 
@@ -148,24 +126,24 @@ describe('organisation dialog', () => {
     await page.getByRole('button', { name: 'Annuler' }).click();
     expect(await page.getByRole('dialog').count()).toBe(0);
     expect(await espace(page).textContent()).toBe('Union Kokari');
-    expect(await lire(page, 'tivoro-structure')).toBe('{"nom":');
+    expect(await readStored(page, 'tivoro-structure')).toBe('{"nom":');
 
     await page.getByRole('button', { name: 'Modifier ma structure' }).click();
     await page.getByLabel('Nom de la structure').fill('');
     await page.getByRole('button', { name: 'Enregistrer' }).click();
     expect(await page.getByRole('dialog').count()).toBe(1);
-    expect(await lire(page, 'tivoro-structure')).toBe('{"nom":');
+    expect(await readStored(page, 'tivoro-structure')).toBe('{"nom":');
 
     await page.getByLabel('Nom de la structure').fill('Union Kokari');
     await page.getByLabel('Type').selectOption('ONG');
     await page.getByLabel('Région').fill('Maradi');
     await page.getByLabel('Responsable principal').fill('Mme Hadiza');
-    await messageApres(
+    await messageAfter(
       page,
       () => page.getByRole('button', { name: 'Enregistrer' }).click(),
       '✓ Configuration de la structure enregistrée',
     );
-    expect(JSON.parse((await lire(page, 'tivoro-structure')) ?? '')).toEqual({
+    expect(JSON.parse((await readStored(page, 'tivoro-structure')) ?? '')).toEqual({
       nom: 'Union Kokari',
       type: 'ONG',
       region: 'Maradi',
@@ -178,7 +156,7 @@ describe('organisation dialog', () => {
     await page.getByText('Bonjour, Mme Hadiza').waitFor();
 
     // In a plain browser the update panel shows only the version, and no banner ever appears.
-    await module(page, 'Paramètres').click();
+    await openModule(page, 'Paramètres');
     const panneau = page
       .locator('div')
       .filter({ has: page.getByText('Version installée', { exact: true }) })
@@ -186,8 +164,8 @@ describe('organisation dialog', () => {
     await panneau.getByText('v2.1.5', { exact: true }).waitFor();
     expect(await page.getByRole('button', { name: /Rechercher les mises à jour/ }).count()).toBe(0);
     // Well past the moment of the check (4 s after the first frame): no offer was ever shown.
-    await page.waitForFunction((fin) => performance.now() > fin, (await lirePremierRendu(page)) + 6000);
-    expect((await textesAffiches(page)).filter((t) => /Nouvelle version/.test(t))).toEqual([]);
+    await page.waitForFunction((fin) => performance.now() > fin, (await readFirstRender(page)) + 6000);
+    expect((await shownTexts(page)).filter((t) => /Nouvelle version/.test(t))).toEqual([]);
     expect(await page.getByText(/Nouvelle version/).count()).toBe(0);
   });
 });
@@ -247,8 +225,8 @@ describe('update flow with a stand-in for the host bridge', () => {
     });
     await page.reload();
     // Read from the page's journal: when the offer first showed, and when each script was fetched.
-    const offre = await attendreMessage(page, /Nouvelle version 2\.1\.6 disponible/);
-    const premier = await lirePremierRendu(page);
+    const offre = await waitForMessage(page, /Nouvelle version 2\.1\.6 disponible/);
+    const premier = await readFirstRender(page);
     expect(offre.t - premier).toBeGreaterThanOrEqual(4000);
     const debuts = await page.evaluate(() =>
       performance
@@ -274,7 +252,7 @@ describe('update flow with a stand-in for the host bridge', () => {
     ]);
     expect(scripts).toHaveLength(3);
     const vus = new Set(
-      (await textesAffiches(page)).flatMap((texte) => {
+      (await shownTexts(page)).flatMap((texte) => {
         const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(texte);
         return m ? [m[1] ?? 'fin'] : [];
       }),

@@ -66,25 +66,24 @@ describe('printable documents in the desktop window', () => {
   beforeAll(async () => {
     home = temporaryHome();
     dossier = join(home.path, 'tmp', 'tivoro-documents-commerciaux');
-    app = await DesktopApp.start({ home, env: standIns(home) });
-    await app.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', {
-      'tivoro-commercialisation-ventes-v1': JSON.stringify([
-        vente({ id: 'v2', code: 'VTE-0002', client: 'Bêta' }),
-        vente({ client: '<b>A & "B"</b>', total: 25000 }),
-      ]),
-      // Listed out of their order of confirmation: each receipt counts those confirmed before it.
-      'tivoro-commercialisation-encaissements-v1': JSON.stringify([
-        paiement(2, 15000),
-        paiement(3, 5000),
-        paiement(1, 10000),
-      ]),
-    });
     // Read at start-up, as registers are.
-    await app.restart();
-    await app.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
-    await app.execute(`window.__alertes = []; window.alert = (m) => window.__alertes.push(String(m));
-      [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-        .find((b) => b.querySelector('strong').textContent === 'Commercialisation').click();`);
+    app = await DesktopApp.startWith(
+      {
+        'tivoro-commercialisation-ventes-v1': JSON.stringify([
+          vente({ id: 'v2', code: 'VTE-0002', client: 'Bêta' }),
+          vente({ client: '<b>A & "B"</b>', total: 25000 }),
+        ]),
+        // Listed out of their order of confirmation: each receipt counts those confirmed before it.
+        'tivoro-commercialisation-encaissements-v1': JSON.stringify([
+          paiement(2, 15000),
+          paiement(3, 5000),
+          paiement(1, 10000),
+        ]),
+      },
+      { home, env: standIns(home) },
+    );
+    await app.execute('window.__alertes = []; window.alert = (m) => window.__alertes.push(String(m));');
+    await app.openModule('Commercialisation');
     await app.waitFor("return document.querySelectorAll('tbody tr').length >= 2;");
   });
   afterAll(async () => {

@@ -27,32 +27,9 @@ const ferme = {
   createdAt: '2026-01-01T00:00:00.000Z',
 };
 
-// The splash lies over the whole window until it leaves: nothing can be clicked before.
-const PRETE =
-  'return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null && document.querySelector(".splash") === null;';
-
-/** A window whose storage holds `registres` (key → records) from its start. */
-async function demarrerAvec(registres: Record<string, unknown[]>): Promise<DesktopApp> {
-  const lance = await DesktopApp.start();
-  await lance.waitFor(PRETE);
-  await lance.execute(
-    `for (const [cle, valeur] of Object.entries(arguments[0])) localStorage.setItem(cle, JSON.stringify(valeur));
-     localStorage.setItem('tivoro-sauvegarde-auto-active', 'non');`,
-    registres,
-  );
-  await lance.restart();
-  await lance.waitFor(PRETE);
-  return lance;
-}
-
-async function ouvrirModule(fenetre: DesktopApp, libelle: string): Promise<void> {
-  await fenetre.click(
-    await fenetre.element(
-      `return [...document.querySelectorAll('nav button')].find((b) => b.querySelector('strong')?.textContent === arguments[0]);`,
-      libelle,
-    ),
-  );
-}
+/** A window whose storage holds `registres` (key → records) from its start, with no automatic backup. */
+const demarrerAvec = (registres: Record<string, unknown[]>) =>
+  DesktopApp.startWith({ ...registres, 'tivoro-sauvegarde-auto-active': 'non' });
 
 const bouton = (fenetre: DesktopApp, texte: string) =>
   fenetre.element(
@@ -105,7 +82,7 @@ const dialogueOuvert = (fenetre: DesktopApp) =>
 describe('forms in the desktop window', () => {
   it('tell the first refused field why, in French, under that field, then take an area with a decimal comma', async () => {
     app = await demarrerAvec({ 'tivoro-producteurs-v1': [producteurDeTest()] });
-    await ouvrirModule(app, 'Exploitations');
+    await app.openModule('Exploitations');
     await app.click(await bouton(app, '+ Ajouter une exploitation'));
 
     await app.click(await bouton(app, 'Créer l’exploitation'));
@@ -143,7 +120,7 @@ describe('forms in the desktop window', () => {
       'tivoro-stocks-v1': [articleDeTest()],
     });
     app = fenetre;
-    await ouvrirModule(fenetre, 'Récoltes');
+    await fenetre.openModule('Récoltes');
     await fenetre.click(await bouton(fenetre, '+ Nouvelle récolte'));
     await fenetre.messageAfter(async () => {
       await fenetre.type(await champ(fenetre, 'Quantité'), '1,5');
@@ -151,7 +128,7 @@ describe('forms in the desktop window', () => {
     }, '✓ Récolte enregistrée');
     expect(await stocke(fenetre, 'tivoro-recoltes-v1')).toMatchObject([{ quantite: 1.5 }]);
 
-    await ouvrirModule(fenetre, 'Stocks');
+    await fenetre.openModule('Stocks');
     await fenetre.click(await bouton(fenetre, 'Mouvement'));
     await fenetre.messageAfter(async () => {
       await fenetre.type(await champ(fenetre, 'Quantité'), '0,5');
@@ -166,7 +143,7 @@ describe('forms in the desktop window', () => {
   it('shows a refusal of the parcel dialog inside the open dialog, where it can be read', async () => {
     const fenetre = await demarrerAvec({});
     app = fenetre;
-    await ouvrirModule(fenetre, 'Parcelles');
+    await fenetre.openModule('Parcelles');
     await fenetre.click(await bouton(fenetre, '+ Nouvelle parcelle'));
     await fenetre.type(await champ(fenetre, 'Nom'), 'Bas-fond');
     await fenetre.type(await champ(fenetre, 'Superficie (ha)'), '1,5');

@@ -1,23 +1,28 @@
-// Drives the real desktop window through WebKitWebDriver (Debian's webkit2gtk-driver), under Xvfb.
-// Every application gets a temporary HOME and XDG folders, so the real user's data is never
-// touched; `restart()` starts the executable again on the same data. Every page keeps a journal of
-// what it showed (../journal.ts) from the moment the harness first reaches it.
+// The desktop half of the end-to-end toolkit: drives the real window through WebKitWebDriver
+// (Debian's webkit2gtk-driver), under Xvfb. Every application gets a temporary HOME and XDG
+// folders, so the real user's data is never touched; `restart()` starts the executable again on the
+// same data, `restartWith()` with entries stored first. Every page keeps a journal of what it
+// showed (../journal.ts) from the moment the harness first reaches it. The benchmarks of the real
+// window (bench/) drive it through the same class.
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import {
-  chercherMessage,
-  lireEvenements,
-  premierRendu,
-  tenirJournal,
-  versAttendu,
-  type Evenement,
+  findMessage,
+  firstRenderMark,
+  keepJournal,
+  readEvents,
+  toExpected,
+  type JournalEvent,
   type Message,
 } from '../journal';
+import { ERROR_PANEL_TEXT, isScreenShown, moduleButton, screenHeading } from '../screens';
+import { readAllStorage, storedTexts, writeStorage } from '../stored';
 
-const REPOSITORY = resolve(__dirname, '../../..');
+const REPOSITORY = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const IDENTIFIER = 'com.tivoro.zemal.quorel';
 
 /** The release executable: $QUOREL_EXE, else build/src/app/tivoro-quorel. */
@@ -169,11 +174,12 @@ export class WebDriverError extends Error {
   }
 }
 
-async function request(method: string, url: string, body?: unknown): Promise<unknown> {
+async function request(method: string, url: string, body?: unknown, timeoutMs?: number): Promise<unknown> {
   const response = await fetch(url, {
     method,
     headers: body === undefined ? undefined : { 'content-type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: timeoutMs === undefined ? undefined : AbortSignal.timeout(timeoutMs),
   });
   const reply = (await response.json()) as WebDriverReply;
   if (!response.ok) {
@@ -190,7 +196,20 @@ export interface DesktopOptions {
   env?: Record<string, string>;
   /** Reuse this home instead of a fresh one (kept when the application is closed). */
   home?: TemporaryHome;
+  /** The driver's own output on this process's standard error (the benchmarks' QUOREL_BENCH_TRACE). */
+  traceDriver?: boolean;
+  /** How long a start may wait for its WebDriver session before it is taken as hung, ended and
+   *  tried again (three starts in all); by default it waits as long as the caller's own deadline.
+   *  The benchmarks set it: a window that hangs at start now and then would stall a run of many. */
+  sessionTimeoutMs?: number;
+  /** How long a script run in the page may take; WebDriver's 30 s by default. */
+  scriptTimeoutMs?: number;
+  /** The origin of the page the program shows, waited for at each start; the application's by
+   *  default (the benchmarks also drive a bare web view of their own). */
+  origin?: string;
 }
+
+const SESSION_STARTS = 3;
 
 /** What a bridge call gave: its value, or the bare text it was refused with. */
 export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: unknown };
@@ -205,6 +224,21 @@ export class DesktopApp {
     private base: string,
     private session: string,
   ) {}
+
+  /** Starts the window, then, when `storage` has entries, stores them and starts it again on the
+   *  same data (`restartWith`), so that they are read at start-up as registers are. Waits for the
+   *  sidebar either way. */
+  static async startWith(storage: Record<string, unknown>, options: DesktopOptions = {}): Promise<DesktopApp> {
+    const app = await DesktopApp.start(options);
+    try {
+      await app.waitForSidebar();
+      if (Object.keys(storage).length > 0) await app.restartWith(storage);
+    } catch (error) {
+      await app.close();
+      throw error;
+    }
+    return app;
+  }
 
   /** Starts WebKitWebDriver and the executable, and waits for the page to be loaded. */
   static async start(options: DesktopOptions = {}): Promise<DesktopApp> {
@@ -221,23 +255,39 @@ export class DesktopApp {
   }
 
   private static async open(home: TemporaryHome, options: DesktopOptions) {
-    const { driver, base } = await DesktopApp.startDriver(home, options);
-    try {
-      const created = (await request('POST', `${base}/session`, {
-        capabilities: {
-          alwaysMatch: {
-            // The browser binary is started with these arguments; "--automation" lets the driver in.
-            'webkitgtk:browserOptions': {
-              binary: options.executable ?? testExecutablePath(),
-              args: ['--automation'],
+    for (let start = 1; ; start++) {
+      const { driver, base } = await DesktopApp.startDriver(home, options);
+      try {
+        const created = (await request(
+          'POST',
+          `${base}/session`,
+          {
+            capabilities: {
+              alwaysMatch: {
+                // The browser binary is started with these arguments; "--automation" lets the driver in.
+                'webkitgtk:browserOptions': {
+                  binary: options.executable ?? testExecutablePath(),
+                  args: ['--automation'],
+                },
+              },
             },
           },
-        },
-      })) as { sessionId: string };
-      return { driver, base, session: created.sessionId };
-    } catch (error) {
-      driver.kill('SIGTERM');
-      throw error;
+          options.sessionTimeoutMs,
+        )) as { sessionId: string };
+        if (options.scriptTimeoutMs !== undefined) {
+          await request('POST', `${base}/session/${created.sessionId}/timeouts`, { script: options.scriptTimeoutMs });
+        }
+        return { driver, base, session: created.sessionId };
+      } catch (error) {
+        driver.kill('SIGTERM');
+        const hung = error instanceof Error && error.name === 'TimeoutError';
+        if (!hung) throw error;
+        await waitForProcessesToEnd(home.path, undefined, 5_000);
+        if (start === SESSION_STARTS) throw new Error(`The window did not start in ${start} tries (no session)`);
+        console.warn(
+          `Window start ${start} of ${SESSION_STARTS} got no session within ${options.sessionTimeoutMs} ms: again`,
+        );
+      }
     }
   }
 
@@ -248,7 +298,7 @@ export class DesktopApp {
       const port = await freePort();
       const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
         env: { ...process.env, ...home.env, ...options.env },
-        stdio: ['ignore', 'ignore', 'ignore'],
+        stdio: ['ignore', 'ignore', options.traceDriver ? 'inherit' : 'ignore'],
       });
       drivers.add(driver);
       driver.once('exit', () => drivers.delete(driver));
@@ -274,6 +324,24 @@ export class DesktopApp {
     return `${this.base}/session/${this.session}${path}`;
   }
 
+  /** The driver's process. */
+  get driverPid(): number | undefined {
+    return this.driver.pid;
+  }
+
+  /** The executable's own process (the window's host), which the driver started. */
+  get hostPid(): number | undefined {
+    const driver = this.driver.pid;
+    return processesOf(this.home.path).find((pid) => {
+      try {
+        const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+        return Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === driver;
+      } catch {
+        return false; // gone meanwhile
+      }
+    });
+  }
+
   /** Runs `script` (a function body) in the page; `arguments` holds `args`. */
   execute<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
     return request('POST', this.url('/execute/sync'), { script, args }) as Promise<T>;
@@ -282,6 +350,17 @@ export class DesktopApp {
   /** Runs `script` in the page; it ends by calling `arguments[arguments.length - 1](value)`. */
   executeAsync<T = unknown>(script: string, ...args: unknown[]): Promise<T> {
     return request('POST', this.url('/execute/async'), { script, args }) as Promise<T>;
+  }
+
+  /** Runs `fn` in the page (sent as source text, so it uses nothing from outside its body) with
+   *  `args`, and gives what it returns or what its promise resolves with. */
+  run<T, A extends unknown[]>(fn: (...args: A) => T | Promise<T>, ...args: A): Promise<T> {
+    return this.executeAsync<T>(
+      `const done = arguments[arguments.length - 1];
+       Promise.resolve((${fn.toString()})(...Array.prototype.slice.call(arguments, 0, -1)))
+         .then(done, (error) => done({ error: String(error) }));`,
+      ...args,
+    );
   }
 
   /** Calls the host through the page's bridge object, as the front end does. */
@@ -303,6 +382,20 @@ export class DesktopApp {
     await request('DELETE', this.url('/actions'));
   }
 
+  /** Presses and releases one key in the window, as the keyboard would ('\uE003' is backspace). */
+  pressKey(value: string): Promise<void> {
+    return this.perform([
+      {
+        type: 'key',
+        id: 'clavier',
+        actions: [
+          { type: 'keyDown', value },
+          { type: 'keyUp', value },
+        ],
+      },
+    ]);
+  }
+
   /** The element that `script` (a function body) returns, as WebDriver names it. */
   async element(script: string, ...args: unknown[]): Promise<string> {
     const reference = await this.execute<Record<string, string> | null>(script, ...args);
@@ -319,6 +412,20 @@ export class DesktopApp {
   async type(element: string, text: string): Promise<void> {
     await request('POST', this.url(`/element/${element}/clear`), {});
     await request('POST', this.url(`/element/${element}/value`), { text });
+  }
+
+  /** Clicks, with the window's pointer, the first element that matches a CSS selector. */
+  async clickSelector(selector: string): Promise<void> {
+    const element = (await request('POST', this.url('/element'), { using: 'css selector', value: selector })) as Record<
+      string,
+      string
+    >;
+    await this.click(Object.values(element)[0]);
+  }
+
+  /** A PNG of the window's page. */
+  async screenshot(): Promise<Buffer> {
+    return Buffer.from((await request('GET', this.url('/screenshot'))) as string, 'base64');
   }
 
   title(): Promise<string> {
@@ -353,21 +460,62 @@ export class DesktopApp {
 
   // The start-up deadline is generous: a first start on a fresh HOME on a busy machine is slow.
   private async waitForPage(): Promise<void> {
+    const origin = JSON.stringify(this.options.origin ?? 'tivoro://localhost');
+    await this.waitFor(`return document.readyState === 'complete' && location.origin === ${origin};`, 60_000);
+    await this.execute(`(${keepJournal.toString()})(); return null;`);
+  }
+
+  /** Waits until the root view has drawn its sidebar. */
+  async waitForSidebar(): Promise<void> {
+    await this.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
+  }
+
+  /** Waits until the sidebar is drawn and the splash, which lies over the whole window, has gone:
+   *  from then on the pointer reaches the page. */
+  async waitUntilReady(): Promise<void> {
     await this.waitFor(
-      "return document.readyState === 'complete' && location.origin === 'tivoro://localhost';",
-      60_000,
+      'return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null && document.querySelector(".splash") === null;',
     );
-    await this.execute(`(${tenirJournal.toString()})(); return null;`);
+  }
+
+  /** Opens a module with the window's pointer, as a user does, and waits for its screen: the
+   *  screen's own heading, or the panel that the module guard shows in place of a screen that failed
+   *  to draw. */
+  async openModule(label: string): Promise<void> {
+    const heading = screenHeading(label);
+    await this.waitUntilReady();
+    await this.click(await this.element(`return (${moduleButton.toString()})(arguments[0]);`, label));
+    await this.waitFor(
+      `return (${isScreenShown.toString()})(${JSON.stringify({ ...heading, errorPanel: ERROR_PANEL_TEXT })});`,
+    );
+  }
+
+  /** Every key of the page's local storage, as its stored text. */
+  readStorage(): Promise<Record<string, string>> {
+    return this.execute<Record<string, string>>(`return (${readAllStorage.toString()})();`);
+  }
+
+  /** Stores `storage` in the page's local storage (see `storedTexts`). */
+  async writeStorage(storage: Record<string, unknown>): Promise<void> {
+    await this.execute(`(${writeStorage.toString()})(arguments[0]); return null;`, storedTexts(storage));
+  }
+
+  /** Stores `storage` (see `storedTexts`), then starts the window again on the same data, so that it
+   *  is read at start-up, and waits for the sidebar. */
+  async restartWith(storage: Record<string, unknown>): Promise<void> {
+    await this.writeStorage(storage);
+    await this.restart();
+    await this.waitForSidebar();
   }
 
   /** What the page has recorded since the harness reached it (this run of the executable). */
-  journal(): Promise<Evenement[]> {
-    return this.execute<Evenement[]>(`return (${lireEvenements.toString()})();`);
+  journal(): Promise<JournalEvent[]> {
+    return this.execute<JournalEvent[]>(`return (${readEvents.toString()})();`);
   }
 
   /** When the root view's first frame was in place, on the page's clock (its own performance mark). */
   async firstRender(): Promise<number> {
-    const first = await this.execute<number | null>(`return (${premierRendu.toString()})();`);
+    const first = await this.execute<number | null>(`return (${firstRenderMark.toString()})();`);
     if (first === null) throw new Error('The root view has not marked its first frame');
     return first;
   }
@@ -385,9 +533,9 @@ export class DesktopApp {
     return this.waitForMessageFrom(from, text, timeoutMs);
   }
 
-  private waitForMessageFrom(depuis: number, text: string | RegExp, timeoutMs: number): Promise<Message> {
+  private waitForMessageFrom(from: number, text: string | RegExp, timeoutMs: number): Promise<Message> {
     return this.waitFor<Message>(
-      `return (${chercherMessage.toString()})(${JSON.stringify({ depuis, attendu: versAttendu(text) })});`,
+      `return (${findMessage.toString()})(${JSON.stringify({ from, expected: toExpected(text) })});`,
       timeoutMs,
     );
   }
@@ -422,6 +570,31 @@ export class DesktopApp {
     await this.end();
     if (this.ownsHome) await this.home.remove();
   }
+}
+
+/**
+ * Stores `storage` (see `storedTexts`) in the local storage of the window on `home`, for the starts
+ * that follow, and checks that a new start finds every entry as stored: a write made just before the
+ * window closes can be lost, so the window is left open a moment, and the whole is tried again (three
+ * times in all) when an entry is missing.
+ */
+export async function seedStorage(
+  home: TemporaryHome,
+  storage: Record<string, unknown>,
+  options: Omit<DesktopOptions, 'home'> = {},
+): Promise<void> {
+  const expected = storedTexts(storage);
+  for (let attempt = 1; attempt <= 3; attempt++) {
+    const writer = await DesktopApp.start({ ...options, home });
+    await writer.writeStorage(expected);
+    await delay(3000);
+    await writer.close();
+    const reader = await DesktopApp.start({ ...options, home });
+    const found = await reader.readStorage();
+    await reader.close();
+    if (Object.entries(expected).every(([key, text]) => found[key] === text)) return;
+  }
+  throw new Error('The window did not keep the seeded entries in its local storage');
 }
 
 export interface ProcessOutcome {

@@ -1,9 +1,16 @@
 // The native host, seen from the page in the real window.
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync, realpathSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DesktopApp, environmentsOf, executablePath, runProcess, temporaryHome, testExecutablePath } from './harness';
+import {
+  DesktopApp,
+  environmentsOf,
+  executablePath,
+  freePort,
+  runProcess,
+  temporaryHome,
+  testExecutablePath,
+} from './harness';
 
 describe('the desktop window', () => {
   let app: DesktopApp;
@@ -233,12 +240,7 @@ describe('the release executable', () => {
   // WebKitWebDriver starts the program with "--automation"; only the test executable honours it.
   it('gives a WebDriver client no session of its window', async () => {
     const home = temporaryHome();
-    const port = await new Promise<number>((done) => {
-      const server = createServer().listen(0, '127.0.0.1', () => {
-        const address = server.address();
-        server.close(() => done(typeof address === 'object' && address ? address.port : 0));
-      });
-    });
+    const port = await freePort();
     const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
       env: { ...process.env, ...home.env },
       stdio: 'ignore',

@@ -9,17 +9,12 @@ afterEach(async () => {
   app = undefined;
 });
 
-const OUVRIR_CARTE = `
-  const bouton = [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-    .find((b) => b.querySelector('strong')?.textContent === 'Carte SIG');
-  bouton.click();`;
 const STATUT_PACK = "return document.querySelector('.sigStatutPack')?.textContent ?? '';";
 const statutEst = (texte: string) =>
   `return (document.querySelector('.sigStatutPack')?.textContent ?? '') === ${JSON.stringify(texte)};`;
 
 async function ouvrirCarte(lance: DesktopApp): Promise<void> {
-  await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
-  await lance.execute(OUVRIR_CARTE);
+  await lance.openModule('Carte SIG');
   await lance.waitFor("return document.querySelector('svg.sigCarte') !== null;");
 }
 

@@ -34,16 +34,10 @@ async function ouvrirRapports(
   home = temporaryHome();
   const telechargements = join(home.path, 'Downloads');
   mkdirSync(telechargements);
-  const fenetre = await DesktopApp.start({ home, env: standInOpener(home) });
+  const fenetre = await DesktopApp.startWith(registres, { home, env: standInOpener(home) });
   app = fenetre;
-  const entrees = Object.fromEntries(Object.entries(registres).map(([cle, valeur]) => [cle, JSON.stringify(valeur)]));
-  await fenetre.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', entrees);
-  await fenetre.restart();
-  await fenetre.waitFor(`
-    const bouton = [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-      .find((b) => b.querySelector('strong')?.textContent === 'Rapports');
-    bouton?.click();
-    return document.querySelector('.reportCard') !== null;`);
+  await fenetre.openModule('Rapports');
+  await fenetre.waitFor("return document.querySelector('.reportCard') !== null;");
   await fenetre.execute('window.__alertes = []; window.alert = (texte) => window.__alertes.push(String(texte));');
   return { fenetre, home, telechargements };
 }

@@ -8,33 +8,13 @@ afterEach(async () => {
   app = undefined;
 });
 
-const STOCKAGE = `const copie = {};
-  for (let i = 0; i < localStorage.length; i += 1) {
-    const cle = localStorage.key(i);
-    copie[cle] = localStorage.getItem(cle);
-  }
-  return copie;`;
-
 // The automatic backup of a start with records notes itself in storage while the test reads it:
 // switched off where a test compares the whole of storage across starts.
 const SANS_SAUVEGARDE_AUTO = { 'tivoro-sauvegarde-auto-active': 'non' };
 
-async function demarrer(): Promise<DesktopApp> {
-  const lance = await DesktopApp.start();
-  await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
-  return lance;
-}
-
-/** Stores `entrees`, then starts the window again on the same data, so they are read at start-up. */
-async function redemarrerAvec(lance: DesktopApp, entrees: Record<string, string>): Promise<void> {
-  await lance.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', entrees);
-  await lance.restart();
-  await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
-}
-
 describe('root view in the desktop window', () => {
   it('shows the splash for 900 ms, then the 25 modules in catalogue order', async () => {
-    app = await demarrer();
+    app = await DesktopApp.startWith({});
     // The harness's journal starts once the page has loaded, which may be after the splash has gone:
     // the moment it saw the splash leave, else the first poll that found it gone, is no earlier
     // than the removal itself.
@@ -51,14 +31,13 @@ describe('root view in the desktop window', () => {
     expect(libelles).toHaveLength(25);
     expect(libelles.slice(0, 3)).toEqual(['Tableau de bord', 'Producteurs', 'Exploitations']);
     expect(libelles.slice(-2)).toEqual(['Utilisateurs', 'Paramètres']);
-    expect(await app.execute(STOCKAGE)).toEqual({});
+    expect(await app.readStorage()).toEqual({});
   });
 
   it('keeps a register stored as text that is not JSON through changes and restarts', async () => {
-    const fenetre = await demarrer();
-    app = fenetre;
     const illisible = '[{"id":"s1","produit":"Mil"';
-    await redemarrerAvec(fenetre, { 'tivoro-stocks-v1': illisible });
+    const fenetre = await DesktopApp.startWith({ 'tivoro-stocks-v1': illisible });
+    app = fenetre;
     // Types into the dialog the way a user does, so the page's own handlers run.
     await fenetre.messageAfter(
       () =>
@@ -76,8 +55,8 @@ describe('root view in the desktop window', () => {
       '✓ Producteur enregistré',
     );
     await fenetre.restart();
-    await fenetre.waitFor("return document.querySelector('nav') !== null;");
-    const apres = await fenetre.execute<Record<string, string>>(STOCKAGE);
+    await fenetre.waitForSidebar();
+    const apres = await fenetre.readStorage();
     expect(apres['tivoro-stocks-v1']).toBe(illisible);
     expect(JSON.parse(apres['tivoro-producteurs-v1'])).toMatchObject([
       { code: 'PRO-0001', prenom: 'Aïcha', nom: 'Moussa' },
@@ -105,20 +84,19 @@ describe('root view in the desktop window', () => {
       unite: 'kg',
       createdAt: '2026-03-01T10:00:00.000Z',
     };
-    app = await demarrer();
-    await redemarrerAvec(app, {
+    app = await DesktopApp.startWith({
       'tivoro-recoltes-journal-stock-v1': JSON.stringify({ posting, stock: lot, movement: mouvement }),
       'tivoro-stocks-v1': JSON.stringify([lot]),
       ...SANS_SAUVEGARDE_AUTO,
     });
-    const premier = await app.execute<Record<string, string>>(STOCKAGE);
+    const premier = await app.readStorage();
     expect(premier['tivoro-recoltes-journal-stock-v1']).toBeUndefined();
     expect(JSON.parse(premier['tivoro-stocks-v1'])).toEqual([lot]);
     expect(JSON.parse(premier['tivoro-stock-movements-v1'])).toEqual([mouvement]);
     expect(JSON.parse(premier['tivoro-recoltes-entrees-stock-v1'])).toEqual([posting]);
     await app.restart();
-    await app.waitFor("return document.querySelector('nav') !== null;");
-    expect(await app.execute(STOCKAGE)).toEqual(premier);
+    await app.waitForSidebar();
+    expect(await app.readStorage()).toEqual(premier);
   });
 
   it('replays a pending payment once at start-up; a second start changes nothing', async () => {
@@ -146,17 +124,16 @@ describe('root view in the desktop window', () => {
       observations: '',
       createdAt: '2026-03-02T09:00:00.000Z',
     };
-    app = await demarrer();
-    await redemarrerAvec(app, {
+    app = await DesktopApp.startWith({
       'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }),
       ...SANS_SAUVEGARDE_AUTO,
     });
-    const premier = await app.execute<Record<string, string>>(STOCKAGE);
+    const premier = await app.readStorage();
     expect(premier['tivoro-encaissement-journal-16f1']).toBeUndefined();
     expect(JSON.parse(premier['tivoro-commercialisation-encaissements-v1'])).toEqual([paiement]);
     expect(JSON.parse(premier['tivoro-finances-v1'])).toEqual([operation]);
     await app.restart();
-    await app.waitFor("return document.querySelector('nav') !== null;");
-    expect(await app.execute(STOCKAGE)).toEqual(premier);
+    await app.waitForSidebar();
+    expect(await app.readStorage()).toEqual(premier);
   });
 });

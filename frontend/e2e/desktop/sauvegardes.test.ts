@@ -37,18 +37,9 @@ function aujourdhui(): string {
 async function demarrer(stocke: Record<string, string> = {}): Promise<{ app: DesktopApp; home: TemporaryHome }> {
   const nouveau = temporaryHome();
   home = nouveau;
-  const lance = await DesktopApp.start({ home: nouveau, env: standInOpener(nouveau) });
+  const lance = await DesktopApp.startWith(stocke, { home: nouveau, env: standInOpener(nouveau) });
   app = lance;
-  await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
-  if (Object.keys(stocke).length > 0) await redemarrerAvec(lance, stocke);
   return { app: lance, home: nouveau };
-}
-
-/** Stores `entrees`, then starts the window again on the same data, so they are read at start-up. */
-async function redemarrerAvec(lance: DesktopApp, entrees: Record<string, string>): Promise<void> {
-  await lance.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', entrees);
-  await lance.restart();
-  await lance.waitFor('return document.querySelector(\'nav[aria-label="Modules TIVORO"]\') !== null;');
 }
 
 /** Clicks a button of the page by its text; fails when there is none. */
@@ -63,9 +54,7 @@ async function cliquer(lance: DesktopApp, texte: string): Promise<void> {
 }
 
 async function ouvrirParametres(lance: DesktopApp): Promise<void> {
-  await lance.execute(
-    `[...document.querySelectorAll('nav button')].find((b) => b.textContent.includes('Paramètres')).click();`,
-  );
+  await lance.openModule('Paramètres');
   await lance.waitFor("return document.body.textContent.includes('💾 Données et sauvegardes');");
 }
 
@@ -100,7 +89,7 @@ describe('backups in the desktop window', () => {
     await expect.poll(() => openedPaths(home)).toEqual([dossierDe(home)]);
     expect(fichiers(home)).toEqual([]);
 
-    await redemarrerAvec(lance, { 'tivoro-producteurs-v1': PRODUCTEURS });
+    await lance.restartWith({ 'tivoro-producteurs-v1': PRODUCTEURS });
     const auto = await attendreFichier(home, /^sauvegarde-auto-\d{4}-\d\d-\d\d\.json$/);
     expect(auto).toBe(`sauvegarde-auto-${aujourdhui()}.json`);
     expect(lireSauvegarde(home, auto).donnees).toEqual({ 'tivoro-producteurs-v1': PRODUCTEURS });
@@ -142,7 +131,7 @@ describe('backups in the desktop window', () => {
       'tivoro-producteurs-v1': JSON.stringify([{ id: 'p2', code: 'PRO-0001', nom: 'Sani', prenom: 'Idé' }]),
       'tivoro-stocks-v1': '[{"id":"s1","produit":"Mil"}]',
     };
-    await redemarrerAvec(lance, change);
+    await lance.restartWith(change);
     await ouvrirParametres(lance);
     // The file as the user picks it, handed to the panel's picker.
     await lance.execute(

@@ -177,18 +177,13 @@ const MESURER_PRODUCTEURS = `
 let app: DesktopApp;
 
 /** Opens a module from the sidebar and waits for its table's first rows. */
-const ouvrir = (module: string) =>
-  app.waitFor(`
-    const bouton = [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-      .find((b) => b.querySelector('strong')?.textContent === ${JSON.stringify(module)});
-    bouton?.click();
-    return document.querySelector('.tableWrap tbody tr td') !== null && bouton.classList.contains('active');`);
+async function ouvrir(module: string): Promise<void> {
+  await app.openModule(module);
+  await app.waitFor("return document.querySelector('.tableWrap tbody tr td') !== null;");
+}
 
 beforeAll(async () => {
-  app = await DesktopApp.start();
-  const entrees = Object.fromEntries(Object.entries(REGISTRES).map(([cle, valeur]) => [cle, JSON.stringify(valeur)]));
-  await app.execute('for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);', entrees);
-  await app.restart();
+  app = await DesktopApp.startWith(REGISTRES);
 });
 afterAll(async () => {
   await app?.close();

@@ -49,13 +49,6 @@ afterEach(async () => {
   app = stub = undefined;
 });
 
-const OUVRIR_METEO = `
-  const bouton = [...document.querySelectorAll('nav[aria-label="Modules TIVORO"] button')]
-    .find((b) => b.querySelector('strong')?.textContent === 'Météo');
-  if (!bouton) return false;
-  bouton.click();
-  return true;`;
-
 const texteDeLaPage = 'return document.querySelector(".meteoPage")?.textContent ?? "";';
 
 describe('weather in the real window', () => {
@@ -63,7 +56,7 @@ describe('weather in the real window', () => {
     stub = await service();
     const adresses = JSON.stringify({ prevision: stub.base, geocodage: stub.base });
     app = await DesktopApp.start({ executable: testExecutablePath(), env: { QUOREL_TEST_WEATHER: adresses } });
-    await app.waitFor(OUVRIR_METEO);
+    await app.openModule('Météo');
 
     const cache = await app.waitFor<string>("return localStorage.getItem('tivoro-meteo-cache-v1');");
     const stocke = JSON.parse(cache) as { ville: { name: string }; meteo: unknown; date: string };
@@ -84,7 +77,7 @@ describe('weather in the real window', () => {
     await stub.close();
     stub = undefined;
     await app.restart();
-    await app.waitFor(OUVRIR_METEO);
+    await app.openModule('Météo');
     await app.waitFor(`return document.querySelector('.meteoPage [role="alert"]') !== null;`, 30_000);
     const horsLigne = await app.execute<string>(texteDeLaPage);
     expect(horsLigne).toContain(' · DONNÉES EN CACHE');
