@@ -1,6 +1,6 @@
 // The users screen's state: its register, read once per opening and written back at once, the
 // search and status filter, the user form and the status line.
-import { useEffect, useMemo, useState, type FormEvent } from 'react';
+import { useEffect, useEffectEvent, useMemo, useState, type FormEvent } from 'react';
 import { CLES } from '../data/registres';
 import type { Utilisateur } from '../data/types';
 import { useEdition, type Edition } from '../kit/useEdition';
@@ -49,11 +49,12 @@ export function useEcranUtilisateurs(): EcranUtilisateursEtat {
     setStatut(ecrit.ok ? '' : ecrit.error);
   }
 
-  useEffect(() => {
-    // An unreadable register is never written over, not even with what it was read as.
+  // Once, when the screen opens. An unreadable register is never written over, not even with what
+  // it was read as.
+  const ecrireALOuverture = useEffectEvent(() => {
     if (!registre.illisible) ecrire(registre.elements);
-    // Once, when the screen opens.
-  }, []);
+  });
+  useEffect(() => ecrireALOuverture(), []);
 
   const affiches = useMemo(
     // The filter list offers exactly the three values of FiltreStatut.
