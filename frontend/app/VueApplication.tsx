@@ -5,7 +5,7 @@ import { BulleToast, useToast } from '../kit/useToast';
 import { DialogueStructure } from '../settings/DialogueStructure';
 import { BandeauMiseAJour } from '../update/BandeauMiseAJour';
 import { AvertissementIllisibles, BarreHaute, BarreLaterale, Splash } from './cadre';
-import { catalogueModules, estModuleConnu, moduleParId } from './catalogue';
+import { catalogueModules, estModuleConnu, moduleParId, prechargerEcrans } from './catalogue';
 import { chargerDemarrage } from './demarrage';
 import { DIALOGUES_RACINE, useEcransRacine } from './ecransRacine';
 import { sauvegarderAvantMiseAJour } from './miseAJour';
@@ -66,6 +66,11 @@ function Application(demarrage: Demarrage) {
     if (sauvegardeLancee.current) return;
     sauvegardeLancee.current = true;
     void sauvegardeAutomatiqueDuJour();
+  }, []);
+
+  // After the first frame, not before it: the separate screens' scripts, so that they open at once.
+  useEffect(() => {
+    void prechargerEcrans();
   }, []);
 
   useEffect(() => {

@@ -167,6 +167,10 @@ describe('forms in the desktop window', () => {
     const fenetre = await demarrerAvec({});
     app = fenetre;
     await ouvrirModule(fenetre, 'Parcelles');
+    // A separate screen: its script may still be on its way when the module is chosen.
+    await fenetre.waitFor(
+      "return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === '+ Nouvelle parcelle');",
+    );
     await fenetre.click(await bouton(fenetre, '+ Nouvelle parcelle'));
     await fenetre.type(await champ(fenetre, 'Nom'), 'Bas-fond');
     await fenetre.type(await champ(fenetre, 'Superficie (ha)'), '1,5');
