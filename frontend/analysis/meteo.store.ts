@@ -1,6 +1,7 @@
 // The weather screen's two entries: the chosen place and the last forecast received.
 import { CLES } from '../data/registres';
-import { ecrireTexte, lireTexte, type Result } from '../data/storage';
+import { ecrireTexte, lireTexte } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { CacheMeteo, VilleMeteo } from '../data/typesMeteo';
 import { estCacheMeteo, estVilleMeteo } from './meteo.rules';
 

@@ -1,8 +1,9 @@
 // The root view's write-through: changed registers go to storage, in a fixed order, before the
 // lists in memory are replaced.
 import { CLES } from '../data/registres';
-import { REFUS_ILLISIBLE, type NomRegistreEcrit, type RegistresEcrits } from '../kit/racine';
-import { ecrireRegistres, type Result } from '../data/storage';
+import type { NomRegistreEcrit, RegistresEcrits } from '../kit/racine';
+import { ecrireRegistres, REFUS_ILLISIBLE } from '../data/storage';
+import type { Result } from '../data/resultat';
 import { versStockage, type HorsRegistre } from '../data/vue';
 
 /** The written-through registers and their keys, in the order they are written. */

@@ -3,7 +3,8 @@
 import { estDansLeShell, invoquer } from '../data/bridge';
 import { champ, texte } from '../data/champs';
 import { CLES } from '../data/registres';
-import { ecrireTexte, lireTexte, lireTexteOuEchec, toutesLesCles, type Result } from '../data/storage';
+import { ecrireTexte, lireTexte, lireTexteOuEchec, toutesLesCles } from '../data/storage';
+import type { Result } from '../data/resultat';
 import {
   compterEnregistrements,
   empreinteDonnees,

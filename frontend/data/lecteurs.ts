@@ -9,8 +9,8 @@ import {
   lireTexte,
   type Lecture,
   type OptionsLecture,
-  type Result,
 } from './storage';
+import type { Result } from './resultat';
 import { vueRegistre, type HorsRegistre } from './vue';
 import type {
   ArticleStock,

@@ -3,7 +3,7 @@
 
 import { estEnregistrement } from './vue';
 
-export type Result<T> = { ok: true; value: T } | { ok: false; error: string };
+import type { Result } from './resultat';
 
 /** What a lenient read gives: the list, and whether the stored text could not be read. */
 export interface Lecture<T> {
@@ -20,6 +20,8 @@ export interface Stockage {
 }
 
 export const ECHEC_ECRITURE = "Sauvegarde locale impossible. Vérifiez l'espace disponible.";
+/** The refusal of any change made over, or checked against, a register that could not be read. */
+export const REFUS_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
 const ECHEC_LECTURE = 'Lecture du stockage local impossible';
 export const ECRITURE_APRES_REMPLACEMENT =
   "Les données viennent d'être remplacées : le logiciel redémarre, cette modification n'a pas été enregistrée.";

@@ -1,5 +1,6 @@
 import { CLES } from './registres';
-import { ecrireTexte, lireTexte, type Result } from './storage';
+import { ecrireTexte, lireTexte } from './storage';
+import type { Result } from './resultat';
 import { structureDepuisTexte } from './structure.rules';
 import type { Structure } from './types';
 

@@ -10,7 +10,7 @@ import { EtatVide } from '../kit/EtatVide';
 import { TableauRegistre } from '../kit/TableauRegistre';
 import { lireCultures, lireParcelles } from '../data/lecteurs';
 import { cleDe } from '../data/vue';
-import { REFUS_ILLISIBLE } from '../kit/racine';
+import { REFUS_ILLISIBLE } from '../data/storage';
 import type { EcranRacine, Racine } from '../kit/racine';
 import type { CultureEnregistree, Parcelle, Recolte } from '../data/types';
 import { aujourdhuiUtc } from '../data/defauts';

@@ -8,14 +8,13 @@ import { CLES } from '../data/registres';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import {
-  REFUS_ILLISIBLE,
   type NomRegistreEcrit,
   type NomRegistreLu,
   type RacineComplete,
   type RegistresDirects,
   type RegistresEcrits,
 } from './racine';
-import { ecrireRegistre, lireRegistre } from '../data/storage';
+import { ecrireRegistre, lireRegistre, REFUS_ILLISIBLE } from '../data/storage';
 import { versStockage, vueRegistre, type HorsRegistre } from '../data/vue';
 import { structureParDefaut } from '../data/defauts';
 import type { EntreeStockRecolte } from '../data/types';

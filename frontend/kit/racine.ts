@@ -14,9 +14,6 @@ import type {
 } from '../data/types';
 import type { Client, Encaissement, ParametresFiscaux, Vente } from '../data/typesCommerciaux';
 
-/** The refusal of any change made over, or checked against, a register unreadable at start-up. */
-export const REFUS_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
-
 /** The six registers that the root view writes through to storage. */
 export interface RegistresEcrits {
   producteurs: Producteur[];

@@ -2,7 +2,8 @@
 // contour register, read when the map opens and rewritten whole by an import or a removal.
 import { lireParcelles } from '../data/lecteurs';
 import { CLES } from '../data/registres';
-import { ecrireRegistre, lireRegistre, lireRegistrePourEcriture, type Result } from '../data/storage';
+import { ecrireRegistre, lireRegistre, lireRegistrePourEcriture } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { Parcelle } from '../data/types';
 import { estContour, type ContourLu } from './contours.rules';
 

@@ -1,7 +1,7 @@
 // Parcel contours: reading an imported outline, the area it encloses, and the usable pairs of a
 // stored ring. Pure functions of parsed values.
 import { champ } from '../data/champs';
-import type { Result } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { ContourParcelle } from '../data/types';
 import { estEnregistrement } from '../data/vue';
 import { estPositionUtilisable, type Position } from './geojson.rules';

@@ -1,7 +1,7 @@
 // Reading GeoJSON for the base-map packs: usable positions, bounding boxes and the features an
 // imported document keeps. Pure functions of parsed values, which may hold anything.
 import { champ } from '../data/champs';
-import type { Result } from '../data/storage';
+import type { Result } from '../data/resultat';
 import { estEnregistrement } from '../data/vue';
 
 /** A [longitude, latitude] pair in decimal degrees. */

@@ -7,7 +7,7 @@ import { BarreFiltres } from '../kit/BarreFiltres';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { Badge } from './Badge';
+import { Badge } from '../kit/Badge';
 import {
   compteursParc,
   couleurEtat,
@@ -25,11 +25,11 @@ import {
   type FormulaireEquipement,
   type FormulaireMaintenance,
 } from './equipements.rules';
-import { ActionsFormulaire } from './ActionsFormulaire';
-import { LigneStatut } from './LigneStatut';
-import { Liste } from './Liste';
+import { ActionsFormulaire } from '../kit/ActionsFormulaire';
+import { LigneStatut } from '../kit/LigneStatut';
+import { Liste } from '../kit/Liste';
 import { cibleEdition, estFiche, ouTiret, type Fiche } from './registre.rules';
-import { useRegistre } from './useRegistre';
+import { useRegistre } from '../kit/useRegistre';
 import { Formulaire } from '../kit/Formulaire';
 
 const COLONNES_PARC = ['Code', 'Équipement', 'Catégorie', 'État', 'Affectation', 'Action'];

@@ -6,7 +6,7 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { Badge } from './Badge';
+import { Badge } from '../kit/Badge';
 import {
   estSessionFormation,
   formulaireDeSession,
@@ -16,10 +16,10 @@ import {
   teinteSession,
   type FormulaireSession,
 } from './formations.rules';
-import { ActionsFormulaire } from './ActionsFormulaire';
-import { LigneStatut } from './LigneStatut';
-import { Liste } from './Liste';
-import { useRegistre } from './useRegistre';
+import { ActionsFormulaire } from '../kit/ActionsFormulaire';
+import { LigneStatut } from '../kit/LigneStatut';
+import { Liste } from '../kit/Liste';
+import { useRegistre } from '../kit/useRegistre';
 import { Formulaire } from '../kit/Formulaire';
 
 const COLONNES = ['Thème', 'Formateur', 'Lieu', 'Début', 'Fin', 'Statut', 'Actions'];

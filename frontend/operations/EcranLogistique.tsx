@@ -7,10 +7,10 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { Badge } from './Badge';
-import { ActionsFormulaire } from './ActionsFormulaire';
-import { LigneStatut } from './LigneStatut';
-import { Liste } from './Liste';
+import { Badge } from '../kit/Badge';
+import { ActionsFormulaire } from '../kit/ActionsFormulaire';
+import { LigneStatut } from '../kit/LigneStatut';
+import { Liste } from '../kit/Liste';
 import {
   compteursLivraisons,
   estLivraison,
@@ -23,7 +23,7 @@ import {
   trajet,
   type FormulaireLivraison,
 } from './logistique.rules';
-import { useRegistre } from './useRegistre';
+import { useRegistre } from '../kit/useRegistre';
 import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 import { Formulaire } from '../kit/Formulaire';
 

@@ -7,10 +7,10 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { ActionsFormulaire } from './ActionsFormulaire';
-import { Badge } from './Badge';
-import { LigneStatut } from './LigneStatut';
-import { Liste } from './Liste';
+import { ActionsFormulaire } from '../kit/ActionsFormulaire';
+import { Badge } from '../kit/Badge';
+import { LigneStatut } from '../kit/LigneStatut';
+import { Liste } from '../kit/Liste';
 import {
   compteursQualite,
   controleDepuisFormulaire,
@@ -21,7 +21,7 @@ import {
   teinteResultat,
   type FormulaireControle,
 } from './qualite.rules';
-import { useRegistre } from './useRegistre';
+import { useRegistre } from '../kit/useRegistre';
 import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 import { Formulaire } from '../kit/Formulaire';
 

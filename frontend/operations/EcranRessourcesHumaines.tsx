@@ -6,9 +6,9 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { ActionsFormulaire } from './ActionsFormulaire';
-import { LigneStatut } from './LigneStatut';
-import { Liste } from './Liste';
+import { ActionsFormulaire } from '../kit/ActionsFormulaire';
+import { LigneStatut } from '../kit/LigneStatut';
+import { Liste } from '../kit/Liste';
 import { cibleEdition, estFiche, ouTiret, type Fiche } from './registre.rules';
 import {
   compteursPersonnel,
@@ -25,7 +25,7 @@ import {
   type FormulaireFiche,
   type FormulairePresence,
 } from './ressourcesHumaines.rules';
-import { useRegistre } from './useRegistre';
+import { useRegistre } from '../kit/useRegistre';
 import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 
 const COLONNES_PERSONNEL = [

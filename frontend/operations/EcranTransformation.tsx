@@ -7,9 +7,9 @@ import { ActionsLigne } from '../kit/ActionsLigne';
 import { Chiffre } from '../kit/Chiffre';
 import { EnTeteModule } from '../kit/EnTeteModule';
 import { TableauRegistre } from '../kit/TableauRegistre';
-import { ActionsFormulaire } from './ActionsFormulaire';
-import { LigneStatut } from './LigneStatut';
-import { Liste } from './Liste';
+import { ActionsFormulaire } from '../kit/ActionsFormulaire';
+import { LigneStatut } from '../kit/LigneStatut';
+import { Liste } from '../kit/Liste';
 import {
   compteursLots,
   entreeSortie,
@@ -21,7 +21,7 @@ import {
   type FormulaireLot,
   type LotStocke,
 } from './transformation.rules';
-import { useRegistre } from './useRegistre';
+import { useRegistre } from '../kit/useRegistre';
 import { useSuppressionEnLigne } from './useSuppressionEnLigne';
 import { Formulaire } from '../kit/Formulaire';
 

@@ -1,7 +1,7 @@
 import { enTexte } from '../data/vue';
 import { codeSuivantApresPrefixe } from '../data/codes';
 import type { Equipement, Maintenance } from '../data/typesOperations';
-import type { Teinte } from './Badge';
+import type { Teinte } from '../kit/Badge';
 import type { Fiche } from './registre.rules';
 
 export type FormulaireEquipement = Omit<Equipement, 'code'>;

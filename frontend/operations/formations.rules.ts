@@ -1,6 +1,6 @@
 import { aDesTextes, estParmi } from '../data/champs';
 import { STATUTS_FORMATION, type SessionFormation } from '../data/typesOperations';
-import type { Teinte } from './Badge';
+import type { Teinte } from '../kit/Badge';
 
 export type FormulaireSession = Omit<SessionFormation, 'id'>;
 

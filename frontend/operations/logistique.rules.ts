@@ -1,6 +1,6 @@
 import { aDesTextes, estParmi } from '../data/champs';
 import { STATUTS_LIVRAISON, type Livraison } from '../data/typesOperations';
-import type { Teinte } from './Badge';
+import type { Teinte } from '../kit/Badge';
 
 export type FormulaireLivraison = Omit<Livraison, 'id'>;
 

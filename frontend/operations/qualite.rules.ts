@@ -1,6 +1,6 @@
 import { aDesTextes, estParmi } from '../data/champs';
 import { RESULTATS_CONTROLE, type ControleQualite } from '../data/typesOperations';
-import type { Teinte } from './Badge';
+import type { Teinte } from '../kit/Badge';
 
 export type FormulaireControle = Omit<ControleQualite, 'id'>;
 

@@ -2,7 +2,8 @@
 // parcels and harvests that the crops screen checks its links against.
 import { CLES } from '../data/registres';
 import { lireParcelles, lireRecoltesPourLiens } from '../data/lecteurs';
-import { ecrireRegistre, lireRegistre, lireTexte, type Result } from '../data/storage';
+import { ecrireRegistre, lireRegistre, lireTexte } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { CultureEnregistree, Parcelle } from '../data/types';
 import {
   codesParPosition,

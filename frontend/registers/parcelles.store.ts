@@ -1,7 +1,8 @@
 // The parcels register's writes, and the link counts read from the crops and harvests.
 import { lireCulturesPourLiens, lireRecoltesPourLiens } from '../data/lecteurs';
 import { CLES } from '../data/registres';
-import { ecrireRegistre, type Result } from '../data/storage';
+import { ecrireRegistre } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { Parcelle } from '../data/types';
 import { versStockage, type HorsRegistre } from '../data/vue';
 import type { Liaisons } from './parcelles.rules';

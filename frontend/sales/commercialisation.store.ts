@@ -1,14 +1,8 @@
 // The client and sale registers: lenient readers that never throw, and their writers.
 import { CLES } from '../data/registres';
 import { champ } from '../data/champs';
-import {
-  ecrireRegistre,
-  ecrireRegistres,
-  lireRegistre,
-  lireRegistrePourEcriture,
-  type Lecture,
-  type Result,
-} from '../data/storage';
+import { ecrireRegistre, ecrireRegistres, lireRegistre, lireRegistrePourEcriture, type Lecture } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { ArticleStock, MouvementStock } from '../data/types';
 import type { Client, Vente } from '../data/typesCommerciaux';
 import type { VentePreparee } from './ventes.rules';

@@ -1,6 +1,7 @@
 // The organisation's tax settings, one object under its key.
 import { CLES } from '../data/registres';
-import { ecrireTexte, lireTexte, type Result } from '../data/storage';
+import { ecrireTexte, lireTexte } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { ParametresFiscaux, Taxe } from '../data/typesCommerciaux';
 
 /** The settings when none are stored: no tax is ever pre-filled. */

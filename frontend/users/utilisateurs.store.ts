@@ -1,5 +1,6 @@
 import { CLES } from '../data/registres';
-import { ecrireRegistre, lireRegistreStrict, type Result } from '../data/storage';
+import { ecrireRegistre, lireRegistreStrict } from '../data/storage';
+import type { Result } from '../data/resultat';
 import type { Utilisateur } from '../data/types';
 
 const CLE = CLES.utilisateurs;

@@ -1,13 +1,12 @@
-// One register as an operations screen holds it: read once when the screen mounts, every stored
+// One register as a self-contained screen holds it: read once when the screen mounts, every stored
 // element kept in its place, and only the records that pass the screen's check shown. A write
 // gives back whatever the screen does not show unchanged, and an unreadable register is never
 // written while the screen lives.
 import { useMemo, useState } from 'react';
-import { ecrireRegistre, lireRegistre, lireRegistrePourEcriture, type Result } from '../data/storage';
+import { ecrireRegistre, lireRegistre, lireRegistrePourEcriture, REFUS_ILLISIBLE } from '../data/storage';
+import type { Result } from '../data/resultat';
 
-export const REGISTRE_ILLISIBLE = 'Registre illisible : modification refusée pour protéger les données enregistrées.';
-
-const refus = { ok: false, error: REGISTRE_ILLISIBLE } as const;
+const refus = { ok: false, error: REFUS_ILLISIBLE } as const;
 
 export interface Registre<T> {
   /** The records shown, in stored order. */
