@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installerPontDeTest, retirerPontDeTest } from '../backup/pontDeTest';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
+import { prechargerEcrans } from './catalogue';
 import { VueApplication } from './VueApplication';
 
 beforeEach(() => vi.useFakeTimers());
@@ -50,9 +51,10 @@ describe('root view frame', () => {
     expect(stockage.instantane()).toEqual({});
   });
 
-  it('lists the 25 modules in catalogue order and marks the active one', () => {
+  it('lists the 25 modules in catalogue order and marks the active one', async () => {
     installerStockageDeTest();
     render(<VueApplication />);
+    await act(prechargerEcrans);
     const boutons = within(navigation()).getAllByRole('button');
     expect(boutons).toHaveLength(25);
     expect(boutons.map((b) => b.querySelector('strong')?.textContent).slice(0, 3)).toEqual([
@@ -105,6 +107,7 @@ describe('root view frame', () => {
     await act(async () => vi.advanceTimersByTime(5000));
     expect(sauvegardes()).toEqual(['auto']);
 
+    await act(prechargerEcrans);
     fireEvent.click(within(navigation()).getAllByRole('button')[24]);
     const carte = screen.getByText('03 · PROTECTION').parentElement as HTMLElement;
     expect(within(carte).getByRole('heading', { name: '💾 Données et sauvegardes' })).toBeTruthy();

@@ -216,29 +216,43 @@ describe('update flow with a stand-in for the host bridge', () => {
     );
   }
 
+  /**
+   * The update and restart clients the page has fetched as scripts, each with when its fetch began;
+   * the other scripts (the main one, the separate screens) are not clients.
+   */
+  const clientsCharges = (page: Page) =>
+    page.evaluate(() =>
+      Promise.all(
+        performance
+          .getEntriesByType('resource')
+          .filter((e) => new URL(e.name).pathname.endsWith('.js'))
+          .filter((e) => (e as PerformanceResourceTiming).initiatorType !== 'fetch')
+          .map(async (e) => {
+            const texte = await (await fetch(e.name)).text();
+            const client = texte.includes('plugin:updater|check')
+              ? 'mise à jour'
+              : texte.includes('plugin:process|restart')
+                ? 'redémarrage'
+                : null;
+            return { client, debut: e.startTime };
+          }),
+      ).then((scripts) => scripts.filter((script) => script.client !== null)),
+    );
+
   it('checks after 4 s, loads each client only when needed, shows the progress and restarts', async () => {
     const page = await ouvrir();
     await page.addInitScript(pontDeSubstitution);
-    const scripts: string[] = [];
-    page.on('request', (requete) => {
-      if (requete.url().endsWith('.js')) scripts.push(requete.url());
-    });
     await page.reload();
-    // Read from the page's journal: when the offer first showed, and when each script was fetched.
+    // Read from the page's journal: when the offer first showed, and when each client was fetched.
     const offre = await waitForMessage(page, /Nouvelle version 2\.1\.6 disponible/);
     const premier = await readFirstRender(page);
     expect(offre.t - premier).toBeGreaterThanOrEqual(4000);
-    const debuts = await page.evaluate(() =>
-      performance
-        .getEntriesByType('resource')
-        .filter((e) => new URL(e.name).pathname.endsWith('.js'))
-        .map((e) => e.startTime),
-    );
-    expect(debuts.slice(1).every((debut) => debut >= premier + 4000)).toBe(true);
+    const avant = await clientsCharges(page);
+    expect(avant.map((script) => script.client)).toEqual(['mise à jour']);
+    expect(avant[0].debut).toBeGreaterThanOrEqual(premier + 4000);
 
     const bandeau = page.getByRole('status').filter({ hasText: 'Nouvelle version 2.1.6 disponible' });
     expect(await bandeau.textContent()).toContain('Améliorations et corrections.');
-    expect(scripts).toHaveLength(2);
 
     await bandeau.getByRole('button', { name: 'Installer maintenant' }).click();
     await page.waitForFunction(() =>
@@ -250,7 +264,7 @@ describe('update flow with a stand-in for the host bridge', () => {
       'plugin:updater|download_and_install',
       'plugin:process|restart',
     ]);
-    expect(scripts).toHaveLength(3);
+    expect((await clientsCharges(page)).map((script) => script.client)).toEqual(['mise à jour', 'redémarrage']);
     const vus = new Set(
       (await shownTexts(page)).flatMap((texte) => {
         const m = /Téléchargement… (\d+) %|Installation… le logiciel va redémarrer\./.exec(texte);

@@ -1,0 +1,84 @@
+// The root view's state as the screens see it: the registers kept in memory and written through,
+// the organisation, the indicators, and the functions that change them.
+import { useCallback, useMemo, useRef, useState } from 'react';
+import { calculerIndicateurs } from '../data/indicateurs';
+import { nomExploitation, nomProducteur } from '../data/noms';
+import type { EntreeStockRecolte, Structure } from '../data/types';
+import { vueRegistre } from '../data/vue';
+import type { NomRegistreLu, Racine, RacineComplete, RegistresEcrits } from '../kit/racine';
+import type { HorsRegistres, Registres } from './demarrage';
+import { ECRITURES, ecrireChangements } from './ecritureRacine';
+
+export interface Demarrage {
+  registresInitiaux: Registres;
+  horsRegistreInitial: HorsRegistres;
+  illisibles: ReadonlySet<NomRegistreLu>;
+  structureInitiale: Structure;
+}
+
+/** What the frame around the screens does for them. */
+export type Cadre = Pick<Racine, 'setModuleActif' | 'afficherMessage' | 'afficherErreur' | 'ouvrirStructure'>;
+
+export function useRacine(
+  { registresInitiaux, horsRegistreInitial, illisibles, structureInitiale }: Demarrage,
+  cadre: Cadre,
+): RacineComplete {
+  const [registres, setRegistres] = useState(registresInitiaux);
+  // Handlers may call remplacer several times in one event: each call must see the lists that the
+  // previous one stored, not those of the last render.
+  const courant = useRef(registres);
+  const horsRegistre = useRef(horsRegistreInitial);
+  const [structure, setStructure] = useState(structureInitiale);
+  const { afficherErreur } = cadre;
+
+  const garder = useCallback((changements: Partial<Registres>) => {
+    courant.current = { ...courant.current, ...changements };
+    setRegistres(courant.current);
+  }, []);
+
+  // Lists a handler wrote itself arrive as stored: the screens get their records.
+  const adopter = useCallback(
+    (stockes: Partial<Registres>) => {
+      const vues: Partial<Registres> = { ...stockes };
+      for (const [nom] of ECRITURES) {
+        const liste = stockes[nom];
+        if (liste === undefined) continue;
+        const vue = vueRegistre<never>(liste);
+        horsRegistre.current = { ...horsRegistre.current, [nom]: vue.horsRegistre };
+        Object.assign(vues, { [nom]: vue.liste });
+      }
+      if (stockes.entreesStock) vues.entreesStock = vueRegistre<EntreeStockRecolte>(stockes.entreesStock).liste;
+      garder(vues);
+    },
+    [garder],
+  );
+
+  const remplacer = useCallback(
+    (changements: Partial<RegistresEcrits>, consultes: readonly NomRegistreLu[] = []): boolean => {
+      const ecrit = ecrireChangements(changements, courant.current, illisibles, horsRegistre.current, consultes);
+      if (!ecrit.ok) {
+        afficherErreur(ecrit.error);
+        return false;
+      }
+      garder(changements);
+      return true;
+    },
+    [garder, afficherErreur, illisibles],
+  );
+
+  // Computed once per change of the registers, not on every render (a keystroke in a search).
+  const indicateurs = useMemo(() => calculerIndicateurs(registres, new Date()), [registres]);
+
+  return {
+    ...registres,
+    structure,
+    indicateurs,
+    remplacer,
+    adopter,
+    estIllisible: (nom) => illisibles.has(nom),
+    setStructure,
+    ...cadre,
+    nomProducteur: (id) => nomProducteur(courant.current.producteurs, id),
+    nomExploitation: (id) => nomExploitation(courant.current.exploitations, id),
+  };
+}
