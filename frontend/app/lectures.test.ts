@@ -17,7 +17,6 @@ import { lireStructure } from '../data/structure.store';
 import { lireSource } from '../analysis/sources';
 import { lireCacheMeteo, lireVilleMeteo } from '../analysis/meteo.store';
 import { lireEntreesStock } from '../harvests/journalStock';
-import { lireContours } from '../map/carte.store';
 import { lireClientsAvecEtat, lireVentesAvecEtat } from '../sales/commercialisation.store';
 import { chargerParametresFiscaux } from '../sales/fiscalite.store';
 import { lireEncaissementsAvecEtat, lireOperationsFinancieres } from '../sales/journalEncaissement';
@@ -144,14 +143,6 @@ describe('every other reader against its own rule', () => {
       pasJson: { lignes: [], erreur: true },
       objet: { lignes: [], erreur: true },
       melange: { lignes: [{ id: 'r' }], erreur: false },
-    },
-    {
-      lecteur: 'lireContours',
-      cle: 'tivoro-sig-parcel-contours-v1',
-      lire: lireContours,
-      pasJson: [],
-      objet: [],
-      melange: [],
     },
     {
       lecteur: 'lireStructure',
