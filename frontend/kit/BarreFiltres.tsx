@@ -1,3 +1,5 @@
+import { Liste } from './Liste';
+
 interface FiltreStatut {
   valeur: string;
   /** The first option shows every record: "Réinitialiser" comes back to it. */
@@ -48,17 +50,15 @@ export function BarreFiltres({
         onChange={(event) => chercher(event.target.value)}
       />
       {statut && (
-        <select
+        <Liste
           aria-label={statut.libelle ?? 'Statut'}
-          value={statut.valeur}
-          onChange={(event) => statut.changer(event.target.value)}
-        >
-          {statut.options.map((option, rang) => (
-            <option key={option} value={option}>
-              {rang === 0 && statut.libelleTous !== undefined ? statut.libelleTous : option}
-            </option>
-          ))}
-        </select>
+          valeur={statut.valeur}
+          valeurs={statut.options.map((option, rang) => ({
+            valeur: option,
+            libelle: rang === 0 && statut.libelleTous !== undefined ? statut.libelleTous : option,
+          }))}
+          changer={statut.changer}
+        />
       )}
       {!sansReinitialiser && (
         <button type="button" className={classeReinitialiser} onClick={reinitialiser}>
