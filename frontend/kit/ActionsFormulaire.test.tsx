@@ -1,7 +1,6 @@
 import { cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, expect, it, vi } from 'vitest';
-import { ActionsDialogue } from './ActionsDialogue';
-import { ActionsFormulaire } from './ActionsFormulaire';
+import { ActionsDialogue, ActionsFormulaire } from './ActionsFormulaire';
 
 afterEach(cleanup);
 

@@ -1,7 +1,7 @@
 // The dialog that makes or edits a parcel.
 import type { FormEvent } from 'react';
 import type { Exploitation, Parcelle } from '../data/types';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
 import { Formulaire } from '../kit/Formulaire';

@@ -2,7 +2,7 @@
 import type { FormEvent } from 'react';
 import type { OperationFinanciere } from '../data/types';
 import { enTexte } from '../data/vue';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
 import { Formulaire } from '../kit/Formulaire';

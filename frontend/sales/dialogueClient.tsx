@@ -4,7 +4,7 @@ import { Dialogue } from '../kit/Dialogue';
 import type { RacineComplete } from '../kit/racine';
 import { ecrireClients } from './commercialisation.store';
 import { creerClient, saisieClientVide, type SaisieClient } from './clients.rules';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { Formulaire } from '../kit/Formulaire';
 
 export interface DialogueClient {

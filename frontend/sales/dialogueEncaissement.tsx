@@ -15,7 +15,7 @@ import {
   type SaisieEncaissement,
 } from './encaissements.rules';
 import { enregistrerEncaissement } from './encaissements.store';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { Formulaire } from '../kit/Formulaire';
 import { Liste } from '../kit/Liste';
 

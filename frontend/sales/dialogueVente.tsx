@@ -16,7 +16,7 @@ import {
   saisieVenteInitiale,
   type SaisieVente,
 } from './ventes.rules';
-import { ActionsDialogue } from '../kit/ActionsDialogue';
+import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { Formulaire } from '../kit/Formulaire';
 import { Liste } from '../kit/Liste';
 import type { ParametresFiscaux } from '../data/typesCommerciaux';
