@@ -19,21 +19,20 @@ export const ECRITURES: readonly (readonly [NomRegistreEcrit, string])[] = [
 /**
  * Writes every list of `changements` that differs from the one in memory, each with the stored
  * elements that are not records back in their places. A register that could not be read at
- * start-up is shown empty, so writing it would destroy what is stored, and a check made against it
- * (a register named in `consultes`) proves nothing: either way the whole change is refused.
+ * start-up is shown empty, so writing it would destroy what is stored: the whole change is then
+ * refused.
  */
 export function ecrireChangements(
   changements: Partial<RegistresEcrits>,
   enMemoire: RegistresEcrits,
   illisibles: ReadonlySet<string>,
   horsRegistre: Partial<Record<NomRegistreEcrit, readonly HorsRegistre[]>> = {},
-  consultes: readonly string[] = [],
 ): Result<void> {
   const aEcrire = ECRITURES.filter(([nom]) => {
     const liste = changements[nom];
     return liste !== undefined && liste !== enMemoire[nom];
   });
-  if (aEcrire.some(([nom]) => illisibles.has(nom)) || consultes.some((nom) => illisibles.has(nom))) {
+  if (aEcrire.some(([nom]) => illisibles.has(nom))) {
     return { ok: false, error: REFUS_ILLISIBLE };
   }
   return ecrireRegistres(

@@ -54,8 +54,8 @@ export function useRacine(
   );
 
   const remplacer = useCallback(
-    (changements: Partial<RegistresEcrits>, consultes: readonly NomRegistreLu[] = []): boolean => {
-      const ecrit = ecrireChangements(changements, courant.current, illisibles, horsRegistre.current, consultes);
+    (changements: Partial<RegistresEcrits>): boolean => {
+      const ecrit = ecrireChangements(changements, courant.current, illisibles, horsRegistre.current);
       if (!ecrit.ok) {
         afficherErreur(ecrit.error);
         return false;

@@ -81,11 +81,7 @@ export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
     ...registres,
     structure: { ...structureParDefaut },
     indicateurs: calculerIndicateurs(registres, new Date()),
-    remplacer(changements, consultes = []) {
-      if (consultes.some((nom) => depart.illisibles.has(nom))) {
-        toast.afficherErreur(REFUS_ILLISIBLE);
-        return false;
-      }
+    remplacer(changements) {
       for (const nom of ORDRE) {
         const liste = changements[nom];
         if (liste === undefined) continue;

@@ -45,11 +45,12 @@ export interface Racine extends RegistresEcrits {
    * Replaces written-through registers: the new lists are written to storage first, in the
    * root view's order; only when every write succeeded are the lists in memory replaced and true
    * returned. Records the screen did not change, and stored elements that are not records, are
-   * written back as they were stored. On a refusal (a register unreadable at start-up, written or
-   * named in `consultes` because the change was checked against it, or storage refusing the
-   * write) the user is told in French, nothing in memory changes and false is returned.
+   * written back as they were stored. On a refusal (a register unreadable at start-up among those
+   * written, or storage refusing the write) the user is told in French, nothing in memory changes
+   * and false is returned. A change checked against a register that may be unreadable asks
+   * `estIllisible` before its check.
    */
-  remplacer(changements: Partial<RegistresEcrits>, consultes?: readonly NomRegistreLu[]): boolean;
+  remplacer(changements: Partial<RegistresEcrits>): boolean;
   /**
    * Replaces lists in memory that the caller has already written to storage itself, given as they
    * are stored: the root view keeps what the screens see of them.

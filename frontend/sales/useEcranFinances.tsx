@@ -4,6 +4,7 @@ import { useMemo, type FormEvent } from 'react';
 import { aujourdhuiUtc, operationParDefaut } from '../data/defauts';
 import type { OperationFinanciere } from '../data/types';
 import { enTexte } from '../data/vue';
+import { REFUS_ILLISIBLE } from '../data/storage';
 import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
 import type { EcranRacine, RacineComplete } from '../kit/racine';
 import { useEdition } from '../kit/useEdition';
@@ -45,7 +46,8 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
         : creerOperation(formulaire, operations, crypto.randomUUID(), new Date(), operationEnAttente());
     // An edit was allowed against the payments in memory: they must have been readable. The dialog
     // stays open with its values when the change is refused.
-    if (!racine.remplacer({ operationsFinancieres: suivantes }, enEdition !== null ? ['encaissements'] : [])) return;
+    if (enEdition !== null && racine.estIllisible('encaissements')) return racine.afficherErreur(REFUS_ILLISIBLE);
+    if (!racine.remplacer({ operationsFinancieres: suivantes })) return;
     racine.afficherMessage(enEdition !== null ? 'Opération financière modifiée' : 'Opération financière enregistrée');
     edition.fermer();
   }
@@ -56,8 +58,10 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
       edition.demanderSuppression(null);
       return racine.afficherErreur(libre.error);
     }
+    // Allowed against the payments in memory, which must have been readable.
+    if (racine.estIllisible('encaissements')) return racine.afficherErreur(REFUS_ILLISIBLE);
     const restantes = operations.filter((autre) => autre !== operation);
-    if (!racine.remplacer({ operationsFinancieres: restantes }, ['encaissements'])) return;
+    if (!racine.remplacer({ operationsFinancieres: restantes })) return;
     edition.demanderSuppression(null);
     racine.afficherMessage('Opération financière supprimée');
   }
