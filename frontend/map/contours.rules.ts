@@ -1,6 +1,7 @@
 // Parcel contours: reading an imported outline, the area it encloses, and the usable pairs of a
 // stored ring. Pure functions of parsed values.
 import { champ } from '../data/champs';
+import { formatNombre } from '../data/nombres';
 import type { Result } from '../data/resultat';
 import type { ContourParcelle } from '../data/types';
 import { estEnregistrement } from '../data/vue';
@@ -47,11 +48,9 @@ export function superficiePolygoneHa(ring: readonly Position[]): number {
   return Math.abs(somme) / 2 / 10_000;
 }
 
-const formatHa = new Intl.NumberFormat('fr-FR', { maximumFractionDigits: 4 });
-
 /** An area in hectares in the "fr-FR" format, with at most four decimals. */
 export function formatSuperficieHa(hectares: number): string {
-  return formatHa.format(hectares);
+  return formatNombre(hectares, { decimales: 4 });
 }
 
 /** The contour of an imported document, or the first check it fails. */
