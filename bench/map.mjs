@@ -85,7 +85,7 @@ function packSousLaLimite() {
 // gesture to the painted frame where the base map, drawn again at the view's scale, is shown
 // unscaled. A task queued from a frame's callbacks runs once that frame has been painted.
 function OBSERVER_IMAGES(types) {
-  const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility !== 'hidden');
+  const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
   const etat = () => `${fond()?.style.transform}`;
   const mesures = [];
   const repos = [];
@@ -148,16 +148,18 @@ function CHRONOMETRER_IMPORT() {
   });
 }
 
-/** Waits until the base map shows every feature of the pack, drawn at the view's scale. */
-function auRepos(page) {
-  return page.waitForFunction(
+/** Waits until the base map shows every feature of the pack, drawn at the view's scale, and is painted. */
+async function auRepos(page) {
+  await page.waitForFunction(
     (n) => {
-      const fond = [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility !== 'hidden');
+      const fond = [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
       return fond?.style.transform.endsWith(' scale(1)') && fond.querySelectorAll('path, circle').length === n;
     },
     ENTITES,
     { timeout: 120_000 },
   );
+  // The first frame's callbacks run before its paint, the second's after it.
+  await page.evaluate(() => new Promise((fait) => requestAnimationFrame(() => requestAnimationFrame(fait))));
 }
 
 const rang = (valeurs, p) =>

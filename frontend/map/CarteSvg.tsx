@@ -1,6 +1,7 @@
 import {
   useEffect,
   useLayoutEffect,
+  useMemo,
   useRef,
   useState,
   type Dispatch,
@@ -8,7 +9,7 @@ import {
   type PointerEvent,
   type SetStateAction,
 } from 'react';
-import { FondCarte, type PackDessine } from './FondCarte';
+import { FondCarte, REPOS_MS, type PackDessine } from './FondCarte';
 import { pairesAnneau, type ContourLu } from './contours.rules';
 import {
   nomsAdmin,
@@ -24,10 +25,12 @@ import {
   decalageGlisse,
   HAUTEUR_VUE,
   LARGEUR_VUE,
+  placementDessin,
   projeter,
   zoomerDe,
   zoomMolette,
   type Cadrage,
+  type Cadre,
   type EtatVue,
   type Glissement,
   type Localite,
@@ -79,6 +82,7 @@ export function CarteSvg(props: Props) {
   const { base, vue, setVue, packs, interrupteurs: i, points, parcelleChoisie } = props;
   const c = cadre(base, vue);
   const projection = (position: [number, number]) => projeter(c, position);
+  const noms = useNomsAuRepos(props, c, vue.zoom);
 
   const svg = useRef<SVGSVGElement>(null);
   const glissement = useRef<Glissement | null>(null);
@@ -180,13 +184,14 @@ export function CarteSvg(props: Props) {
 
         {props.afficherNoms && i.afficherVillages && (
           <NomsLocalitesCarte
-            places={nomsLocalites(props.localites, c, projection)}
+            places={noms.localites}
+            transform={noms.transform}
             choisir={props.choisirLocalite}
             surAppui={surAppui}
           />
         )}
 
-        {i.afficherLimites && <NomsAdminCarte noms={nomsAdmin(props.etiquettes, c, vue.zoom, i, projection)} />}
+        {i.afficherLimites && <NomsAdminCarte noms={noms.admin} transform={noms.transform} />}
 
         <DecorCarte />
 
@@ -218,6 +223,50 @@ export function CarteSvg(props: Props) {
 }
 
 type Projection = (position: [number, number]) => [number, number];
+
+/** The view as it was when it last rested: its frame and its zoom. */
+interface VueAuRepos {
+  cadre: Cadre;
+  zoom: number;
+}
+
+/**
+ * The locality and administrative names, placed and de-cluttered in the view where the map last
+ * rested. During a gesture they move and scale with the map, as a transform of that view (the
+ * projection is linear), and are placed again once the view has kept still for `REPOS_MS`: a wheel
+ * step costs a transform, not a walk over every locality and the layout of every name.
+ */
+function useNomsAuRepos(props: Props, c: Cadre, zoom: number) {
+  const { centerLat, centerLon, rangeLat, rangeLon } = c;
+  const [repos, setRepos] = useState<VueAuRepos>({ cadre: c, zoom });
+  const placement = placementDessin(repos.cadre, c);
+  // A frame that no transform of the last rest shows (another framing) is a rest of its own.
+  if (placement === null) setRepos({ cadre: c, zoom });
+  useEffect(() => {
+    const vue = { cadre: { centerLat, centerLon, rangeLat, rangeLon }, zoom };
+    const minuterie = window.setTimeout(() => setRepos(vue), REPOS_MS);
+    return () => window.clearTimeout(minuterie);
+  }, [centerLat, centerLon, rangeLat, rangeLon, zoom]);
+  const { localites, etiquettes, interrupteurs } = props;
+  const { afficherNomsRegions, afficherDepartements, afficherNomsDepartements } = interrupteurs;
+  const places = useMemo(() => {
+    const projection = (position: [number, number]) => projeter(repos.cadre, position);
+    const choix = { afficherNomsRegions, afficherDepartements, afficherNomsDepartements };
+    return {
+      localites: nomsLocalites(localites, repos.cadre, projection),
+      admin: nomsAdmin(etiquettes, repos.cadre, repos.zoom, choix, projection),
+    };
+  }, [localites, etiquettes, repos, afficherNomsRegions, afficherDepartements, afficherNomsDepartements]);
+  return { ...places, transform: placement === null ? undefined : transformation(placement) };
+}
+
+/** The SVG transform that shows what was drawn in one frame in another; none for the same frame. */
+function transformation({ echelle, dx, dy }: { echelle: number; dx: number; dy: number }): string | undefined {
+  if (echelle === 1 && dx === 0 && dy === 0) return undefined;
+  const [cx, cy] = [LARGEUR_VUE / 2, HAUTEUR_VUE / 2];
+  return `matrix(${echelle} 0 0 ${echelle} ${cx + dx - echelle * cx} ${cy + dy - echelle * cy})`;
+}
+
 /** Called by a marker or a name as the press reaches it, with what a click on it does. */
 type SurAppui = (action: () => void) => void;
 
@@ -256,55 +305,60 @@ function CalqueContours({ contours, projection }: { contours: readonly ContourLu
 
 interface PropsNomsLocalites {
   places: readonly NomLocalite[];
+  transform: string | undefined;
   choisir: (localite: Localite) => void;
   surAppui: SurAppui;
 }
 
-function NomsLocalitesCarte({ places, choisir, surAppui }: PropsNomsLocalites) {
+function NomsLocalitesCarte({ places, transform, choisir, surAppui }: PropsNomsLocalites) {
   return (
     <g clipPath={CLIP} role="group" aria-label="Noms des localités">
-      {places.map(({ localite, x, y }) => {
-        const choisirCelleCi = () => choisir(localite);
-        return (
-          <g
-            key={localite.id}
-            className="sigLocalite"
-            onPointerDown={() => surAppui(choisirCelleCi)}
-            onClick={choisirCelleCi}
-          >
-            <circle cx={x} cy={y} r={3} fill="#375b74" />
-            <text x={x + 5} y={y - 5} fontSize={10} fill="#263c49" {...HALO}>
-              {localite.name}
-            </text>
-          </g>
-        );
-      })}
+      <g transform={transform}>
+        {places.map(({ localite, x, y }) => {
+          const choisirCelleCi = () => choisir(localite);
+          return (
+            <g
+              key={localite.id}
+              className="sigLocalite"
+              onPointerDown={() => surAppui(choisirCelleCi)}
+              onClick={choisirCelleCi}
+            >
+              <circle cx={x} cy={y} r={3} fill="#375b74" />
+              <text x={x + 5} y={y - 5} fontSize={10} fill="#263c49" {...HALO}>
+                {localite.name}
+              </text>
+            </g>
+          );
+        })}
+      </g>
     </g>
   );
 }
 
-function NomsAdminCarte({ noms }: { noms: readonly NomAdmin[] }) {
+function NomsAdminCarte({ noms, transform }: { noms: readonly NomAdmin[]; transform: string | undefined }) {
   return (
     <g clipPath={CLIP} role="group" aria-label="Noms administratifs vérifiés par pack" className="sigNomsAdmin">
-      {noms.map(({ etiquette, x, y }, rang) => {
-        const couleur = etiquette.level === 1 ? '#753b0d' : '#163c55';
-        return (
-          <text
-            key={rang}
-            x={x}
-            y={y}
-            textAnchor="middle"
-            dominantBaseline="middle"
-            fontSize={etiquette.level === 1 ? 12 : 10}
-            fontWeight={etiquette.level === 1 ? 'bold' : 'normal'}
-            fill={couleur}
-            style={{ WebkitTextFillColor: couleur }}
-            {...HALO}
-          >
-            {etiquette.name}
-          </text>
-        );
-      })}
+      <g transform={transform}>
+        {noms.map(({ etiquette, x, y }, rang) => {
+          const couleur = etiquette.level === 1 ? '#753b0d' : '#163c55';
+          return (
+            <text
+              key={rang}
+              x={x}
+              y={y}
+              textAnchor="middle"
+              dominantBaseline="middle"
+              fontSize={etiquette.level === 1 ? 12 : 10}
+              fontWeight={etiquette.level === 1 ? 'bold' : 'normal'}
+              fill={couleur}
+              style={{ WebkitTextFillColor: couleur }}
+              {...HALO}
+            >
+              {etiquette.name}
+            </text>
+          );
+        })}
+      </g>
     </g>
   );
 }

@@ -33,6 +33,14 @@ const contourGeoJson = (anneau: unknown = carre(0, 0), proprietes: unknown = { p
   });
 const fichier = (contenu: string, nom = 'contour.geojson') => new File([contenu], nom, { type: 'application/json' });
 
+const village = (nom: string, lon: number) => ({
+  type: 'Feature',
+  geometry: { type: 'Point', coordinates: [lon, 13.5] },
+  properties: { name: nom, place: 'village' },
+});
+const villages = (...features: unknown[]) =>
+  fichier(JSON.stringify({ type: 'FeatureCollection', features }), 'villages.geojson');
+
 let stockage: StockageDeTest;
 function ouvrir(entrees: Record<string, unknown> = {}) {
   stockage = installerStockageDeTest(
@@ -285,19 +293,8 @@ describe('the pack row', () => {
 
   it('imports a pack, empties the chooser, lists localities and finds them', async () => {
     ouvrir();
-    const village = (nom: string, lon: number) => ({
-      type: 'Feature',
-      geometry: { type: 'Point', coordinates: [lon, 13.5] },
-      properties: { name: nom, place: 'village' },
-    });
     const choix = screen.getByLabelText('Ajouter un pack GeoJSON local') as HTMLInputElement;
-    await userEvent.upload(
-      choix,
-      fichier(
-        JSON.stringify({ type: 'FeatureCollection', features: [village('Gidan Ieda', 2), village('Kollo', 2.3)] }),
-        'villages.geojson',
-      ),
-    );
+    await userEvent.upload(choix, villages(village('Gidan Ieda', 2), village('Kollo', 2.3)));
     expect(await screen.findByText('2 objets cartographiques chargés · villages.geojson')).toBeTruthy();
     expect(choix.value).toBe('');
     expect(screen.getByText('2 localités nommées dans le fond importé')).toBeTruthy();
@@ -314,5 +311,37 @@ describe('the pack row', () => {
     await userEvent.clear(screen.getByRole('searchbox'));
     await userEvent.type(screen.getByRole('searchbox'), 'zinder');
     expect(screen.getByText('Aucune localité correspondante dans le fond importé.')).toBeTruthy();
+  });
+
+  it('moves the locality names with a zoom, then places them again once the view rests', async () => {
+    ouvrir();
+    await userEvent.upload(
+      screen.getByLabelText('Ajouter un pack GeoJSON local'),
+      villages(village('Gidan Ieda', 2), village('Kollo', 2.3)),
+    );
+    await screen.findByText('2 objets cartographiques chargés · villages.geojson');
+    const noms = () => within(carte()).getByRole('group', { name: 'Noms des localités' }).firstElementChild!;
+    const places = () =>
+      [...noms().querySelectorAll('circle')].map((c) => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))]);
+    const avant = places();
+    expect(noms().getAttribute('transform')).toBeNull();
+
+    // "+" zooms 1.2 times about the view's centre (450, 215): the names drawn are scaled with the map.
+    fireEvent.click(screen.getByRole('button', { name: 'Agrandir la carte' }));
+    expect(places()).toEqual(avant);
+    const matrice = noms()
+      .getAttribute('transform')!
+      .match(/^matrix\((.*)\)$/)![1]
+      .split(' ')
+      .map(Number);
+    [1.2, 0, 0, 1.2, 450 - 1.2 * 450, 215 - 1.2 * 215].forEach((attendu, i) =>
+      expect(matrice[i]).toBeCloseTo(attendu, 9),
+    );
+
+    await waitFor(() => expect(noms().getAttribute('transform')).toBeNull());
+    for (const [i, [x, y]] of places().entries()) {
+      expect(x).toBeCloseTo(450 + 1.2 * (avant[i][0] - 450), 9);
+      expect(y).toBeCloseTo(215 + 1.2 * (avant[i][1] - 215), 9);
+    }
   });
 });

@@ -1,7 +1,7 @@
-import { render, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { act, render, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { carre } from './fixtures/formes';
-import { FondCarte, type PackDessine } from './FondCarte';
+import { FondCarte, REPOS_MS, type PackDessine } from './FondCarte';
 import { entitesParFamille, TOUS_ALLUMES } from './couches.rules';
 import { cadrage, cadre, zoomerDe, zoomMolette, type EtatVue } from './vue.rules';
 
@@ -91,6 +91,55 @@ describe('the base map through a zoom or a pan', () => {
     const apres = formes();
     expect(apres).toHaveLength(avant.length);
     expect(apres.every((forme) => avant.includes(forme))).toBe(true);
+  });
+
+  it('shows the drawing the hidden box holds only once the view rests there, after painting it unseen', async () => {
+    const premiere = zoomerDe(depart, 1.2);
+    const attendues = [await fraichement(depart), await fraichement(premiere)];
+    // The frames come from the same clock as the timers.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+    try {
+      const dessiner = (vue: EtatVue) => (
+        <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />
+      );
+      const { container, rerender } = render(dessiner(depart));
+      // One frame at a time, so that what a frame or a timer sets is drawn before the next one.
+      const attendre = async (ms: number) => {
+        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
+      };
+      const boites = () => [...container.querySelectorAll<HTMLElement>('.sigFond')];
+      await attendre(2000);
+      rerender(dessiner(premiere));
+      await attendre(2000);
+      expect(montre(container)!.innerHTML === attendues[1].html).toBe(true);
+      const [vue, cachee] = [montre(container)!, boites().find((b) => b !== montre(container))!];
+      expect(cachee.innerHTML).toBe(attendues[0].html);
+
+      // Back to the first view: the shown drawing is moved; the other is left alone until the view
+      // rests, then painted unseen, then shown unchanged.
+      const etat = (boite: HTMLElement) =>
+        boite.style.visibility === 'visible'
+          ? 'montré'
+          : boite.style.opacity === '0.001' && boite.style.contentVisibility === '' && boite.style.visibility === ''
+            ? 'peint'
+            : boite.style.visibility === 'hidden' && boite.style.contentVisibility === 'hidden'
+              ? 'caché'
+              : boite.getAttribute('style')!;
+      rerender(dessiner(depart));
+      const suite: { temps: number; etat: string }[] = [];
+      for (let temps = 0; temps < 2000 && etat(cachee) !== 'montré'; temps += 16) {
+        await attendre(16);
+        suite.push({ temps, etat: etat(cachee) });
+      }
+      expect(suite.map((s) => s.etat).filter((e, i, tous) => e !== tous[i - 1])).toEqual(['caché', 'peint', 'montré']);
+      expect(suite.find((s) => s.etat === 'peint')!.temps).toBeGreaterThanOrEqual(REPOS_MS - 16);
+      expect(cachee.style.opacity).toBe('');
+      expect(cachee.innerHTML === attendues[0].html).toBe(true);
+      expect(cachee.style.transform).toBe(attendues[0].transform);
+      expect(etat(vue)).toBe('caché');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('draws a change of switches at once, without the shapes switched off', async () => {

@@ -113,10 +113,14 @@ const dessinSur = (avant: Dessin | null, plan: Plan, reference: Cadre, morceaux:
   dessous: avant !== null && avant.plan === plan ? { reference: avant.reference, morceaux: avant.morceaux } : null,
 });
 
-/** The two boxes: the one shown, and the other, where the next drawing is made out of sight. */
+/**
+ * The two boxes: the one shown, and the other, where the next drawing is made out of sight. A
+ * finished hidden drawing is painted unseen (`paru`) before it is shown.
+ */
 interface Boites {
   dessins: [Dessin | null, Dessin | null];
   montre: 0 | 1;
+  paru: boolean;
 }
 
 const memeCadre = (a: Cadre, b: Cadre) =>
@@ -125,7 +129,7 @@ const fini = (dessin: Dessin) => dessin.morceaux >= morceauxDuPlan(dessin.plan);
 const avec = (boites: Boites, rang: 0 | 1, dessin: Dessin | null): Boites => {
   const dessins: Boites['dessins'] = [...boites.dessins];
   dessins[rang] = dessin;
-  return { ...boites, dessins };
+  return { ...boites, dessins, paru: false };
 };
 const autre = (rang: 0 | 1): 0 | 1 => (rang === 0 ? 1 : 0);
 
@@ -141,12 +145,20 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const [boites, setBoites] = useState<Boites>(() => ({
     dessins: [dessinSur(null, plan, cible, ETAPE_INITIALE), null],
     montre: 0,
+    paru: false,
   }));
   const etape = useRef(ETAPE_INITIALE);
+  // The reference frame the view last rested in: the hidden box draws it, or shows what it holds of it, only then.
+  const [repos, setRepos] = useState<Cadre | null>(null);
   const montre = boites.dessins[boites.montre];
   const cache = boites.dessins[autre(boites.montre)];
-  // The hidden box is worth going on with only while it draws the current view.
-  const cacheUtile = cache !== null && cache.plan === plan && memeCadre(cache.reference, cible);
+  // The hidden box is worth going on with only while it draws the current view, once the view rests.
+  const cacheUtile =
+    cache !== null &&
+    cache.plan === plan &&
+    memeCadre(cache.reference, cible) &&
+    repos !== null &&
+    memeCadre(repos, cible);
 
   // What the shown box holds cannot be moved into the view: it is drawn again before the frame is painted.
   const aRedessiner = montre === null || montre.plan !== plan || placementDessin(montre.reference, cadre) === null;
@@ -167,21 +179,43 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       ? [boites.montre, montre]
       : [autre(boites.montre), cacheUtile ? cache : null];
     if (dessin === null) return;
+    if (fini(dessin)) {
+      // Painted unseen first, then shown once the browser has had as long again as that paint took
+      // to rasterise it: showing 30,000 shapes never painted would hold up the next gesture's frames.
+      if (!boites.paru) {
+        const image = requestAnimationFrame(() =>
+          setBoites((b) => (b.dessins[rang] === dessin && rang !== b.montre ? { ...b, paru: true } : b)),
+        );
+        return () => cancelAnimationFrame(image);
+      }
+      // The first frame after the reveal runs before its paint, the second once it is painted.
+      const images: number[] = [];
+      let image = 0;
+      const attendre = (temps: number) => {
+        images.push(temps);
+        const [avant, apres] = images;
+        if (images.length >= 2 && temps - apres >= 2 * (apres - avant)) {
+          setBoites((b) => (b.dessins[rang] === dessin ? { ...b, montre: rang, paru: false } : b));
+          return;
+        }
+        image = requestAnimationFrame(attendre);
+      };
+      image = requestAnimationFrame(attendre);
+      return () => cancelAnimationFrame(image);
+    }
     const image = requestAnimationFrame(() => {
       // Drawn at once, before this frame is painted, so that the step's own time sets the next one's size.
       const debut = performance.now();
       flushSync(() =>
-        setBoites((b) => {
-          if (b.dessins[rang] !== dessin) return b;
-          if (!fini(dessin)) return avec(b, rang, { ...dessin, morceaux: dessin.morceaux + etape.current });
-          return { ...b, montre: rang };
-        }),
+        setBoites((b) =>
+          b.dessins[rang] === dessin ? avec(b, rang, { ...dessin, morceaux: dessin.morceaux + etape.current }) : b,
+        ),
       );
       const duree = Math.max(1, performance.now() - debut);
       etape.current = Math.max(1, Math.min(50, Math.round((etape.current * BUDGET_ETAPE_MS) / duree)));
     });
     return () => cancelAnimationFrame(image);
-  }, [aRedessiner, boites.montre, montre, cache, cacheUtile]);
+  }, [aRedessiner, boites.montre, boites.paru, montre, cache, cacheUtile]);
 
   // At rest away from the shown drawing's frame: the hidden box starts the drawing of the view.
   const aRefaire = !aRedessiner && montre !== null && !memeCadre(montre.reference, cible) && !cacheUtile;
@@ -189,10 +223,15 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   useEffect(() => {
     if (!aRefaire) return;
     const reference = { centerLat, centerLon, rangeLat, rangeLon };
-    const minuterie = window.setTimeout(
-      () => setBoites((b) => avec(b, autre(b.montre), dessinSur(b.dessins[autre(b.montre)], plan, reference, 0))),
-      REPOS_MS,
-    );
+    const minuterie = window.setTimeout(() => {
+      setRepos(reference);
+      // A drawing of this very view in the hidden box, finished or not, is taken up rather than made again.
+      setBoites((b) => {
+        const cache = b.dessins[autre(b.montre)];
+        if (cache !== null && cache.plan === plan && memeCadre(cache.reference, reference)) return b;
+        return avec(b, autre(b.montre), dessinSur(cache, plan, reference, 0));
+      });
+    }, REPOS_MS);
     return () => window.clearTimeout(minuterie);
   }, [aRefaire, plan, centerLat, centerLon, rangeLat, rangeLon]);
 
@@ -202,6 +241,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         const placement = dessin && placementDessin(dessin.reference, cadre);
         // A drawing is shown once complete: one painted piece by piece would be painted again whole at each piece.
         const visible = rang === boites.montre && placement !== null && dessin !== null && fini(dessin);
+        const paraissant = rang !== boites.montre && boites.paru && cacheUtile;
         // The browser neither styles, lays out nor paints what the box out of sight holds: a piece
         // drawn there costs its own shapes only, not a walk over all those drawn before it.
         return (
@@ -210,8 +250,9 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
             className="sigFond"
             style={{
               ...PLACE,
-              visibility: visible ? 'visible' : 'hidden',
-              contentVisibility: visible ? undefined : 'hidden',
+              visibility: visible ? 'visible' : paraissant ? undefined : 'hidden',
+              contentVisibility: visible || paraissant ? undefined : 'hidden',
+              opacity: paraissant ? 0.001 : undefined,
               transform: placement
                 ? `translate(${pourcent(placement.dx, VUES * LARGEUR_VUE)}, ${pourcent(placement.dy, VUES * HAUTEUR_VUE)}) scale(${placement.echelle})`
                 : undefined,

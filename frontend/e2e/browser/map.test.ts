@@ -215,7 +215,8 @@ describe('base-map packs', () => {
       expect(await admin.textContent()).toBe('');
       await page.mouse.wheel(0, -28.5);
       await atteindre(Math.exp(0.0012 * 915.75));
-      expect(await admin.textContent()).toBe('KolloSayTorodi');
+      // The names are placed again once the view rests.
+      await expect.poll(() => admin.textContent()).toBe('KolloSayTorodi');
 
       await page.getByRole('checkbox', { name: 'Départements (ADM2)' }).uncheck();
       await page.waitForFunction(() => document.querySelectorAll('.sigNomsAdmin text').length === 0);
