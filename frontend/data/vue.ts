@@ -42,6 +42,19 @@ export interface OptionsVue {
   montrable?(enregistrement: Record<string, unknown>): boolean;
 }
 
+// The fields, in key order, that hold an object or an array and are not named in `objets`; null
+// when there is none, as for nearly every record, so that those cost no list of their fields (the
+// start-up load goes through every record of the registers).
+function champsAConvertir(element: Record<string, unknown>, objets: readonly string[]): string[] | null {
+  let champs: string[] | null = null;
+  for (const champ in element) {
+    if (!Object.hasOwn(element, champ)) continue;
+    const valeur = element[champ];
+    if (typeof valeur === 'object' && valeur !== null && !objets.includes(champ)) (champs ??= []).push(champ);
+  }
+  return champs;
+}
+
 /**
  * The records of a stored list. A field holding an object or an array, except those named in
  * `objets`, reads as its JSON text, so that a screen can show it; a record without such a field
@@ -55,10 +68,8 @@ export function vueRegistre<T>(stockes: readonly unknown[], { objets = [], montr
       horsRegistre.push({ rang, element });
       return;
     }
-    const aConvertir = Object.keys(element).filter(
-      (champ) => typeof element[champ] === 'object' && element[champ] !== null && !objets.includes(champ),
-    );
-    if (aConvertir.length === 0) {
+    const aConvertir = champsAConvertir(element, objets);
+    if (aConvertir === null) {
       rangs.set(element, rang);
       // A record of a register is shown as T; fields of other types are read defensively.
       liste.push(element as T);

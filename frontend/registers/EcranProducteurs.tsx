@@ -32,8 +32,12 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
   const { recherche, filtre, enEdition, formulaire, aSupprimer, ouvrirModification } = edition;
 
   const { producteurs } = racine;
-  // Computed with the list, not with the query: a keystroke then only filters.
-  const textesRecherche = useMemo(() => producteurs.map(texteRechercheProducteur), [producteurs]);
+  // Computed once per list, not with the query, so a keystroke only filters; and only once a
+  // query is typed: a locale-aware case fold of every producer is not work for the first frame.
+  const textesRecherche = useMemo(() => {
+    let textes: readonly string[] | undefined;
+    return () => (textes ??= producteurs.map(texteRechercheProducteur));
+  }, [producteurs]);
   const filtres = useMemo(
     () => filtrerProducteurs(producteurs, recherche, filtre, textesRecherche),
     [producteurs, recherche, filtre, textesRecherche],

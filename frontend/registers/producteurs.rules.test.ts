@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { Producteur } from '../data/types';
 import { filtrerProducteurs, initiales, nouveauProducteur } from './producteurs.rules';
 
@@ -61,6 +61,14 @@ describe('filtrerProducteurs', () => {
     { recherche: 'sani awa  tahoua', statut: 'Tous', codes: ['PRO-0002'] },
   ])('"$recherche" ($statut) finds $codes', ({ recherche, statut, codes }) => {
     expect(filtrerProducteurs(producteurs, recherche, statut).map((p) => p.code)).toEqual(codes);
+  });
+
+  it('asks for the search texts only when there is a query, and searches those it is given', () => {
+    const textes = vi.fn(() => ['', 'mil', '']);
+    expect(filtrerProducteurs(producteurs, '  ', 'Tous', textes)).toHaveLength(3);
+    expect(textes).not.toHaveBeenCalled();
+    expect(filtrerProducteurs(producteurs, 'MIL', 'Tous', textes).map((p) => p.code)).toEqual(['PRO-0002']);
+    expect(textes).toHaveBeenCalledTimes(1);
   });
 
   it('keeps records without a name searchable instead of failing', () => {

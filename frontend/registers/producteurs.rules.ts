@@ -35,18 +35,20 @@ export function texteRechercheProducteur(p: Producteur): string {
 
 /**
  * Trimmed, case-folded query as a substring of each producer's search text; register order is
- * kept. `textes` may hold the search texts already computed for the same list.
+ * kept. `textes` gives the search texts of the same list, in its order; it is called only when
+ * there is a query.
  */
 export function filtrerProducteurs(
   producteurs: readonly Producteur[],
   recherche: string,
   statut: string,
-  textes: readonly string[] = producteurs.map(texteRechercheProducteur),
+  textes: () => readonly string[] = () => producteurs.map(texteRechercheProducteur),
 ): Producteur[] {
   const requete = recherche.trim().toLocaleLowerCase('fr');
-  return producteurs.filter(
-    (p, i) => (statut === 'Tous' || p.statut === statut) && (requete === '' || textes[i].includes(requete)),
-  );
+  const parStatut = (p: Producteur) => statut === 'Tous' || p.statut === statut;
+  if (requete === '') return producteurs.filter(parStatut);
+  const cherches = textes();
+  return producteurs.filter((p, i) => parStatut(p) && cherches[i].includes(requete));
 }
 
 export function nouveauProducteur(
