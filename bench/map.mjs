@@ -127,6 +127,17 @@ function OBSERVER_IMAGES(types) {
   window.__repos = repos;
 }
 
+function POINT_LIBRE([x0, y0]) {
+  for (let rayon = 0; rayon < 200; rayon += 4) {
+    for (let angle = 0; angle < 2 * Math.PI; angle += Math.PI / 8) {
+      const [x, y] = [x0 + rayon * Math.cos(angle), y0 + rayon * Math.sin(angle)];
+      const element = document.elementFromPoint(x, y);
+      if (element?.closest('svg.sigCarte') && !element.closest('.sigLocalite, [role="button"]')) return [x, y];
+    }
+  }
+  return [x0, y0];
+}
+
 function CHRONOMETRER_IMPORT() {
   const champ = [...document.querySelectorAll('label.sigFichier')]
     .find((l) => l.textContent.includes('Ajouter un pack GeoJSON local'))
@@ -214,6 +225,8 @@ try {
   await page.locator('.sigStatutPack', { hasText: '30000 objets' }).waitFor({ timeout: 120_000 });
   await carte.scrollIntoViewIfNeeded();
   await auRepos(page);
+  // A user looks at the map just drawn before zooming: the browser rasterises it meanwhile.
+  await page.waitForTimeout(1000);
 
   // Each gesture is a few steps 150 ms apart, then a rest until the base map is drawn again.
   const repos = [];
@@ -237,7 +250,12 @@ try {
   const plus = page.getByRole('button', { name: 'Agrandir la carte' });
   const moins = page.getByRole('button', { name: 'Réduire la carte' });
   const boutons = await gestes(['click'], MANCHES_BOUTONS, (manche) => (manche % 2 === 0 ? plus : moins).click());
-  const doubles = await gestes(['dblclick'], MANCHES_DOUBLE_CLIC, () => page.mouse.dblclick(cx + 90, cy - 40));
+  // A click on a locality name or a marker chooses it and frames it: the double click lands on the
+  // map itself, at the first point near (cx + 90, cy − 40) with neither under it.
+  const doubles = await gestes(['dblclick'], MANCHES_DOUBLE_CLIC, async () => {
+    const [x, y] = await page.evaluate(POINT_LIBRE, [cx + 90, cy - 40]);
+    await page.mouse.dblclick(x, y);
+  });
 
   const chiffres = (mesures) =>
     `median ${ms(rang(mesures, 0.5))}, 95th percentile ${ms(rang(mesures, 0.95))}, max ${ms(Math.max(...mesures))}`;
