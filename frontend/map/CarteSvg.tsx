@@ -34,6 +34,7 @@ import {
   type EtatVue,
   type Glissement,
   type Localite,
+  type Placement,
   type PointParcelle,
 } from './vue.rules';
 import { enTexte } from '../data/vue';
@@ -261,7 +262,7 @@ function useNomsAuRepos(props: Props, c: Cadre, zoom: number) {
 }
 
 /** The SVG transform that shows what was drawn in one frame in another; none for the same frame. */
-function transformation({ echelle, dx, dy }: { echelle: number; dx: number; dy: number }): string | undefined {
+function transformation({ echelle, dx, dy }: Placement): string | undefined {
   if (echelle === 1 && dx === 0 && dy === 0) return undefined;
   const [cx, cy] = [LARGEUR_VUE / 2, HAUTEUR_VUE / 2];
   return `matrix(${echelle} 0 0 ${echelle} ${cx + dx - echelle * cx} ${cy + dy - echelle * cy})`;
