@@ -126,6 +126,9 @@ interface Boites {
 const memeCadre = (a: Cadre, b: Cadre) =>
   a.centerLat === b.centerLat && a.centerLon === b.centerLon && a.rangeLat === b.rangeLat && a.rangeLon === b.rangeLon;
 const fini = (dessin: Dessin) => dessin.morceaux >= morceauxDuPlan(dessin.plan);
+/** Whether a drawing, finished or not, is of this plan in this reference frame. */
+const dessinDe = (dessin: Dessin | null, plan: Plan, reference: Cadre) =>
+  dessin !== null && dessin.plan === plan && memeCadre(dessin.reference, reference);
 const avec = (boites: Boites, rang: 0 | 1, dessin: Dessin | null): Boites => {
   const dessins: Boites['dessins'] = [...boites.dessins];
   dessins[rang] = dessin;
@@ -153,12 +156,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const montre = boites.dessins[boites.montre];
   const cache = boites.dessins[autre(boites.montre)];
   // The hidden box is worth going on with only while it draws the current view, once the view rests.
-  const cacheUtile =
-    cache !== null &&
-    cache.plan === plan &&
-    memeCadre(cache.reference, cible) &&
-    repos !== null &&
-    memeCadre(repos, cible);
+  const cacheUtile = dessinDe(cache, plan, cible) && repos !== null && memeCadre(repos, cible);
 
   // What the shown box holds cannot be moved into the view: it is drawn again before the frame is painted.
   const aRedessiner = montre === null || montre.plan !== plan || placementDessin(montre.reference, cadre) === null;
@@ -180,7 +178,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       : [autre(boites.montre), cacheUtile ? cache : null];
     if (dessin === null) return;
     if (fini(dessin)) {
-      // Painted unseen first, then shown once the browser has had as long again as that paint took
+      // Painted unseen first, then shown once the browser has had twice as long as that paint took
       // to rasterise it: showing 30,000 shapes never painted would hold up the next gesture's frames.
       if (!boites.paru) {
         const image = requestAnimationFrame(() =>
@@ -228,8 +226,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       // A drawing of this very view in the hidden box, finished or not, is taken up rather than made again.
       setBoites((b) => {
         const cache = b.dessins[autre(b.montre)];
-        if (cache !== null && cache.plan === plan && memeCadre(cache.reference, reference)) return b;
-        return avec(b, autre(b.montre), dessinSur(cache, plan, reference, 0));
+        return dessinDe(cache, plan, reference) ? b : avec(b, autre(b.montre), dessinSur(cache, plan, reference, 0));
       });
     }, REPOS_MS);
     return () => window.clearTimeout(minuterie);
