@@ -230,6 +230,28 @@ describe('dashboard', () => {
     expect(container.querySelector('.workspace strong')?.textContent).toBe('Coopérative de Kollo');
   });
 
+  it('moves the campaign cards to the new year at the first change of module after midnight on 31 December', () => {
+    vi.setSystemTime(new Date(2026, 11, 31, 23, 59, 50));
+    installerStockageDeTest({
+      'tivoro-recoltes-v1': JSON.stringify([
+        { id: 'r1', quantite: 40, dateRecolte: '2026-12-31' },
+        { id: 'r2', quantite: 25, dateRecolte: '2025-10-02' },
+      ]),
+    });
+    render(<VueApplication />);
+    const cartes = () =>
+      [...screen.getByLabelText('Comparaison des campagnes').querySelectorAll('article')]
+        .slice(0, 2)
+        .map((carte) => `${carte.querySelector('span')?.textContent} ${carte.querySelector('strong')?.textContent}`);
+    expect(cartes()).toEqual(['Campagne 2026 40', 'Campagne 2025 25']);
+
+    vi.setSystemTime(new Date(2027, 0, 1, 0, 0, 10));
+    const [tableauDeBord, producteurs] = within(navigation()).getAllByRole('button');
+    fireEvent.click(producteurs);
+    fireEvent.click(tableauDeBord);
+    expect(cartes()).toEqual(['Campagne 2027 0', 'Campagne 2026 40']);
+  });
+
   it('shows receipts, expenses and a negative balance in FCFA', () => {
     installerStockageDeTest({
       'tivoro-finances-v1': JSON.stringify([

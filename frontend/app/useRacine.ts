@@ -66,8 +66,14 @@ export function useRacine(
     [garder, afficherErreur, illisibles],
   );
 
-  // Computed once per change of the registers, not on every render (a keystroke in a search).
-  const indicateurs = useMemo(() => calculerIndicateurs(registres, new Date()), [registres]);
+  // The campaign year comes from the clock at every render, so that the first render after the turn
+  // of the year (a change of module) moves the campaign cards; the figures themselves are computed
+  // again only when it or a register changes, not on every render (a keystroke in a search).
+  const anneeCampagne = new Date().getFullYear();
+  const indicateurs = useMemo(
+    () => calculerIndicateurs(registres, new Date(anneeCampagne, 0, 1)),
+    [registres, anneeCampagne],
+  );
 
   return {
     ...registres,

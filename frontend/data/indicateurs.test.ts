@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { calculerIndicateurs, detailFemmes, formatEvolution, type SourcesIndicateurs } from './indicateurs';
+import { formatNombre } from './nombres';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte } from './types';
 
 const le15mars2026 = new Date(2026, 2, 15, 12);
@@ -183,6 +184,30 @@ describe('campaign comparison', () => {
     const { evolutionProduction } = calculerIndicateurs({ ...vide, recoltes }, le15mars2026);
     expect(formatEvolution(evolutionProduction)).toBe(attendu);
   });
+
+  // Sums of decimals carry binary noise: 0.1 + 0.2 is 0.30000000000000004.
+  it.each([
+    { avant: [0.1, 0.2], cette: [0.3] },
+    { avant: [1.1, 2.2], cette: [3.3] },
+  ])('totals shown alike ($avant against $cette) read +0.0 %', ({ avant, cette }) => {
+    const recoltes = [
+      ...avant.map((quantite) => recolte({ quantite, dateRecolte: '2025-09-01' })),
+      ...cette.map((quantite) => recolte({ quantite, dateRecolte: '2026-02-01' })),
+    ];
+    const indicateurs = calculerIndicateurs({ ...vide, recoltes }, le15mars2026);
+    expect(formatNombre(indicateurs.quantiteCampagne)).toBe(formatNombre(indicateurs.quantiteCampagnePrecedente));
+    expect(indicateurs.evolutionProduction).toBe(0);
+    expect(formatEvolution(indicateurs.evolutionProduction)).toBe('+0.0 %');
+  });
+
+  it.each([
+    { evolution: -0.04, attendu: '+0.0 %' },
+    { evolution: -1e-14, attendu: '+0.0 %' },
+    { evolution: 0.04, attendu: '+0.0 %' },
+    { evolution: -0.06, attendu: '-0.1 %' },
+  ])('a change of $evolution reads $attendu', ({ evolution, attendu }) => {
+    expect(formatEvolution(evolution)).toBe(attendu);
+  });
 });
 
 describe('other units text and the share of women', () => {
@@ -200,6 +225,12 @@ describe('other units text and the share of women', () => {
   it.each([
     { femmes: 1, total: 8, attendu: '13 % des producteurs' },
     { femmes: 1, total: 3, attendu: '33 % des producteurs' },
+    // Exact halves that binary floating point puts just below: 29 / 200 × 100 is 14.4999…
+    { femmes: 29, total: 200, attendu: '15 % des producteurs' },
+    { femmes: 57, total: 200, attendu: '29 % des producteurs' },
+    { femmes: 113, total: 200, attendu: '57 % des producteurs' },
+    { femmes: 2, total: 3, attendu: '67 % des producteurs' },
+    { femmes: 200, total: 200, attendu: '100 % des producteurs' },
     { femmes: 0, total: 0, attendu: 'aucune donnée' },
   ])('$femmes among $total: $attendu', ({ femmes, total, attendu }) => {
     expect(detailFemmes(femmes, total)).toBe(attendu);

@@ -80,9 +80,7 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
     if (culture !== '') cultures.add(culture);
   }
   const evolutionProduction =
-    quantiteCampagnePrecedente > 0
-      ? ((quantiteCampagne - quantiteCampagnePrecedente) / quantiteCampagnePrecedente) * 100
-      : null;
+    quantiteCampagnePrecedente > 0 ? evolutionEntre(quantiteCampagne, quantiteCampagnePrecedente) : null;
 
   let stockTotalKg = 0;
   let quantiteSacs = 0;
@@ -140,14 +138,26 @@ export function calculerIndicateurs(sources: SourcesIndicateurs, maintenant: Dat
   };
 }
 
-/** "Évolution production": one decimal, a point, and "+" before a change that is not negative. */
-export function formatEvolution(evolution: number | null): string {
-  if (evolution === null) return '—';
-  return `${evolution >= 0 ? '+' : ''}${evolution.toFixed(1)} %`;
+/** Two campaign totals that the cards show alike are equal: the binary noise of a sum of decimals
+ *  (0.1 + 0.2 against 0.3) must not read as a fall. */
+function evolutionEntre(cette: number, precedente: number): number {
+  if (formatNombre(cette) === formatNombre(precedente)) return 0;
+  return ((cette - precedente) / precedente) * 100;
 }
 
-/** Share of women among producers, rounded halves up, or "aucune donnée" without producers. */
+/** "Évolution production": one decimal, a point, and "+" before a change that is not negative;
+ *  a change that rounds to zero is "+0.0 %", never "-0.0 %". */
+export function formatEvolution(evolution: number | null): string {
+  if (evolution === null) return '—';
+  const arrondi = evolution.toFixed(1);
+  return Number(arrondi) === 0 ? '+0.0 %' : `${evolution > 0 ? '+' : ''}${arrondi} %`;
+}
+
+/** Share of women among producers, rounded halves up, or "aucune donnée" without producers. The
+ *  counts are integers: an exact half (29 of 200) is exact here, whereas 29 / 200 × 100 is 14.4999…
+ *  in binary and would round down. */
 export function detailFemmes(nombreFemmes: number, nombreProducteurs: number): string {
   if (nombreProducteurs === 0) return 'aucune donnée';
-  return `${Math.round((nombreFemmes / nombreProducteurs) * 100)} % des producteurs`;
+  const pourcentage = Math.floor((200 * nombreFemmes + nombreProducteurs) / (2 * nombreProducteurs));
+  return `${pourcentage} % des producteurs`;
 }
