@@ -105,9 +105,6 @@ describe('root view in a browser', () => {
     await page.waitForFunction(() =>
       performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'),
     );
-    // However late the script, the page's splash stays: past the root view's fade-out time too.
-    await page.waitForFunction(() => performance.now() > 1600);
-    expect(await splash.isVisible()).toBe(true);
     expect(await splash.locator('strong').textContent()).toBe('TIVORO Quorel');
     expect(await page.locator('.shell').count()).toBe(0);
 
@@ -117,6 +114,35 @@ describe('root view in a browser', () => {
     const passages = (await readJournal(page)).filter((e) => e.type === 'splash');
     expect(passages.map((e) => e.visible)).toEqual([true, false]);
     expect(passages[1].t - (await readFirstRender(page))).toBeGreaterThanOrEqual(900);
+  });
+
+  it.each([
+    {
+      cas: 'throws before its first render',
+      reponse: { contentType: 'text/javascript', body: 'throw new Error("x");' },
+    },
+    { cas: 'cannot be loaded', reponse: { status: 404, body: '' } },
+  ])('leaves the empty page on its background when the main script $cas', async ({ reponse }) => {
+    const { page } = await suite.open(
+      {},
+      {
+        beforeLoad: (_page, context) => context.route(/\/assets\/index-[^/]+\.js$/, (route) => route.fulfill(reponse)),
+      },
+    );
+    // The page's own splash was drawn, then faded out as the root view's does, a second after it came.
+    const passages = (await readJournal(page)).filter((e) => e.type === 'splash');
+    expect(passages.map((e) => e.visible)).toEqual([true]);
+    const parti = await page.waitForFunction(() => {
+      const splash = document.querySelector('.splash');
+      return splash !== null && getComputedStyle(splash).visibility === 'hidden' && performance.now();
+    });
+    expect(await parti.jsonValue()).toBeGreaterThanOrEqual(passages[0].t + 1000);
+    expect(await page.getByRole('status', { name: 'Chargement de TIVORO Quorel' }).isVisible()).toBe(false);
+    expect(await page.locator('#root :visible').count()).toBe(0);
+    expect(await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor)).toBe(
+      'rgb(237, 243, 239)',
+    );
+    expect(await readStorage(page)).toEqual({});
   });
 
   it('never writes over a register whose stored text is not JSON', async () => {
