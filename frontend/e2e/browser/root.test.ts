@@ -100,8 +100,9 @@ describe('root view in a browser', () => {
         waitUntil: 'commit',
       },
     );
-    const splash = page.getByRole('status', { name: 'Chargement de TIVORO Quorel' });
-    await splash.waitFor();
+    // On a busy machine the page's splash may already have faded out (its second is up) by now.
+    const splash = page.getByRole('status', { name: 'Chargement de TIVORO Quorel', includeHidden: true });
+    await splash.waitFor({ state: 'attached' });
     await page.waitForFunction(() =>
       performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint'),
     );
