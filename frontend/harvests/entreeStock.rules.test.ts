@@ -3,23 +3,9 @@ import type { ArticleStock, EntreeStockRecolte, Recolte } from '../data/types';
 import { construireEntree, verifierAvantLecture } from './entreeStock.rules';
 import { journalEntreeStock } from './journalStock';
 
+// Only the fields the entry reads: the rest of the harvest is never looked at.
 const recolte = (champs: Partial<Record<keyof Recolte, unknown>> = {}): Recolte =>
-  ({
-    id: 'r1',
-    code: 'REC-0004',
-    createdAt: '2026-02-20T09:00:00.000Z',
-    producteurId: 'p1',
-    exploitationId: 'e1',
-    culture: 'Mil',
-    parcelleId: '',
-    cultureId: '',
-    dateRecolte: '2026-02-20',
-    quantite: 2.5,
-    unite: 'tonnes',
-    prixVente: 0,
-    observations: '',
-    ...champs,
-  }) as Recolte;
+  ({ id: 'r1', code: 'REC-0004', culture: 'Mil', quantite: 2.5, unite: 'tonnes', ...champs }) as Recolte;
 
 const posting = (recolteId: string) => ({ recolteId }) as EntreeStockRecolte;
 
