@@ -13,8 +13,9 @@ function pont(): PontNatif | undefined {
   if (typeof window === 'undefined') return undefined;
   const candidate: unknown = Reflect.get(window, NOM_PONT);
   if (typeof candidate !== 'object' || candidate === null) return undefined;
-  // The host's object has exactly these three functions; anything else is not the bridge.
-  if (typeof Reflect.get(candidate, 'invoke') !== 'function') return undefined;
+  // The host's object has these three functions; an object lacking any of them is not the bridge.
+  const fonctions = ['invoke', 'registerCallback', 'unregisterCallback'] as const satisfies (keyof PontNatif)[];
+  if (!fonctions.every((nom) => typeof Reflect.get(candidate, nom) === 'function')) return undefined;
   return candidate as PontNatif;
 }
 

@@ -1,7 +1,5 @@
 // The records of the core registers, as they are stored.
 
-export type Sexe = 'Homme' | 'Femme';
-
 export interface Structure {
   nom: string;
   type: string;
@@ -87,8 +85,6 @@ export interface CultureEnregistree {
   statut: string;
   observations: string;
 }
-
-export type Unite = 'kg' | 'tonnes' | 'sacs' | 'unités' | 'litres';
 
 export interface Recolte {
   id: string;

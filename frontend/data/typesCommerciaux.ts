@@ -37,9 +37,6 @@ export interface VentilationFiscale {
   ttc: number;
 }
 
-export type ModePaiementPrevu = 'Espèces' | 'Mobile Money' | 'Virement' | 'À crédit';
-export type ModeEncaissement = 'Espèces' | 'Mobile Money' | 'Virement' | 'Autre';
-
 export interface Vente {
   id: string;
   code: string;

@@ -7,7 +7,6 @@ import type { ArticleStock, MouvementStock } from '../data/types';
 export const CATEGORIES_STOCK = ['Récolte', 'Intrant', 'Autre'] as const;
 export const UNITES_STOCK = ['kg', 'tonnes', 'sacs', 'unités'] as const;
 export const TYPES_MOUVEMENT = ['Entrée', 'Sortie', 'Ajustement'] as const;
-export type TypeMouvement = (typeof TYPES_MOUVEMENT)[number];
 
 /** The article dialog's values: every field of the article except its identity. */
 export type FormulaireArticle = Omit<ArticleStock, 'id' | 'code' | 'createdAt'>;

@@ -1,7 +1,9 @@
 #include "gateway/gateway.hpp"
 
 #include <array>
+#include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <variant>
@@ -43,7 +45,7 @@ std::string describe(const nlohmann::json &value) {
 
 // The arguments as texts, taken by key in the command's order; the refusal of the first bad one.
 std::variant<Texts, std::string> take_texts(std::string_view command,
-                                            const std::vector<const char *> &keys,
+                                            std::initializer_list<const char *> keys,
                                             const nlohmann::json &args) {
   Texts texts;
   for (const char *key : keys) {
@@ -72,11 +74,12 @@ nlohmann::ordered_json text_json(const std::string &text) { return text; }
 
 struct Command {
   std::string_view name;
-  std::vector<const char *> keys;
+  std::initializer_list<const char *> keys;
   Reply (*run)(const Texts &);
 };
 
-const auto table = std::to_array<Command>({
+// Initialised in place, so that the lists of keys live as long as the table.
+constexpr Command table[] = {
     {"save_backup",
      {"contenu", "horodatage", "motif"},
      [](const Texts &a) {
@@ -101,7 +104,14 @@ const auto table = std::to_array<Command>({
      [](const Texts &a) {
        return answer(commands::open_commercial_document(*a[0], *a[1], *a[2]), null_json);
      }},
-});
+};
+
+static_assert(!repeated_name([] {
+  std::array<std::string_view, std::size(table)> names;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    names[i] = table[i].name;
+  return names;
+}()));
 
 } // namespace
 
@@ -119,8 +129,8 @@ nlohmann::ordered_json saved_report_to_json(const commands::SavedReport &saved) 
   return json;
 }
 
-// The message handler runs inside a toolkit callback, where nothing may unwind: this is the one
-// place that catches everything.
+// The message handler runs inside a toolkit callback, where nothing may unwind: every command
+// runs inside this catch-all, so no command needs one of its own.
 std::optional<Reply> dispatch_command(std::string_view name, const nlohmann::json &args) noexcept {
   for (const Command &command : table) {
     if (command.name != name)

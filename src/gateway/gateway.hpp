@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,16 @@ struct Reply {
   bool ok;
   nlohmann::ordered_json value;
 };
+
+/** The first name that `names` holds twice, if any. The command table does not compile with one:
+ *  a second entry of a name would never be reached, since the first answers every call. */
+constexpr std::optional<std::string_view> repeated_name(std::span<const std::string_view> names) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (names[j] == names[i])
+        return names[i];
+  return std::nullopt;
+}
 
 /** Runs one of the application's own commands. No value when `name` is not one of them; the
  *  caller then answers the shell's "Command NAME not found". Never throws. */

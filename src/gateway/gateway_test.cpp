@@ -1,6 +1,9 @@
 #include "gateway/gateway.hpp"
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,29 @@ TEST(DispatchCommand, TextAndNullResults) {
            {{"html", "<!doctype html>"}, {"reference", "VTE-1"}, {"kind", "Reçu"}});
   EXPECT_TRUE(document.ok);
   EXPECT_TRUE(document.value.is_null());
+}
+
+TEST(CommandTable, ARepeatedNameIsFound) {
+  using Names = std::vector<std::string_view>;
+  const struct {
+    Names names;
+    std::optional<std::string_view> expected;
+  } cases[] = {
+      {{"save_backup", "save_report_csv", "save_backup"}, "save_backup"},
+      {{"open_report_document", "save_report_pdf", "save_report_pdf", "open_report_document"},
+       "save_report_pdf"},
+      // Names differ by their exact spelling only, as the dispatch compares them.
+      {{"save_backup", "Save_backup", "save_backup "}, std::nullopt},
+      {{"save_backup"}, std::nullopt},
+      {{}, std::nullopt},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.names));
+    EXPECT_EQ(gateway::repeated_name(c.names), c.expected);
+  }
+  // The table's own check runs while it compiles.
+  constexpr std::string_view twice[] = {"open_backup_folder", "open_backup_folder"};
+  static_assert(gateway::repeated_name(twice) == "open_backup_folder");
 }
 
 } // namespace
