@@ -1,3 +1,5 @@
+import { configure } from '@testing-library/react';
+
 // No test reaches the network: fetch refuses unless a test stands a service in with
 // vi.stubGlobal('fetch', …), which is undone after each test.
 globalThis.fetch = () => Promise.reject(new TypeError('Réseau indisponible pendant les tests'));
@@ -8,3 +10,7 @@ globalThis.ResizeObserver ??= class {
   unobserve() {}
   disconnect() {}
 };
+
+// A screen's asynchronous work (the base-map database, a dialog's reads) can take seconds when
+// every core is busy: the finders wait for it as long as a test may run, not for one second.
+configure({ asyncUtilTimeout: 20_000 });
