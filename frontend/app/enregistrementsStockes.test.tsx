@@ -225,30 +225,36 @@ describe('a choice field holding another kind of value', () => {
   const cas = REGISTRES.flatMap((registre) =>
     [null, 7, { code: 'x' }].map((valeur) => ({ ...registre, valeur, nom: JSON.stringify(valeur) })),
   );
-  it.each(cas)('$module: $nom in $choix opens the dialog', async ({ module, cle, titre, fabrique, autour, choix, valeur }) => {
-    const champs = Object.fromEntries(choix.map((champ) => [champ, valeur]));
-    const user = demarrer({ ...autour, [cle]: [fabrique(champs)] });
-    const dialogue = await modifier(user, module, titre);
-    expect(panneauErreur()).toBeNull();
-    expect(dialogue.textContent).not.toMatch(INTERDITS);
-  });
+  it.each(cas)(
+    '$module: $nom in $choix opens the dialog',
+    async ({ module, cle, titre, fabrique, autour, choix, valeur }) => {
+      const champs = Object.fromEntries(choix.map((champ) => [champ, valeur]));
+      const user = demarrer({ ...autour, [cle]: [fabrique(champs)] });
+      const dialogue = await modifier(user, module, titre);
+      expect(panneauErreur()).toBeNull();
+      expect(dialogue.textContent).not.toMatch(INTERDITS);
+    },
+  );
 
   it.each([
     { module: 'Stocks', cle: CLES.stocks, fabrique: article, champ: 'unite', titre: 'Modifier le stock' },
     { module: 'Stocks', cle: CLES.stocks, fabrique: article, champ: 'categorie', titre: 'Modifier le stock' },
     { module: 'Récoltes', cle: CLES.recoltes, fabrique: recolte, champ: 'unite', titre: 'Modifier la récolte' },
-  ])('$module: a null $champ stays null through an edit of another field', async ({ module, cle, fabrique, champ, titre }) => {
-    const avant = fabrique({ [champ]: null });
-    const user = demarrer({
-      [CLES.producteurs]: [producteur()],
-      [CLES.exploitations]: [exploitation()],
-      [cle]: [avant],
-    });
-    const dialogue = await modifier(user, module, titre);
-    await user.type(within(dialogue).getByLabelText('Observations'), 'vu');
-    await user.click(within(dialogue).getByRole('button', { name: 'Enregistrer les modifications' }));
-    expect(stocke(cle)).toEqual([{ ...avant, observations: 'vu' }]);
-  });
+  ])(
+    '$module: a null $champ stays null through an edit of another field',
+    async ({ module, cle, fabrique, champ, titre }) => {
+      const avant = fabrique({ [champ]: null });
+      const user = demarrer({
+        [CLES.producteurs]: [producteur()],
+        [CLES.exploitations]: [exploitation()],
+        [cle]: [avant],
+      });
+      const dialogue = await modifier(user, module, titre);
+      await user.type(within(dialogue).getByLabelText('Observations'), 'vu');
+      await user.click(within(dialogue).getByRole('button', { name: 'Enregistrer les modifications' }));
+      expect(stocke(cle)).toEqual([{ ...avant, observations: 'vu' }]);
+    },
+  );
 });
 
 describe('names with missing parts', () => {
@@ -272,7 +278,10 @@ describe('names with missing parts', () => {
     ],
     [CLES.recoltes]: [recolte({ parcelleId: 'pa1' })],
   };
-  const options = (dialogue: HTMLElement) => within(dialogue).getAllByRole('option').map((o) => o.textContent);
+  const options = (dialogue: HTMLElement) =>
+    within(dialogue)
+      .getAllByRole('option')
+      .map((o) => o.textContent);
 
   it.each([
     {

@@ -19,7 +19,12 @@ interface Props {
 
 export function DialogueMouvement({ article, saisie, changer, fermer, enregistrer }: Props) {
   return (
-    <Dialogue eyebrow="MODULE STOCKS" titre={`Mouvement : ${partieDeNom(article.produit)}`} classe="producerModal" fermer={fermer}>
+    <Dialogue
+      eyebrow="MODULE STOCKS"
+      titre={`Mouvement : ${partieDeNom(article.produit)}`}
+      classe="producerModal"
+      fermer={fermer}
+    >
       <p>
         Quantité actuelle :{' '}
         <strong>

@@ -198,7 +198,10 @@ describe('users screen', () => {
       await user.clear(identifiant);
       await user.type(identifiant, 'hawa');
       await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
-      expect(stocke()).toEqual([{ ...deux[0], statut: 'Suspendu' }, { ...deux[1], identifiant: 'hawa' }]);
+      expect(stocke()).toEqual([
+        { ...deux[0], statut: 'Suspendu' },
+        { ...deux[1], identifiant: 'hawa' },
+      ]);
     });
   });
 

@@ -118,7 +118,5 @@ export function modifierUtilisateur(
 
 /** The list with the status of the user at the place `rang` moved between "Actif" and "Suspendu". */
 export function basculerStatut(liste: readonly Utilisateur[], rang: number): Utilisateur[] {
-  return liste.map((u, place) =>
-    place === rang ? { ...u, statut: u.statut === 'Actif' ? 'Suspendu' : 'Actif' } : u,
-  );
+  return liste.map((u, place) => (place === rang ? { ...u, statut: u.statut === 'Actif' ? 'Suspendu' : 'Actif' } : u));
 }

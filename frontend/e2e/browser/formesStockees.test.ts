@@ -144,7 +144,10 @@ describe('stored records of any shape', () => {
 
   it('offers producers whose name parts are missing with those parts empty, and ties a farm to one', async () => {
     const { page } = await suite.open({
-      'tivoro-producteurs-v1': [producteur({ prenom: undefined }), producteur({ id: 'p2', code: 'PRO-0002', nom: null })],
+      'tivoro-producteurs-v1': [
+        producteur({ prenom: undefined }),
+        producteur({ id: 'p2', code: 'PRO-0002', nom: null }),
+      ],
     });
     await openModule(page, 'Exploitations');
     await page.getByRole('button', { name: '+ Ajouter une exploitation' }).click();
