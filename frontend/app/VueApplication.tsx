@@ -106,8 +106,9 @@ function Application(demarrage: Demarrage) {
         </main>
       </div>
       {dialogueStructureOuvert && <DialogueStructure racine={racine} fermer={fermerStructure} />}
+      {/* Keyed by the module shown too: a dialog's fault is told until another module is chosen. */}
       {DIALOGUES_RACINE.map(([nom, module]) => (
-        <LimiteErreur key={nom} module={module}>
+        <LimiteErreur key={`${nom}:${entree.id}`} module={module} surErreur={ecrans[nom].fermerDialogues}>
           {ecrans[nom].dialogues()}
         </LimiteErreur>
       ))}

@@ -10,8 +10,8 @@ import {
   type Lecture,
   type OptionsLecture,
 } from './storage';
-import type { Result } from './resultat';
-import { vueRegistre, type HorsRegistre } from './vue';
+import { success, type Result } from './resultat';
+import { estEnregistrement, vueRegistre, type HorsRegistre } from './vue';
 import type {
   ArticleStock,
   CultureEnregistree,
@@ -80,14 +80,20 @@ export function lireParcelles(): RegistreParcelles {
 /** The recorded crops that can be linked to: objects with a text id, in stored order. */
 export const lireCultures = (): CultureEnregistree[] => lireRegistreAvecId<ElementDe<'cultures'>>(CLES.cultures);
 
+/** A stored element that the crops screen shows: a record with a crop name. */
+export const estCultureNommee = (element: unknown): element is Record<string, unknown> =>
+  estEnregistrement(element) && element.culture !== undefined && element.culture !== null && element.culture !== '';
+
 /**
  * The crops as a link check counts them: unreadable when any element is not a record. Crops not
- * yet carried over from the older key count while the current key is absent.
+ * yet carried over from the older key count while the current key is absent. Only the crops the
+ * crops screen shows count, so that no refusal names a crop the user cannot find and remove.
  */
 export function lireCulturesPourLiens(): Result<Partial<CultureEnregistree>[]> {
   const texte = lireTexte(CLES.cultures);
   const cle = texte === null || texte === '' ? CLES.culturesAncien : CLES.cultures;
-  return lireRegistreStrict<Partial<ElementDe<'cultures'>>>(cle);
+  const lues = lireRegistreStrict<Partial<ElementDe<'cultures'>>>(cle);
+  return lues.ok ? success(lues.value.filter(estCultureNommee)) : lues;
 }
 
 /** The harvests as a link check counts them: unreadable when any element is not a record. */

@@ -112,10 +112,37 @@ export function versStockage(liste: readonly unknown[], horsRegistre: readonly H
   return stockes;
 }
 
-/** Replaces a record found by identity (records need not carry an id); the new one keeps its place. */
+/**
+ * What to store for `modifie`, an edit of the shown record `montre`: every field that the view
+ * turned into text and the edit left as shown gets its stored value back (an object stays an
+ * object, a list a list); a field the edit changed is stored as the edit gives it. A record the
+ * view gave as stored is its own edit.
+ */
+export function aStocker<T>(montre: T, modifie: T): T {
+  const stocke = typeof montre === 'object' && montre !== null ? originaux.get(montre) : undefined;
+  if (stocke === undefined || typeof modifie !== 'object' || modifie === null) return modifie;
+  const vu = montre as Record<string, unknown>;
+  const garde = stocke as Record<string, unknown>;
+  const resultat: Record<string, unknown> = { ...(modifie as Record<string, unknown>) };
+  for (const champ of Object.keys(garde)) {
+    if (vu[champ] !== garde[champ] && Object.hasOwn(resultat, champ) && resultat[champ] === vu[champ]) {
+      resultat[champ] = garde[champ];
+    }
+  }
+  return resultat as T;
+}
+
+/**
+ * Replaces a record found by identity (records need not carry an id); the new one keeps its place,
+ * and is stored as `aStocker` gives it while the screens go on showing it with texts.
+ */
 export function remplacerEnregistrement<T>(liste: readonly T[], ancien: T, nouveau: T): T[] {
-  const rang = rangDe(ancien);
-  if (rang !== undefined && typeof nouveau === 'object' && nouveau !== null) rangs.set(nouveau, rang);
+  if (typeof nouveau === 'object' && nouveau !== null) {
+    const rang = rangDe(ancien);
+    if (rang !== undefined) rangs.set(nouveau, rang);
+    const stocke = aStocker(ancien, nouveau);
+    if (stocke !== nouveau) originaux.set(nouveau, stocke as object);
+  }
   return liste.map((element) => (element === ancien ? nouveau : element));
 }
 

@@ -106,5 +106,9 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
         )}
       </>
     ),
+    fermerDialogues: () => {
+      edition.fermer();
+      edition.demanderSuppression(null);
+    },
   };
 }

@@ -1,6 +1,7 @@
 // The movement history table of the stocks and inputs screens.
 import type { MouvementStock } from '../data/types';
 import { dateHeure } from '../data/affichage';
+import { libelleCode } from '../data/noms';
 import { cleDe } from '../data/vue';
 
 export function TableMouvements({
@@ -32,7 +33,7 @@ export function TableMouvements({
             return (
               <tr key={cleDe(mouvement, rang)}>
                 <td>{dateHeure(mouvement.createdAt)}</td>
-                <td>{`${mouvement.stockCode} · ${mouvement.produit}`}</td>
+                <td>{libelleCode(mouvement.stockCode, mouvement.produit)}</td>
                 <td>{mouvement.type}</td>
                 <td>{unite ? `${String(mouvement.quantite)} ${unite}` : String(mouvement.quantite)}</td>
                 {avecSoldes && <td>{String(mouvement.avant)}</td>}

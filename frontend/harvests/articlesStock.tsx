@@ -36,6 +36,8 @@ export interface ArticlesStock {
   setArticleASupprimer(article: ArticleStock): void;
   badgeAlerte(article: ArticleStock): ReactNode;
   dialogues(): ReactNode;
+  /** Closes the article, movement and deletion dialogs. */
+  fermerDialogues(): void;
 }
 
 const mouvementVide = (): SaisieMouvement => ({ type: 'Entrée', quantite: 0, motif: '' });
@@ -176,5 +178,10 @@ export function useArticlesStock(racine: Racine): ArticlesStock {
         <span className="status activeStatus">Disponible</span>
       ),
     dialogues,
+    fermerDialogues() {
+      mouvement.fermer();
+      edition.fermer();
+      edition.demanderSuppression(null);
+    },
   };
 }

@@ -1,5 +1,6 @@
 // The movement dialog of a stock article: an entry, an exit or a new balance, with its reason.
 import type { FormEvent } from 'react';
+import { partieDeNom } from '../data/noms';
 import type { ArticleStock } from '../data/types';
 import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
@@ -18,11 +19,16 @@ interface Props {
 
 export function DialogueMouvement({ article, saisie, changer, fermer, enregistrer }: Props) {
   return (
-    <Dialogue eyebrow="MODULE STOCKS" titre={`Mouvement : ${article.produit}`} classe="producerModal" fermer={fermer}>
+    <Dialogue
+      eyebrow="MODULE STOCKS"
+      titre={`Mouvement : ${partieDeNom(article.produit)}`}
+      classe="producerModal"
+      fermer={fermer}
+    >
       <p>
         Quantité actuelle :{' '}
         <strong>
-          {String(article.quantite)} {article.unite}
+          {partieDeNom(article.quantite)} {article.unite}
         </strong>
       </p>
       <Formulaire className="formGrid producerForm" onSubmit={enregistrer}>

@@ -4,6 +4,7 @@ import { useState, type FormEvent, type ReactNode } from 'react';
 import { lireCultures, lireParcelles } from '../data/lecteurs';
 import { REFUS_ILLISIBLE } from '../data/storage';
 import { aujourdhuiUtc } from '../data/defauts';
+import { libelleCode, libelleProducteur } from '../data/noms';
 import type { CultureEnregistree, Exploitation, Parcelle, Producteur, Recolte } from '../data/types';
 import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
@@ -135,7 +136,7 @@ function FenetreRecolte({ edition, producteurs, exploitations, parcelles, cultur
             valeur={formulaire.producteurId}
             valeurs={producteurs.map((producteur) => ({
               valeur: producteur.id,
-              libelle: `${producteur.code} · ${producteur.prenom} ${producteur.nom}`,
+              libelle: libelleProducteur(producteur),
             }))}
             changer={(producteurId) =>
               changer({
@@ -155,7 +156,7 @@ function FenetreRecolte({ edition, producteurs, exploitations, parcelles, cultur
             valeur={formulaire.exploitationId}
             valeurs={exploitationsProposees(exploitations, formulaire.producteurId).map((exploitation) => ({
               valeur: exploitation.id,
-              libelle: `${exploitation.code} · ${exploitation.nom}`,
+              libelle: libelleCode(exploitation.code, exploitation.nom),
             }))}
             changer={(exploitationId) => changer({ exploitationId, parcelleId: '', cultureId: '' })}
           />
@@ -175,7 +176,7 @@ function FenetreRecolte({ edition, producteurs, exploitations, parcelles, cultur
             valeur={parcelleId}
             valeurs={parcellesProposees(parcelles, formulaire.exploitationId).map((parcelle) => ({
               valeur: parcelle.id,
-              libelle: `${parcelle.code} · ${parcelle.nom}`,
+              libelle: libelleCode(parcelle.code, parcelle.nom),
             }))}
             changer={(choisie) => changer({ parcelleId: choisie, cultureId: '' })}
           />
@@ -188,7 +189,7 @@ function FenetreRecolte({ edition, producteurs, exploitations, parcelles, cultur
             valeur={formulaire.cultureId ?? ''}
             valeurs={culturesProposees(cultures, parcelleId, formulaire.culture).map((culture) => ({
               valeur: culture.id,
-              libelle: `${culture.code} · ${culture.culture}`,
+              libelle: libelleCode(culture.code, culture.culture),
             }))}
             changer={(cultureId) => changer({ cultureId })}
           />

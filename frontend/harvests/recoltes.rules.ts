@@ -3,6 +3,7 @@ import { codeSuivant } from '../data/codes';
 import { remplacerEnregistrement } from '../data/vue';
 import { recolteParDefaut } from '../data/defauts';
 import { enNombre } from '../data/nombres';
+import { partieDeNom } from '../data/noms';
 import { failure, success, type Result } from '../data/resultat';
 import type {
   CultureEnregistree,
@@ -200,5 +201,6 @@ export function modifierRecolte(
 }
 
 export function questionEntreeStock(recolte: Recolte): string {
-  return `Entrer ${String(recolte.quantite)} ${recolte.unite} de ${recolte.code} dans un nouveau lot de stock ? Cette opération est irréversible.`;
+  const { quantite, unite, code } = recolte;
+  return `Entrer ${partieDeNom(quantite)} ${partieDeNom(unite)} de ${partieDeNom(code)} dans un nouveau lot de stock ? Cette opération est irréversible.`;
 }

@@ -16,5 +16,6 @@ export function useEcranStocks(racine: Racine): EcranStocksRacine {
     ecran: () => <EcranStocks racine={racine} stocks={stocks} />,
     ecranIntrants: () => <EcranIntrants racine={racine} stocks={stocks} />,
     dialogues: stocks.dialogues,
+    fermerDialogues: stocks.fermerDialogues,
   };
 }

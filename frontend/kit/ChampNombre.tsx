@@ -13,12 +13,15 @@ type Props = Omit<
   max?: number;
   /** From `min` (from 0 without one); "any" allows every value. */
   step?: number | 'any';
+  /** 0 is shown as an empty field (which reads as 0 again) rather than "0". */
+  videPourZero?: boolean;
 };
 
 const lire = (texte: string) => nombreSouple(texte, { videVautZero: true }) ?? Number.NaN;
 
 /** A number as a French user writes it: a decimal comma. */
-const ecrire = (valeur: number) => (Number.isFinite(valeur) ? String(valeur).replace('.', ',') : '');
+const ecrire = (valeur: number, videPourZero = false) =>
+  Number.isFinite(valeur) && !(videPourZero && valeur === 0) ? String(valeur).replace('.', ',') : '';
 
 /**
  * A number field that reads what a French user types: "2,5" as well as "2.5", blanks between
@@ -28,10 +31,10 @@ const ecrire = (valeur: number) => (Number.isFinite(valeur) ? String(valeur).rep
  * number, an emptied field would jump back to "0" under the cursor and "5" typed after it would
  * read "05".
  */
-export function ChampNombre({ valeur, changer, min, max, step, ...attributs }: Props) {
-  const [texte, setTexte] = useState(() => ecrire(valeur));
+export function ChampNombre({ valeur, changer, min, max, step, videPourZero, ...attributs }: Props) {
+  const [texte, setTexte] = useState(() => ecrire(valeur, videPourZero));
   const champ = useRef<HTMLInputElement>(null);
-  const affiche = Object.is(lire(texte), valeur) ? texte : ecrire(valeur);
+  const affiche = Object.is(lire(texte), valeur) ? texte : ecrire(valeur, videPourZero);
   const refus = refusNombre(affiche, { min, max, step });
 
   useLayoutEffect(() => {

@@ -3,6 +3,8 @@ import { Component, type ErrorInfo, type ReactNode } from 'react';
 interface Props {
   /** The module's name as the sidebar shows it. */
   module: string;
+  /** Told once the fault is caught: a dialog that failed is closed, so that it is not drawn again. */
+  surErreur?(): void;
   children: ReactNode;
 }
 
@@ -23,6 +25,7 @@ export class LimiteErreur extends Component<Props, Etat> {
 
   componentDidCatch(erreur: Error, info: ErrorInfo): void {
     console.error(`Module ${this.props.module}`, erreur, info.componentStack);
+    this.props.surErreur?.();
   }
 
   render() {

@@ -76,6 +76,8 @@ export interface EcranRacine {
   ecran(): ReactNode;
   /** Its dialogs, drawn by the root view over every module while open. */
   dialogues(): ReactNode;
+  /** Closes every one of its dialogs: the root view does so when one of them fails to draw. */
+  fermerDialogues(): void;
 }
 
 /** The root view's state as the sales, finance and report screens need it. */

@@ -1,4 +1,5 @@
 // The dialog that makes or edits a crop.
+import { libelleCode } from '../data/noms';
 import type { CultureEnregistree, Parcelle } from '../data/types';
 import { ActionsFormulaire } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
@@ -34,7 +35,7 @@ export function DialogueCulture({ edition, offertes, choisirParcelle, soumettre 
           <Liste
             valeur={saisie.parcelleId}
             aucun="Non liée (historique / saisie libre)"
-            valeurs={offertes.map((p) => ({ valeur: p.id, libelle: `${p.code} · ${p.nom}` }))}
+            valeurs={offertes.map((p) => ({ valeur: p.id, libelle: libelleCode(p.code, p.nom) }))}
             changer={choisirParcelle}
           />
         </label>
@@ -55,6 +56,7 @@ export function DialogueCulture({ edition, offertes, choisirParcelle, soumettre 
           <ChampNombre
             min={0}
             step={0.01}
+            videPourZero
             valeur={saisie.superficie}
             changer={(superficie) => changer({ superficie })}
           />

@@ -1,5 +1,6 @@
 // The dialog that makes or edits a parcel.
 import type { FormEvent } from 'react';
+import { libelleCode } from '../data/noms';
 import type { Exploitation, Parcelle } from '../data/types';
 import { ActionsDialogue } from '../kit/ActionsFormulaire';
 import { ChampNombre } from '../kit/ChampNombre';
@@ -36,7 +37,7 @@ export function DialogueParcelle({ edition, exploitations, statut, soumettre }: 
           <Liste
             valeur={saisie.exploitationId}
             aucun="Non rattachée"
-            valeurs={exploitations.map((ferme) => ({ valeur: ferme.id, libelle: `${ferme.code} · ${ferme.nom}` }))}
+            valeurs={exploitations.map((ferme) => ({ valeur: ferme.id, libelle: libelleCode(ferme.code, ferme.nom) }))}
             changer={(valeur) => changer('exploitationId', valeur)}
           />
         </label>

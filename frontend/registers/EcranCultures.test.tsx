@@ -192,6 +192,19 @@ describe('EcranCultures: saving', () => {
     expect(surface.value).toBe('0.5');
   });
 
+  it.each([
+    { cas: 'a new crop', stockee: null, attendu: '' },
+    { cas: 'a crop of 0 ha', stockee: 0, attendu: '' },
+    { cas: 'a crop of 2.5 ha', stockee: 2.5, attendu: '2,5' },
+  ])('shows the area of $cas as "$attendu"', async ({ stockee, attendu }) => {
+    if (stockee !== null) stocker(CLE, [culture({ superficie: stockee })]);
+    const user = userEvent.setup({ delay: null });
+    render(<EcranCultures />);
+    const bouton = stockee === null ? '+ Nouvelle culture' : 'Modifier';
+    await user.click(screen.getAllByRole('button', { name: bouton })[0]);
+    expect(screen.getByLabelText<HTMLInputElement>('Superficie (ha)').value).toBe(attendu);
+  });
+
   it('links a crop to an offered parcel and gives the next code', async () => {
     stocker(CLE, [culture({ code: 'CUL-0009' })]);
     const user = userEvent.setup({ delay: null });

@@ -217,7 +217,11 @@ describe('EcranParcelles: links', () => {
   it.each([
     {
       cas: 'two crops',
-      cultures: [{ parcelleId: 'p1' }, { parcelleId: 'p1' }, { parcelleId: 'autre' }],
+      cultures: [
+        { culture: 'Mil', parcelleId: 'p1' },
+        { culture: 'Riz', parcelleId: 'p1' },
+        { culture: 'Mil', parcelleId: 'autre' },
+      ],
       recoltes: [],
       attendu: 'Suppression refusée : 2 culture(s) et 0 récolte(s) liées.',
     },
@@ -288,7 +292,7 @@ describe('EcranParcelles: links', () => {
   });
 
   it('lets a linked parcel change its name but not its status', async () => {
-    stocker('tivoro-cultures-v1', [{ parcelleId: 'p1' }]);
+    stocker('tivoro-cultures-v1', [{ culture: 'Mil', parcelleId: 'p1' }]);
     const user = userEvent.setup({ delay: null });
     render(<EcranParcelles exploitations={fermes} />);
     await user.click(screen.getByRole('button', { name: 'Modifier' }));

@@ -103,6 +103,10 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
         )}
       </>
     ),
+    fermerDialogues: () => {
+      edition.fermer();
+      edition.demanderSuppression(null);
+    },
     ouvrirNouveauProducteur,
     ouvrirModificationProducteur,
   };

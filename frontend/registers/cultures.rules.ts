@@ -1,10 +1,11 @@
 // Rules of the crops register: normalising stored records, codes, form checks, search, figures.
 // No storage, no clock: the moment, the year and new ids come in as arguments.
 import { champ } from '../data/champs';
+import { estCultureNommee } from '../data/lecteurs';
 import { formatNombre } from '../data/nombres';
 import { failure, success, type Result } from '../data/resultat';
 import type { CultureEnregistree, Parcelle } from '../data/types';
-import { enTexte as enTexteStocke, estEnregistrement } from '../data/vue';
+import { enTexte as enTexteStocke } from '../data/vue';
 
 export const LISTE_CULTURES = [
   'Mil',
@@ -54,8 +55,7 @@ const estVide = (valeur: unknown) => valeur === undefined || valeur === null || 
 const enTexte = (valeur: unknown): string => (estVide(valeur) ? '' : String(valeur));
 
 /** A stored element that holds a crop: a record with a crop name. */
-export const estCulture = (element: unknown): element is object =>
-  estEnregistrement(element) && !estVide(element.culture);
+export const estCulture: (element: unknown) => element is object = estCultureNommee;
 
 /** Elements stored, none of them a crop: a register of another shape, not an empty one. */
 export const sansCulture = (elements: readonly unknown[]): boolean => elements.length > 0 && !elements.some(estCulture);

@@ -2,6 +2,7 @@
 import type { Producteur } from '../data/types';
 import { codeSuivant } from '../data/codes';
 import { texte } from '../data/champs';
+import { prenomNom } from '../data/noms';
 
 /** The dialog's values: every field of the record except its identity. */
 export type FormulaireProducteur = Omit<Producteur, 'id' | 'code' | 'createdAt'>;
@@ -81,7 +82,7 @@ export function formulaireDepuisProducteur(producteur: Producteur): FormulairePr
 }
 
 /** First name, a blank and name, as the table and the deletion confirmation show them. */
-export const nomComplet = (producteur: Producteur) => `${producteur.prenom ?? ''} ${producteur.nom ?? ''}`;
+export const nomComplet = (producteur: Producteur) => prenomNom(producteur);
 
 /** First character of the first name and of the name; a missing part is left out. */
 export function initiales(producteur: Producteur): string {

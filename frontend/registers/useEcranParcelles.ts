@@ -4,7 +4,7 @@ import { useMemo, useState, type FormEvent } from 'react';
 import { CLES } from '../data/registres';
 import { failure, success, type Result } from '../data/resultat';
 import type { Exploitation, Parcelle } from '../data/types';
-import { vueRegistre } from '../data/vue';
+import { aStocker, vueRegistre } from '../data/vue';
 import { useEdition, type Edition } from '../kit/useEdition';
 import { useRegistre } from '../kit/useRegistre';
 import { compterLiaisonsParcelle } from './parcelles.store';
@@ -78,7 +78,7 @@ export function useEcranParcelles(exploitations: readonly Exploitation[]): Ecran
     if (!liaisons.ok) return liaisons;
     const verifiee = verifierLiaisonsModification(montree, saisie, liaisons.value);
     if (!verifiee.ok) return verifiee;
-    const modifiee = parcelleModifiee(montree, saisie, new Date());
+    const modifiee = aStocker(montree, parcelleModifiee(montree, saisie, new Date()));
     return success(
       registre.remplacer(
         (parcelle) => parcelle === stockee,

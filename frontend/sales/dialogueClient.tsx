@@ -9,6 +9,7 @@ import { Formulaire } from '../kit/Formulaire';
 
 export interface DialogueClient {
   ouvrir(): void;
+  fermer(): void;
   dialogue(): ReactNode;
 }
 
@@ -84,5 +85,5 @@ export function useDialogueClient(racine: RacineComplete): DialogueClient {
     );
   }
 
-  return { ouvrir: () => setOuvert(true), dialogue: () => ouvert && dialogue() };
+  return { ouvrir: () => setOuvert(true), fermer: () => setOuvert(false), dialogue: () => ouvert && dialogue() };
 }

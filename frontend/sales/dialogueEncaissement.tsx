@@ -21,6 +21,7 @@ import { Liste } from '../kit/Liste';
 
 export interface DialogueEncaissement {
   ouvrir(vente: Vente): void;
+  fermer(): void;
   dialogue(): ReactNode;
 }
 
@@ -104,5 +105,5 @@ export function useDialogueEncaissement(racine: RacineComplete): DialogueEncaiss
     );
   }
 
-  return { ouvrir, dialogue: () => vente && dialogue(vente) };
+  return { ouvrir, fermer: () => setVente(null), dialogue: () => vente && dialogue(vente) };
 }

@@ -10,6 +10,7 @@ import { Liste } from '../kit/Liste';
 
 export interface DialogueFiscalite {
   ouvrir(): void;
+  fermer(): void;
   dialogue(): ReactNode;
 }
 
@@ -122,5 +123,5 @@ export function useDialogueFiscalite(racine: RacineComplete, retirerCochee: (id:
     );
   }
 
-  return { ouvrir: () => setOuvert(true), dialogue: () => ouvert && dialogue() };
+  return { ouvrir: () => setOuvert(true), fermer: () => setOuvert(false), dialogue: () => ouvert && dialogue() };
 }

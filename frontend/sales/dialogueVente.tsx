@@ -23,6 +23,7 @@ import type { ParametresFiscaux } from '../data/typesCommerciaux';
 
 export interface DialogueVente {
   ouvrir(): void;
+  fermer(): void;
   dialogue(): ReactNode;
 }
 
@@ -164,7 +165,7 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
     );
   }
 
-  return { ouvrir, dialogue: () => ouvert && dialogue() };
+  return { ouvrir, fermer: () => setOuvert(false), dialogue: () => ouvert && dialogue() };
 }
 
 function ChampClient({ noms, valeur, changer }: { noms: string[]; valeur: string; changer(client: string): void }) {

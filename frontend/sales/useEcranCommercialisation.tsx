@@ -51,5 +51,8 @@ export function useEcranCommercialisation(racine: RacineComplete): EcranRacine {
         {encaissement.dialogue()}
       </>
     ),
+    fermerDialogues() {
+      for (const fenetre of [client, fiscalite, vente, encaissement]) fenetre.fermer();
+    },
   };
 }

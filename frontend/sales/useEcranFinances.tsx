@@ -99,5 +99,9 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
         )}
       </>
     ),
+    fermerDialogues: () => {
+      edition.fermer();
+      edition.demanderSuppression(null);
+    },
   };
 }

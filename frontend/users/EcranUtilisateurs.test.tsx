@@ -168,6 +168,43 @@ describe('users screen', () => {
     expect(stockage.instantane()).toEqual({ [CLE]: texte });
   });
 
+  describe.each([
+    { cas: 'without an id', ids: [undefined, undefined] },
+    { cas: 'sharing one id', ids: ['u1', 'u1'] },
+  ])('two users stored $cas', ({ ids }) => {
+    const deux = [
+      { nom: 'Issoufou', prenom: 'Aïcha', identifiant: 'aissoufou', fonction: '', structure: '', role: 'Comptable' },
+      { nom: 'Garba', prenom: 'Hawa', identifiant: 'hgarba', fonction: '', structure: '', role: 'Consultant' },
+    ].map((u, rang) => ({ ...u, id: ids[rang], statut: 'Actif', createdAt: '2026-01-05T08:00:00.000Z' }));
+    beforeEach(() => stockage.donnees.set(CLE, JSON.stringify(deux)));
+
+    it('suspends only the one chosen', async () => {
+      const user = userEvent.setup({ delay: null });
+      render(<EcranUtilisateurs />);
+      await user.click(within(ligneDe(/Aïcha Issoufou/)).getByRole('button', { name: 'Suspendre' }));
+      expect(stocke()).toEqual([{ ...deux[0], statut: 'Suspendu' }, deux[1]]);
+    });
+
+    it('edits only the one chosen, even after the other is suspended, and checks it against the other', async () => {
+      const user = userEvent.setup({ delay: null });
+      render(<EcranUtilisateurs />);
+      await user.click(within(ligneDe(/Hawa Garba/)).getByRole('button', { name: 'Modifier' }));
+      await user.click(within(ligneDe(/Aïcha Issoufou/)).getByRole('button', { name: 'Suspendre' }));
+      const identifiant = screen.getByLabelText('Identifiant *');
+      await user.clear(identifiant);
+      await user.type(identifiant, 'AISSOUFOU');
+      await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
+      expect(screen.getByText('Cet identifiant existe déjà.')).toBeTruthy();
+      await user.clear(identifiant);
+      await user.type(identifiant, 'hawa');
+      await user.click(screen.getByRole('button', { name: 'Enregistrer' }));
+      expect(stocke()).toEqual([
+        { ...deux[0], statut: 'Suspendu' },
+        { ...deux[1], identifiant: 'hawa' },
+      ]);
+    });
+  });
+
   it('shows stored records whose fields are not texts without breaking', () => {
     stockage.donnees.set(
       CLE,

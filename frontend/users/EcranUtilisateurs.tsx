@@ -2,7 +2,6 @@
 // search and status filter, and the user form.
 import type { CSSProperties } from 'react';
 import { texte } from '../data/champs';
-import { cleDe } from '../data/vue';
 import { Liste } from '../kit/Liste';
 import { FicheUtilisateur } from './FicheUtilisateur';
 import { useEcranUtilisateurs } from './useEcranUtilisateurs';
@@ -115,7 +114,8 @@ export function EcranUtilisateurs() {
             </thead>
             <tbody>
               {affiches.map((u, rang) => (
-                <tr key={cleDe(u, rang)}>
+                // Stored users may share an id: the row's place keys it.
+                <tr key={rang}>
                   <td>
                     <strong>
                       {texte(u.prenom)} {texte(u.nom)}

@@ -1,6 +1,5 @@
 // The form that makes or edits a user, drawn as a panel under the register.
 import type { FormEvent } from 'react';
-import type { Utilisateur } from '../data/types';
 import { Formulaire } from '../kit/Formulaire';
 import { Liste } from '../kit/Liste';
 import type { Edition } from '../kit/useEdition';
@@ -15,7 +14,7 @@ const champsTexte: { label: string; champ: keyof FormulaireUtilisateur }[] = [
 ];
 
 interface Props {
-  edition: Edition<Utilisateur, FormulaireUtilisateur>;
+  edition: Edition<number, FormulaireUtilisateur>;
   erreur: string;
   enregistrer(event: FormEvent<HTMLFormElement>): void;
 }

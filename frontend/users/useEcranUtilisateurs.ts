@@ -28,8 +28,12 @@ export interface EcranUtilisateursEtat {
   statut: string;
   /** The form's own refusal, told inside it. */
   erreurFormulaire: string;
-  /** `dialogueOuvert` is whether the form is shown. */
-  edition: Edition<Utilisateur, FormulaireUtilisateur>;
+  /**
+   * `dialogueOuvert` is whether the form is shown; `enEdition` is the place in the register of the
+   * user edited (stored users may lack an id or share one, and the form stays open while the
+   * table's buttons change other records).
+   */
+  edition: Edition<number, FormulaireUtilisateur>;
   ouvrir(utilisateur?: Utilisateur): void;
   enregistrer(event: FormEvent<HTMLFormElement>): void;
   basculer(utilisateur: Utilisateur): void;
@@ -39,7 +43,7 @@ export function useEcranUtilisateurs(): EcranUtilisateursEtat {
   // Read once per opening: the register is the screen's own, no other screen changes it meanwhile.
   const registre = useRegistre(CLES.utilisateurs, estUtilisateur, OPTIONS_UTILISATEURS);
   const utilisateurs = registre.liste;
-  const edition = useEdition<Utilisateur, FormulaireUtilisateur>(() => ({ ...utilisateurVide }), 'Tous');
+  const edition = useEdition<number, FormulaireUtilisateur>(() => ({ ...utilisateurVide }), 'Tous');
   const [erreurFormulaire, setErreurFormulaire] = useState('');
   const [statut, setStatut] = useState(registre.illisible ? REGISTRE_ILLISIBLE : '');
 
@@ -66,13 +70,12 @@ export function useEcranUtilisateurs(): EcranUtilisateursEtat {
     event.preventDefault();
     if (registre.illisible) return setErreurFormulaire(REFUS_ENREGISTREMENT);
     const { enEdition, formulaire } = edition;
-    const idEdite = enEdition !== null ? enEdition.id : null;
-    const verifie = verifierUtilisateur(formulaire, utilisateurs, idEdite);
+    const verifie = verifierUtilisateur(formulaire, utilisateurs, enEdition);
     if (!verifie.ok) return setErreurFormulaire(verifie.error);
     ecrire(
-      idEdite === null
+      enEdition === null
         ? ajouterUtilisateur(utilisateurs, formulaire, crypto.randomUUID(), new Date())
-        : modifierUtilisateur(utilisateurs, idEdite, formulaire),
+        : modifierUtilisateur(utilisateurs, enEdition, formulaire),
     );
     edition.fermer();
   }
@@ -85,10 +88,10 @@ export function useEcranUtilisateurs(): EcranUtilisateursEtat {
     edition,
     ouvrir(utilisateur) {
       setErreurFormulaire('');
-      if (utilisateur) edition.ouvrirModification(utilisateur, formulaireDe(utilisateur));
+      if (utilisateur) edition.ouvrirModification(utilisateurs.indexOf(utilisateur), formulaireDe(utilisateur));
       else edition.ouvrirNouveau({ ...utilisateurVide });
     },
     enregistrer,
-    basculer: (utilisateur) => ecrire(basculerStatut(utilisateurs, utilisateur.id)),
+    basculer: (utilisateur) => ecrire(basculerStatut(utilisateurs, utilisateurs.indexOf(utilisateur))),
   };
 }

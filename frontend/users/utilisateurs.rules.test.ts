@@ -53,48 +53,48 @@ describe('refusing a user form', () => {
     {
       cas: 'family name of blanks',
       champs: { nom: '   ' },
-      idEdite: null,
+      rangEdite: null,
       attendu: 'Nom, prénom et identifiant sont obligatoires.',
     },
     {
       cas: 'empty first name',
       champs: { prenom: '' },
-      idEdite: null,
+      rangEdite: null,
       attendu: 'Nom, prénom et identifiant sont obligatoires.',
     },
     {
       cas: 'identifier of blanks',
       champs: { identifiant: ' \t' },
-      idEdite: null,
+      rangEdite: null,
       attendu: 'Nom, prénom et identifiant sont obligatoires.',
     },
     {
       cas: 'same identifier in another case, with blanks',
       champs: { identifiant: '  AISSOUFOU ' },
-      idEdite: null,
+      rangEdite: null,
       attendu: 'Cet identifiant existe déjà.',
     },
     {
       cas: 'accented capital matches its lower case',
       champs: { identifiant: 'élise' },
-      idEdite: null,
+      rangEdite: null,
       attendu: 'Cet identifiant existe déjà.',
     },
     {
       cas: 'another user’s identifier while editing',
       champs: { identifiant: 'hgarba' },
-      idEdite: 'u1',
+      rangEdite: 0,
       attendu: 'Cet identifiant existe déjà.',
     },
-    { cas: 'an accent makes another identifier', champs: { identifiant: 'elise' }, idEdite: null, attendu: null },
+    { cas: 'an accent makes another identifier', champs: { identifiant: 'elise' }, rangEdite: null, attendu: null },
     {
       cas: 'the edited user keeps its own identifier',
       champs: { identifiant: 'AIssoufou' },
-      idEdite: 'u1',
+      rangEdite: 0,
       attendu: null,
     },
-  ])('$cas', ({ champs, idEdite, attendu }) => {
-    expect(verifierUtilisateur({ ...formulaire, ...champs }, registre, idEdite)).toEqual(
+  ])('$cas', ({ champs, rangEdite, attendu }) => {
+    expect(verifierUtilisateur({ ...formulaire, ...champs }, registre, rangEdite)).toEqual(
       attendu === null ? { ok: true, value: undefined } : { ok: false, error: attendu },
     );
   });
@@ -121,7 +121,7 @@ describe('search and status filter', () => {
   });
 
   it('counts over the whole register, administrators whatever their status', () => {
-    const suspendu = basculerStatut(registre, 'u3');
+    const suspendu = basculerStatut(registre, 2);
     expect(compterUtilisateurs(suspendu)).toEqual({ total: 3, actifs: 1, administrateurs: 1 });
   });
 });
@@ -160,8 +160,8 @@ describe('changing the register', () => {
   });
 
   it('edits in place, keeping id, status and creation time', () => {
-    const suspendu = basculerStatut(registre, 'u1');
-    const liste = modifierUtilisateur(suspendu, 'u1', { ...formulaire, prenom: ' Idé ' });
+    const suspendu = basculerStatut(registre, 0);
+    const liste = modifierUtilisateur(suspendu, 0, { ...formulaire, prenom: ' Idé ' });
     expect(liste.map((u) => u.id)).toEqual(['u1', 'u2', 'u3']);
     expect(liste[0]).toMatchObject({
       nom: 'Sani',
@@ -175,8 +175,8 @@ describe('changing the register', () => {
 
   it('moves a status between Actif and Suspendu, any other status becoming Actif', () => {
     const etrange = [utilisateur({ statut: 'Bloqué' })];
-    expect(basculerStatut(registre, 'u1')[0].statut).toBe('Suspendu');
-    expect(basculerStatut(registre, 'u2')[1].statut).toBe('Actif');
-    expect(basculerStatut(etrange, 'u1')[0].statut).toBe('Actif');
+    expect(basculerStatut(registre, 0)[0].statut).toBe('Suspendu');
+    expect(basculerStatut(registre, 1)[1].statut).toBe('Actif');
+    expect(basculerStatut(etrange, 0)[0].statut).toBe('Actif');
   });
 });

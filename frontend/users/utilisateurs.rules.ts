@@ -62,18 +62,21 @@ export function compterUtilisateurs(liste: readonly Utilisateur[]) {
   };
 }
 
-/** Whether a form may be saved; the user `idEdite` is never compared with itself. */
+/**
+ * Whether a form may be saved; the user at the place `rangEdite` is never compared with itself.
+ * Users are told apart by their place in the list: stored users may lack an id or share one.
+ */
 export function verifierUtilisateur(
   formulaire: FormulaireUtilisateur,
   liste: readonly Utilisateur[],
-  idEdite: string | null,
+  rangEdite: number | null,
 ): Result<void> {
   const identifiant = formulaire.identifiant.trim();
   if (!formulaire.nom.trim() || !formulaire.prenom.trim() || !identifiant) {
     return failure('Nom, prénom et identifiant sont obligatoires.');
   }
   const cherche = identifiant.toLocaleLowerCase('fr');
-  const doublon = liste.some((u) => u.id !== idEdite && minuscules(u.identifiant) === cherche);
+  const doublon = liste.some((u, rang) => rang !== rangEdite && minuscules(u.identifiant) === cherche);
   return doublon ? failure('Cet identifiant existe déjà.') : success(undefined);
 }
 
@@ -104,15 +107,16 @@ export function ajouterUtilisateur(
   return [nouveau, ...liste];
 }
 
-/** The list with the edited user replaced in place; its id, status and creation time stay. */
+/** The list with the user at the place `rang` edited; its id, status and creation time stay. */
 export function modifierUtilisateur(
   liste: readonly Utilisateur[],
-  id: string,
+  rang: number,
   formulaire: FormulaireUtilisateur,
 ): Utilisateur[] {
-  return liste.map((u) => (u.id === id ? { ...u, ...champsSaisis(formulaire) } : u));
+  return liste.map((u, place) => (place === rang ? { ...u, ...champsSaisis(formulaire) } : u));
 }
 
-export function basculerStatut(liste: readonly Utilisateur[], id: string): Utilisateur[] {
-  return liste.map((u) => (u.id === id ? { ...u, statut: u.statut === 'Actif' ? 'Suspendu' : 'Actif' } : u));
+/** The list with the status of the user at the place `rang` moved between "Actif" and "Suspendu". */
+export function basculerStatut(liste: readonly Utilisateur[], rang: number): Utilisateur[] {
+  return liste.map((u, place) => (place === rang ? { ...u, statut: u.statut === 'Actif' ? 'Suspendu' : 'Actif' } : u));
 }
