@@ -53,7 +53,10 @@ const champ = (libelle: string) =>
   );
 
 const stocke = (cle: string) =>
-  app.execute<Record<string, unknown>[] | null>('return JSON.parse(localStorage.getItem(arguments[0]) ?? "null");', cle);
+  app.execute<Record<string, unknown>[] | null>(
+    'return JSON.parse(localStorage.getItem(arguments[0]) ?? "null");',
+    cle,
+  );
 
 /** Types a day into a date field with the keyboard, as a French clerk does: day, month, year. */
 async function saisirDate(libelle: string, jour: string): Promise<void> {

@@ -91,7 +91,12 @@ function textesTernes(seuil: number, nommes: string): TexteTerne[] {
     const [clair, sombre] = [luminance(a), luminance(b)].sort((x, y) => y - x);
     return (clair + 0.05) / (sombre + 0.05);
   };
-  const hex = (c: Rvba) => '#' + c.slice(0, 3).map((x) => Math.round(x).toString(16).padStart(2, '0')).join('');
+  const hex = (c: Rvba) =>
+    '#' +
+    c
+      .slice(0, 3)
+      .map((x) => Math.round(x).toString(16).padStart(2, '0'))
+      .join('');
   const fondsDe = (element: Element): Rvba[] => {
     const couches: { couleur: Rvba; arrets: Rvba[] }[] = [];
     for (let e: Element | null = element; e; e = e.parentElement) {

@@ -322,27 +322,27 @@ describe.each([
     expect(m.ligneAuMilieu).toMatch(code);
   });
 
-  it.each(OPERATIONS)('$module: every field of its forms within the window, its tables scrolling in their box', async ({
-    module,
-    tableaux,
-  }) => {
-    await app.openModule(module);
-    const m = await app.executeAsync<MesureOperations>(MESURER_OPERATIONS);
-    expect(m.fenetre).toEqual({ largeur, hauteur, largeurPage: largeur });
-    // The main area does not scroll sideways: what it holds is as wide as it shows.
-    expect(m.principale.largeurContenu).toBe(m.principale.largeurVue);
-    expect(m.principale.droite).toBeLessThanOrEqual(largeur);
-    expect(m.champs).toBeGreaterThan(5);
-    expect(m.champsHorsVue).toEqual([]);
-    expect(m.tableaux).toHaveLength(tableaux);
-    for (const t of m.tableaux) {
-      expect(t.boite.gauche).toBeGreaterThanOrEqual(0);
-      expect(t.boite.droite).toBeLessThanOrEqual(Math.min(largeur, t.panneau.droite) + 0.5);
-      // Scrolled to its right end, the last column is inside the box.
-      expect(t.derniere).toBeLessThanOrEqual(t.boite.droite + 0.5);
-      expect(t.derniere).toBeGreaterThan(t.boite.gauche);
-    }
-  });
+  it.each(OPERATIONS)(
+    '$module: every field of its forms within the window, its tables scrolling in their box',
+    async ({ module, tableaux }) => {
+      await app.openModule(module);
+      const m = await app.executeAsync<MesureOperations>(MESURER_OPERATIONS);
+      expect(m.fenetre).toEqual({ largeur, hauteur, largeurPage: largeur });
+      // The main area does not scroll sideways: what it holds is as wide as it shows.
+      expect(m.principale.largeurContenu).toBe(m.principale.largeurVue);
+      expect(m.principale.droite).toBeLessThanOrEqual(largeur);
+      expect(m.champs).toBeGreaterThan(5);
+      expect(m.champsHorsVue).toEqual([]);
+      expect(m.tableaux).toHaveLength(tableaux);
+      for (const t of m.tableaux) {
+        expect(t.boite.gauche).toBeGreaterThanOrEqual(0);
+        expect(t.boite.droite).toBeLessThanOrEqual(Math.min(largeur, t.panneau.droite) + 0.5);
+        // Scrolled to its right end, the last column is inside the box.
+        expect(t.derniere).toBeLessThanOrEqual(t.boite.droite + 0.5);
+        expect(t.derniere).toBeGreaterThan(t.boite.gauche);
+      }
+    },
+  );
 
   it('Producteurs: every column in view or reached by a sideways bar at the bottom of the view', async () => {
     await ouvrir('Producteurs');
