@@ -45,10 +45,10 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 // a machine that is not in French, a date field orders its parts month first and reads a day typed
 // first as the month (15/06/2026 stored as 2026-12-06, or refused), number fields and the page's
 // Intl formats follow that locale, and navigator.language reads "C". The context's preferred
-// languages set all of these for its web processes. The engine's own texts (the context menu, the
-// date picker, the file field) are gettext's, read in both processes: LANGUAGE names French for
-// them, which gettext honours whenever the locale is not plain "C". Called before the first web
-// process starts, which inherits the environment.
+// languages set all of these for its web processes. The engine's own texts (a field's validation
+// message, the context menu, the file chooser) are gettext's, read in both processes: LANGUAGE
+// names French for them, which gettext honours whenever the locale is not plain "C". Called on the
+// main thread before the first web process starts, which inherits the environment.
 void speak_french(WebKitWebContext *context) {
   static const char *const languages[] = {"fr-FR", "fr", nullptr};
   webkit_web_context_set_preferred_languages(context, languages);

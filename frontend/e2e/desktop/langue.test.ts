@@ -1,23 +1,9 @@
 // The window on a system that is not in French: the web view still speaks French, so a date typed
 // day first with the window's keyboard is stored as that day, in every dialog that takes one.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { exploitationDeTest } from '../../data/exploitationDeTest';
 import { producteurDeTest } from '../../data/producteurDeTest';
 import { DesktopApp } from './harness';
-
-const ferme = {
-  nom: 'Ferme de Guidan',
-  producteurId: 'p1',
-  type: 'Familiale',
-  region: 'Tillabéri',
-  commune: 'Kollo',
-  village: '',
-  superficie: 3,
-  orientation: 'Céréales',
-  statut: 'Active',
-  id: 'e1',
-  code: 'EXP-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-};
 
 let app: DesktopApp;
 
@@ -27,7 +13,7 @@ beforeAll(async () => {
   app = await DesktopApp.startWith(
     {
       'tivoro-producteurs-v1': [producteurDeTest()],
-      'tivoro-exploitations-v1': [ferme],
+      'tivoro-exploitations-v1': [exploitationDeTest()],
       'tivoro-sauvegarde-auto-active': 'non',
     },
     { env: { LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8', LANGUAGE: '' } },
@@ -64,15 +50,18 @@ async function saisirDate(libelle: string, jour: string): Promise<void> {
 }
 
 describe('the window on a system in the C locale', () => {
-  it('gives the page French as its language: navigator, number and date formats', async () => {
+  it("gives the page French as its language: navigator, number and date formats, the engine's texts", async () => {
     const langue = await app.execute<Record<string, string>>(`return {
       navigateur: navigator.language,
       intl: new Intl.DateTimeFormat().resolvedOptions().locale,
       nombre: (1234.5).toLocaleString(),
+      validation: Object.assign(document.createElement('input'), { required: true }).validationMessage,
     };`);
     expect(langue.navigateur).toMatch(/^fr/i);
     expect(langue.intl).toMatch(/^fr/);
     expect(langue.nombre.replace(/\s/g, ' ')).toBe('1 234,5');
+    // The engine's own texts too.
+    expect(langue.validation).toBe('Remplir ce champ');
   });
 
   it('stores the day typed day first in the crop, harvest and training forms', async () => {
