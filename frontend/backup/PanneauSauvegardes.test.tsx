@@ -1,10 +1,19 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
 import { PanneauSauvegardes } from './PanneauSauvegardes';
 import { enregistree, installerPontDeTest, retirerPontDeTest } from './pontDeTest';
 import { empreinteDonnees } from './sauvegarde.rules';
+
+/** The elements the panel brought into view, in order (jsdom scrolls nothing). */
+let montres: Element[] = [];
+beforeEach(() => {
+  montres = [];
+  Element.prototype.scrollIntoView = function (this: Element) {
+    montres.push(this);
+  };
+});
 
 afterEach(() => {
   cleanup();
@@ -219,6 +228,11 @@ describe('restoring from the panel', () => {
       'Restauration impossible (espace de stockage insuffisant). Les données précédentes ont été remises en place.',
     );
     expect(stockage.donnees.get('tivoro-producteurs-v1')).toBe(PRODUCTEURS);
+    // The box was brought into view when it opened, the answer's line when it came.
+    expect(montres.map((element) => element.className)).toEqual([
+      'confirmationRestauration',
+      'messageSauvegarde erreur',
+    ]);
     expect(bouton('Remplacer mes données par cette sauvegarde').disabled).toBe(false);
     expect(bouton('💾 Sauvegarder maintenant').disabled).toBe(false);
   });

@@ -1,4 +1,4 @@
-import { useRef, useState, type ChangeEvent, type CSSProperties } from 'react';
+import { useEffect, useRef, useState, type ChangeEvent, type CSSProperties, type RefObject } from 'react';
 import { champ } from '../data/champs';
 import { enTexte } from '../data/vue';
 import { formatNombre } from '../data/nombres';
@@ -26,6 +26,17 @@ function messageDe(echec: unknown): string {
   return echec instanceof Error ? echec.message : String(echec);
 }
 
+/**
+ * Scrolls the page just enough to show `element` whenever `cle` changes to something: the panel
+ * lies low on the settings screen, and what a pick or a restore answers opens under its buttons,
+ * below the window's edge, where it would look as if nothing had happened.
+ */
+function useMontrer(element: RefObject<HTMLElement | null>, cle: unknown) {
+  useEffect(() => {
+    if (cle) element.current?.scrollIntoView({ block: 'nearest' });
+  }, [element, cle]);
+}
+
 /** The backups of the settings screen: last backup, records, switch, backup, folder and restore. */
 export function PanneauSauvegardes({ titre }: { titre: CSSProperties }) {
   const [derniere, setDerniere] = useState(derniereSauvegarde);
@@ -34,6 +45,10 @@ export function PanneauSauvegardes({ titre }: { titre: CSSProperties }) {
   const [message, setMessage] = useState<MessagePanneau | null>(null);
   const [verifiee, setVerifiee] = useState<SauvegardeVerifiee | null>(null);
   const selecteur = useRef<HTMLInputElement>(null);
+  const ligneMessage = useRef<HTMLParagraphElement>(null);
+  const boiteConfirmation = useRef<HTMLDivElement>(null);
+  useMontrer(ligneMessage, message);
+  useMontrer(boiteConfirmation, verifiee);
 
   const enregistrements = enregistrementsActuels();
   const ancienne = sauvegardeAncienne(derniere, new Date());
@@ -142,13 +157,14 @@ export function PanneauSauvegardes({ titre }: { titre: CSSProperties }) {
       </div>
 
       {message && (
-        <p role="status" className={`messageSauvegarde ${message.type}`}>
+        <p ref={ligneMessage} role="status" className={`messageSauvegarde ${message.type}`}>
           {message.texte}
         </p>
       )}
 
       {verifiee && (
         <ConfirmationRestauration
+          boite={boiteConfirmation}
           verifiee={verifiee}
           actuels={enregistrements}
           occupe={occupe}
@@ -167,6 +183,7 @@ export function PanneauSauvegardes({ titre }: { titre: CSSProperties }) {
 }
 
 interface PropsConfirmation {
+  boite: RefObject<HTMLDivElement | null>;
   verifiee: SauvegardeVerifiee;
   /** The records stored now, which the backup replaces. */
   actuels: number;
@@ -176,10 +193,10 @@ interface PropsConfirmation {
 }
 
 /** What the picked file holds, and the confirmation: every value of the file is shown as text. */
-function ConfirmationRestauration({ verifiee, actuels, occupe, annuler, confirmer }: PropsConfirmation) {
+function ConfirmationRestauration({ boite, verifiee, actuels, occupe, annuler, confirmer }: PropsConfirmation) {
   const { produit, creeLe } = verifiee.sauvegarde;
   return (
-    <div className="confirmationRestauration">
+    <div ref={boite} className="confirmationRestauration">
       <strong>Restaurer cette sauvegarde ?</strong>
       <ul>
         <li>

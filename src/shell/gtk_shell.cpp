@@ -41,6 +41,20 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
   return text;
 }
 
+// The web view takes its language from the system's locale, never from the page's lang="fr": on
+// a machine that is not in French, a date field orders its parts month first and reads a day typed
+// first as the month (15/06/2026 stored as 2026-12-06, or refused), number fields and the page's
+// Intl formats follow that locale, and navigator.language reads "C". The context's preferred
+// languages set all of these for its web processes. The engine's own texts (a field's validation
+// message, the context menu, the file chooser) are gettext's, read in both processes: LANGUAGE
+// names French for them, which gettext honours whenever the locale is not plain "C". Called on the
+// main thread before the first web process starts, which inherits the environment.
+void speak_french(WebKitWebContext *context) {
+  static const char *const languages[] = {"fr-FR", "fr", nullptr};
+  webkit_web_context_set_preferred_languages(context, languages);
+  g_setenv("LANGUAGE", "fr", TRUE);
+}
+
 // Read once at start: once an update has been renamed over the program, the kernel names the
 // running image "… (deleted)", while the path given to plug-ins must stay the program's own.
 std::filesystem::path running_executable() {
@@ -261,6 +275,7 @@ void GtkShell::create_web_context() {
   GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
       "base-data-directory", data.get(), "base-cache-directory", cache.get(), nullptr));
   web_context_.reset(webkit_web_context_new_with_website_data_manager(manager.get()));
+  speak_french(web_context_.get());
   webkit_web_context_register_uri_scheme(web_context_.get(), scheme, on_scheme_request, this,
                                          nullptr);
   auto *security = webkit_web_context_get_security_manager(web_context_.get());

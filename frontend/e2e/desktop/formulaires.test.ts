@@ -2,6 +2,7 @@
 // reads number fields in its own way and draws no validation message at all.
 import { afterEach, describe, expect, it } from 'vitest';
 import { articleDeTest } from '../../data/articleDeTest';
+import { exploitationDeTest } from '../../data/exploitationDeTest';
 import { producteurDeTest } from '../../data/producteurDeTest';
 import { DesktopApp } from './harness';
 
@@ -10,22 +11,6 @@ afterEach(async () => {
   await app?.close();
   app = undefined;
 });
-
-const ferme = {
-  nom: 'Ferme de Guidan',
-  producteurId: 'p1',
-  type: 'Familiale',
-  region: 'Tillabéri',
-  departement: '',
-  commune: 'Kollo',
-  village: '',
-  superficie: 3,
-  orientation: 'Céréales',
-  statut: 'Active',
-  id: 'e1',
-  code: 'EXP-0001',
-  createdAt: '2026-01-01T00:00:00.000Z',
-};
 
 /** A window whose storage holds `registres` (key → records) from its start, with no automatic backup. */
 const demarrerAvec = (registres: Record<string, unknown[]>) =>
@@ -116,7 +101,7 @@ describe('forms in the desktop window', () => {
   it('take decimal commas in a harvest quantity and a stock movement, stored as numbers', async () => {
     const fenetre = await demarrerAvec({
       'tivoro-producteurs-v1': [producteurDeTest()],
-      'tivoro-exploitations-v1': [ferme],
+      'tivoro-exploitations-v1': [exploitationDeTest()],
       'tivoro-stocks-v1': [articleDeTest()],
     });
     app = fenetre;

@@ -1,9 +1,10 @@
 // Backups in the real window: the automatic backup of the day at start-up, the panel's manual
 // backup and folder button, and a restore from a backup file of the folder. The opener is a
 // stand-in, so the folder button starts no program of the machine.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterEach, describe, expect, it } from 'vitest';
+import { empreinteDonnees, FORMAT_SAUVEGARDE, produitCourant } from '../../backup/sauvegarde.rules';
 import { DesktopApp, temporaryHome, type TemporaryHome } from './harness';
 import { openedPaths, standInOpener } from './opener';
 
@@ -157,4 +158,66 @@ describe('backups in the desktop window', () => {
     expect(securite).toBeDefined();
     expect(lireSauvegarde(home, securite ?? '').donnees).toEqual(change);
   });
+
+  it.each([
+    { largeur: 1440, hauteur: 900 },
+    { largeur: 1000, hauteur: 700 },
+  ])(
+    'at $largeur × $hauteur, shows the question a picked file asks, then the answer of the restore',
+    async ({ largeur, hauteur }) => {
+      const { app: lance, home } = await demarrer({
+        'tivoro-producteurs-v1': PRODUCTEURS,
+        'tivoro-sauvegarde-auto-active': 'non',
+      });
+      await lance.setWindowSize(largeur, hauteur);
+      await lance.waitFor(`return innerWidth === ${largeur} && innerHeight === ${hauteur};`);
+      await ouvrirParametres(lance);
+      // The safety copy of the restore cannot be written: a file stands where its folder goes.
+      writeFileSync(join(home.path, 'TIVORO Sauvegardes'), '');
+      const donnees = { 'tivoro-producteurs-v1': PRODUCTEURS };
+      const fichier = JSON.stringify({
+        format: FORMAT_SAUVEGARDE,
+        versionFormat: 1,
+        produit: { ...produitCourant },
+        creeLe: '2026-03-10T08:15:02.123Z',
+        enregistrements: 1,
+        controle: await empreinteDonnees(donnees),
+        donnees,
+      });
+
+      // The panel as the user sees it before the pick: the page at its top.
+      await lance.execute('window.scrollTo(0, 0);');
+      await lance.execute(
+        `const input = document.querySelector('input[type="file"]');
+         const transfert = new DataTransfer();
+         transfert.items.add(new File([arguments[0]], 'sauvegarde.json', { type: 'application/json' }));
+         input.files = transfert.files;
+         input.dispatchEvent(new Event('change', { bubbles: true }));`,
+        fichier,
+      );
+      const enVue = (selecteur: string) =>
+        `const e = document.querySelector(${JSON.stringify(selecteur)});
+         if (!e) return null;
+         const r = e.getBoundingClientRect();
+         return { haut: Math.round(r.top), bas: Math.round(r.bottom), texte: e.textContent };`;
+      type Place = { haut: number; bas: number; texte: string };
+      // Its title and both its buttons lie within the window once the box is there.
+      const boite = await lance.waitFor<Place>(enVue('.confirmationRestauration'));
+      expect(boite.texte).toContain('Restaurer cette sauvegarde ?');
+      expect(boite.haut).toBeGreaterThanOrEqual(0);
+      expect(boite.bas).toBeLessThanOrEqual(hauteur);
+
+      // The answer comes in the line above the box, which is brought into view too.
+      await lance.click(
+        await lance.element(
+          `return [...document.querySelectorAll('button')].find((b) => b.textContent.trim() === arguments[0]);`,
+          'Remplacer mes données par cette sauvegarde',
+        ),
+      );
+      const ligne = await lance.waitFor<Place>(enVue('.messageSauvegarde.erreur'));
+      expect(ligne.haut).toBeGreaterThanOrEqual(0);
+      expect(ligne.bas).toBeLessThanOrEqual(hauteur);
+      expect(await lance.execute("return localStorage.getItem('tivoro-producteurs-v1');")).toBe(PRODUCTEURS);
+    },
+  );
 });

@@ -2,7 +2,8 @@
 // of a table lies within its panel or is reached by the table's own sideways scroll, whose bar is in
 // view as soon as the table's box is, however long the register; the header row stays on top. The
 // producers' table, which scrolls with the page, has a copy of its sideways bar at the bottom of the
-// view instead.
+// view instead. On the operations screens, a table's width never pushes the entry forms beside it
+// out of the window.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DesktopApp } from './harness';
 
@@ -73,6 +74,43 @@ const REGISTRES = {
     quantite: 100 + i,
     unite: 'kg',
     prixVente: 150,
+  })),
+  // The operations registers, a few rows each, long enough texts: the staff register stays empty,
+  // its table drawn with its headings alone.
+  'tivoro-formations-v1': serie(6, (i) => ({
+    id: `fo${i}`,
+    theme: `Techniques de compostage et de fertilisation organique ${i}`,
+    formateur: 'Mariama Sani Abdou',
+    lieu: 'Centre de formation agricole de Kollo',
+    dateDebut: '2026-06-15',
+    dateFin: '2026-06-17',
+    statut: 'Planifiée',
+  })),
+  'tivoro-logistique-v1': serie(6, (i) => ({
+    date: '2026-06-15',
+    reference: `BL-2026-${String(i).padStart(3, '0')}`,
+    produit: 'Mil décortiqué',
+    quantite: '2 500 kg',
+    origine: 'Magasin de Kollo',
+    destination: 'Marché de Niamey',
+    transporteur: 'Transports Garba',
+    statut: 'En cours',
+    observations: 'Livraison groupée des coopératives du département',
+    id: `li${i}`,
+  })),
+  'tivoro-transformation-v1': serie(6, (i) => ({
+    date: '2026-06-15',
+    reference: `TR-2026-${String(i).padStart(3, '0')}`,
+    matiere: 'Mangue fraîche',
+    produitFini: 'Mangue séchée',
+    quantiteEntree: '100',
+    quantiteSortie: '25',
+    unite: 'kg',
+    atelier: 'Unité de transformation de Kollo',
+    responsable: "Chef d'atelier",
+    statut: 'En cours',
+    observations: '',
+    id: `tr${i}`,
   })),
   'tivoro-stocks-v1': serie(40, (i) => ({
     id: `s${i}`,
@@ -174,6 +212,52 @@ const MESURER_PRODUCTEURS = `
     };
   })().then(done, (e) => done(String(e)));`;
 
+interface MesureOperations {
+  fenetre: { largeur: number; hauteur: number; largeurPage: number };
+  principale: { largeurVue: number; largeurContenu: number; droite: number };
+  /** The labels of the entry forms that do not lie within the main area's width. */
+  champsHorsVue: string[];
+  champs: number;
+  tableaux: { boite: { gauche: number; droite: number }; panneau: { droite: number }; derniere: number }[];
+}
+
+// In the page: where the fields of the entry forms of the screen and its tables lie, each table
+// scrolled to its right end.
+const MESURER_OPERATIONS = `
+  const done = arguments[arguments.length - 1];
+  const image = () => new Promise((fini) => requestAnimationFrame(() => requestAnimationFrame(fini)));
+  (async () => {
+    const principale = document.querySelector('main');
+    const p = principale.getBoundingClientRect();
+    const champs = [...principale.querySelectorAll('.panel label, .panel .formField')].filter(
+      (champ) => !champ.closest('table') && champ.querySelector('input, select, textarea'),
+    );
+    const horsVue = champs
+      .filter((champ) => {
+        const r = champ.getBoundingClientRect();
+        return r.left < p.left - 0.5 || r.right > Math.min(p.right, innerWidth) + 0.5;
+      })
+      .map((champ) => champ.textContent.trim());
+    const boites = [...principale.querySelectorAll('.tableWrap')];
+    for (const boite of boites) boite.scrollLeft = boite.scrollWidth;
+    await image();
+    await image();
+    return {
+      fenetre: { largeur: innerWidth, hauteur: innerHeight, largeurPage: document.documentElement.scrollWidth },
+      principale: { largeurVue: principale.clientWidth, largeurContenu: principale.scrollWidth, droite: p.right },
+      champsHorsVue: horsVue,
+      champs: champs.length,
+      tableaux: boites.map((boite) => {
+        const r = boite.getBoundingClientRect();
+        return {
+          boite: { gauche: r.left, droite: r.right },
+          panneau: { droite: boite.closest('.panel').getBoundingClientRect().right },
+          derniere: [...boite.querySelectorAll('thead th')].at(-1).getBoundingClientRect().right,
+        };
+      }),
+    };
+  })().then(done, (e) => done(String(e)));`;
+
 let app: DesktopApp;
 
 /** Opens a module from the sidebar and waits for its table's first rows. */
@@ -197,6 +281,15 @@ const ECRANS = [
   { module: 'Récoltes', derniere: 'Actions', code: /^REC-\d{4}$/ },
   { module: 'Stocks', derniere: 'Actions', code: /^STK-\d{4}$/ },
   { module: 'Finances', derniere: 'Actions', code: /^FIN-\d{4}$/ },
+];
+
+// The operations screens: a table with a minimum width (950 px for the trainings) or many columns
+// (staff, even empty) above or below an entry form; the staff screen has two forms and two tables.
+const OPERATIONS = [
+  { module: 'Formations', tableaux: 1 },
+  { module: 'Logistique', tableaux: 1 },
+  { module: 'Transformation', tableaux: 1 },
+  { module: 'Ressources humaines', tableaux: 2 },
 ];
 
 // At 1440 px the producers' table (1040 px at least) fits its panel; at 1000 px it does not.
@@ -228,6 +321,28 @@ describe.each([
     expect(Math.abs(m.enteteApresDefilement)).toBeLessThanOrEqual(1);
     expect(m.ligneAuMilieu).toMatch(code);
   });
+
+  it.each(OPERATIONS)(
+    '$module: every field of its forms within the window, its tables scrolling in their box',
+    async ({ module, tableaux }) => {
+      await app.openModule(module);
+      const m = await app.executeAsync<MesureOperations>(MESURER_OPERATIONS);
+      expect(m.fenetre).toEqual({ largeur, hauteur, largeurPage: largeur });
+      // The main area does not scroll sideways: what it holds is as wide as it shows.
+      expect(m.principale.largeurContenu).toBe(m.principale.largeurVue);
+      expect(m.principale.droite).toBeLessThanOrEqual(largeur);
+      expect(m.champs).toBeGreaterThan(5);
+      expect(m.champsHorsVue).toEqual([]);
+      expect(m.tableaux).toHaveLength(tableaux);
+      for (const t of m.tableaux) {
+        expect(t.boite.gauche).toBeGreaterThanOrEqual(0);
+        expect(t.boite.droite).toBeLessThanOrEqual(Math.min(largeur, t.panneau.droite) + 0.5);
+        // Scrolled to its right end, the last column is inside the box.
+        expect(t.derniere).toBeLessThanOrEqual(t.boite.droite + 0.5);
+        expect(t.derniere).toBeGreaterThan(t.boite.gauche);
+      }
+    },
+  );
 
   it('Producteurs: every column in view or reached by a sideways bar at the bottom of the view', async () => {
     await ouvrir('Producteurs');
