@@ -40,8 +40,9 @@ const PLACE = {
 
 /** Once the view has kept its reference frame this long, the gesture rests and the base map is drawn again at its scale. */
 export const REPOS_MS = 200;
-// A drawing is made a few pieces per frame, as many as fit in this much script time, so that a
-// pointer or wheel event waits at most one piece.
+// A drawing is made a few pieces per frame, as many as fit in this much time, the engine's style,
+// layout and paint of the pieces counted with the script that makes them, so that a pointer or
+// wheel event waits at most one step.
 const BUDGET_ETAPE_MS = 10;
 const ETAPE_INITIALE = 10;
 
@@ -202,15 +203,23 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       return () => cancelAnimationFrame(image);
     }
     const image = requestAnimationFrame(() => {
-      // Drawn at once, before this frame is painted, so that the step's own time sets the next one's size.
+      // Drawn at once, before this frame is painted, so that the step's own time sets the next one's
+      // size: a task queued from a frame's callbacks runs once the engine has styled, laid out and
+      // painted that frame, which in some engines costs many times the script that made the piece.
       const debut = performance.now();
+      const taille = etape.current;
       flushSync(() =>
         setBoites((b) =>
-          b.dessins[rang] === dessin ? avec(b, rang, { ...dessin, morceaux: dessin.morceaux + etape.current }) : b,
+          b.dessins[rang] === dessin ? avec(b, rang, { ...dessin, morceaux: dessin.morceaux + taille }) : b,
         ),
       );
-      const duree = Math.max(1, performance.now() - debut);
-      etape.current = Math.max(1, Math.min(50, Math.round((etape.current * BUDGET_ETAPE_MS) / duree)));
+      const canal = new MessageChannel();
+      canal.port1.onmessage = () => {
+        const duree = Math.max(1, performance.now() - debut);
+        etape.current = Math.max(1, Math.min(50, Math.round((taille * BUDGET_ETAPE_MS) / duree)));
+        canal.port1.close();
+      };
+      canal.port2.postMessage(null);
     });
     return () => cancelAnimationFrame(image);
   }, [aRedessiner, boites.montre, boites.paru, montre, cache, cacheUtile]);

@@ -375,11 +375,13 @@ export class DesktopApp {
     );
   }
 
-  /** WebDriver input actions (keys, pointer), e.g. a key chord:
-   *  [{ type: 'key', id: 'clavier', actions: [{ type: 'keyDown', value: '\uE009' }, …] }]. */
-  async perform(actions: unknown[]): Promise<void> {
+  /** WebDriver input actions (keys, pointer, wheel), e.g. a key chord:
+   *  [{ type: 'key', id: 'clavier', actions: [{ type: 'keyDown', value: '\uE009' }, …] }]. The
+   *  input state is released after them unless `release` is false: WebKitWebDriver keeps a wheel's
+   *  scrolls as one running position until then, and releasing scrolls it back to where it began. */
+  async perform(actions: unknown[], { release = true } = {}): Promise<void> {
     await request('POST', this.url('/actions'), { actions });
-    await request('DELETE', this.url('/actions'));
+    if (release) await request('DELETE', this.url('/actions'));
   }
 
   /** Presses and releases one key in the window, as the keyboard would ('\uE003' is backspace). */
