@@ -47,10 +47,14 @@ protected:
 
   Result<AfterInstall> install(const fs::path &program, const std::string &file,
                                const std::string &signature, const std::string &mode,
-                               DownloadPace pace = {}) {
+                               std::optional<DownloadPace> pace = std::nullopt) {
     auto settings = test_settings({}, read_file(kFixtures / "cle-publique"));
     settings.install_mode = mode;
-    settings.transfer.pace = pace;
+    if (pace) {
+      settings.transfer.pace = *pace;
+      // Under wine a read that waits for a stalled server ends only at the silence limit.
+      settings.transfer.silence_seconds = 10;
+    }
     events_.clear();
     return download_and_install(settings, "2.1.6", {server_.url("/" + file), signature}, program,
                                 [this](nlohmann::json event) { events_.push_back(event); });
@@ -163,7 +167,7 @@ TEST_F(WindowsInstallTest, GivesUpAPackageTooSlowToComeOrAnnouncedTooLargeLeavin
     platform::testing::TempHome home;
     const auto program = new_program();
     auto outcome = install(program, std::string("installateur.exe") + c.query,
-                           signature("installateur"), "passive", {256, 2000ms});
+                           signature("installateur"), "passive", DownloadPace{256, 2000ms});
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error(), c.expected);
     EXPECT_EQ(folder_of(program), std::vector<fs::path>{program});

@@ -18,6 +18,8 @@ struct TransferOptions {
   /** Trust only this CA file instead of the system's store (test builds only). */
   std::optional<std::filesystem::path> ca_file;
   long connect_timeout_seconds = 10;
+  /** A server that sends nothing for this long is given up ("délai dépassé"). */
+  long silence_seconds = 30;
   /** The slowest a download may go (tests make it short). */
   DownloadPace pace;
   /** Set from another thread to abort the transfer. */

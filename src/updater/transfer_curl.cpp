@@ -38,10 +38,10 @@ Curl secure_handle(const std::string &url, const TransferOptions &options) {
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options.connect_timeout_seconds);
-  // A silent server is given up after 30 s below 1 byte per second (as WinHTTP's receive time
-  // limit); a download is also held to its pace (on_download_progress).
+  // A silent server is given up, below 1 byte per second (as by WinHTTP's receive time limit); a
+  // download is also held to its pace (on_download_progress).
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.silence_seconds);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "TIVORO-Quorel-updater");
   curl_easy_setopt(h, CURLOPT_NOPROXY, "127.0.0.1,localhost");
   if (options.ca_file) {

@@ -45,10 +45,12 @@ protected:
     return seen;
   }
   TransferOptions trusting() const { return test_settings({}).transfer; }
-  // Held to 256 B/s over 2 s instead of a minute, so that a case takes seconds.
+  // Held to 256 B/s over 2 s instead of a minute, so that a case takes seconds. A silent server
+  // is given up after 10 s: under wine a read that waits for it ends only then.
   TransferOptions paced() const {
     auto options = trusting();
     options.pace = {256, 2000ms};
+    options.silence_seconds = 10;
     return options;
   }
 

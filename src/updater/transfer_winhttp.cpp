@@ -8,6 +8,7 @@
 #include <wincrypt.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -25,9 +26,8 @@ using namespace transfer_texts;
 using namespace std::chrono_literals;
 
 constexpr int kMaxRedirects = 5;
-// As the Linux transfer: a server silent for 30 s is given up, a manifest takes 30 s at most; a
-// download is also held to its pace (RequestWatch).
-constexpr DWORD kSilenceMilliseconds = 30'000;
+// As the Linux transfer: a silent server is given up (the receive time limits), a manifest takes
+// 30 s at most, and a download is also held to its pace (RequestWatch).
 constexpr auto kManifestTime = 30s;
 
 struct InternetCloser {
@@ -114,7 +114,8 @@ bool issued_by(HINTERNET request, const std::filesystem::path &authority_file) {
 }
 
 // Closes the request from another thread once `cancelled` is set or the download falls below its
-// pace, which ends at once a read that waits for a silent server.
+// pace, which on Windows ends at once a read that waits for a silent server (under wine that read
+// waits for the receive time limit, and then fails for the reason the watch gives).
 class RequestWatch {
 public:
   enum class Reason { none, cancelled, too_slow };
@@ -200,8 +201,8 @@ public:
     ::WinHttpSetOption(session_.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
     // Finding the host counts towards connecting, as with libcurl.
     const int connect = static_cast<int>(options.connect_timeout_seconds * 1000);
-    ::WinHttpSetTimeouts(session_.get(), connect, connect, kSilenceMilliseconds,
-                         kSilenceMilliseconds);
+    const int silence = static_cast<int>(options.silence_seconds * 1000);
+    ::WinHttpSetTimeouts(session_.get(), connect, connect, silence, silence);
     std::wstring next = url;
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
       if (!send(next))
@@ -235,9 +236,15 @@ public:
   }
   /** The next piece of the body, empty at its end; a refusal when the transfer broke off. */
   Result<std::string> read() {
-    std::string piece(64 * 1024, '\0');
+    // What has arrived, rather than a full buffer, which a slow server takes long to fill: the
+    // count of what was received stays up to date for the pace.
+    DWORD available = 0;
+    if (!::WinHttpQueryDataAvailable(request_.get(), &available))
+      return Failure{failure_of_request()};
+    std::string piece(std::min<DWORD>(available, 64 * 1024), '\0');
     DWORD got = 0;
-    if (!::WinHttpReadData(request_.get(), piece.data(), static_cast<DWORD>(piece.size()), &got))
+    if (!piece.empty() &&
+        !::WinHttpReadData(request_.get(), piece.data(), static_cast<DWORD>(piece.size()), &got))
       return Failure{failure_of_request()};
     piece.resize(got);
     received_ += got;
