@@ -22,6 +22,8 @@ const styleBandeau: CSSProperties = {
   color: '#0d4b2b',
 };
 const styleNote: CSSProperties = { fontSize: 13, color: '#3d6450', margin: '2px 0 0' };
+// Beside the sign and the buttons, whatever the length of the notes.
+const styleTexte: CSSProperties = { flex: '1 1 320px', minWidth: 0 };
 // Release notes may be of any length: the banner keeps a few lines of them, the rest scrolls inside.
 const styleNotes: CSSProperties = {
   ...styleNote,
@@ -113,7 +115,7 @@ export function BandeauMiseAJour({ sauvegarder }: { sauvegarder: SauvegardeAvant
       <span aria-hidden="true" style={{ fontSize: 22 }}>
         ⬆️
       </span>
-      <div>
+      <div style={styleTexte}>
         <strong>{titre}</strong>
         {progressionMiseAJour === null ? (
           <>

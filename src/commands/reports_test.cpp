@@ -189,10 +189,10 @@ TEST(SaveReportPdf, RefusesInOrderWithTheExactTextsAndWritesNothing) {
   const std::string good = base64(pdf_bytes(120));
   const std::string padded = base64(pdf_bytes(101));
   std::string with_break = good;
-  with_break.insert(76, "\n");
-  // Not `"\xFB\xFF" + pdf_bytes(120)`: that prepends in place, which GCC 12 (12.2, Debian 12's
-  // compiler) reports falsely at -O3 as an overlapping copy (-Wrestrict).
-  std::string url_safe = base64(std::string("\xFB\xFF").append(pdf_bytes(120)));
+  // One character, not the text "\n": GCC 12 (12.2, Debian 12's compiler) warns falsely at -O3
+  // that inserting a text may copy over itself (-Wrestrict).
+  with_break.insert(76, 1, '\n');
+  std::string url_safe = base64("\xFB\xFF" + pdf_bytes(120));
   // Ends in "////"; a lenient decoder reads the byte put in place of the last "/" as that "/".
   std::string high_last = base64(pdf_bytes(120) + "\xFF\xFF\xFF");
   high_last.back() = '\xF3';
