@@ -16,7 +16,6 @@ namespace updater {
 namespace {
 
 using namespace updater::testing;
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = QUOREL_WINDOWS_FIXTURES;
@@ -52,8 +51,7 @@ protected:
     settings.install_mode = mode;
     if (pace) {
       settings.transfer.pace = *pace;
-      // Under wine a read that waits for a stalled server ends only at the silence limit.
-      settings.transfer.silence_seconds = 10;
+      settings.transfer.silence_seconds = kTestSilenceSeconds;
     }
     events_.clear();
     return download_and_install(settings, "2.1.6", {server_.url("/" + file), signature}, program,
@@ -151,7 +149,6 @@ TEST_F(WindowsInstallTest, RefusesEveryOtherPackageAndStartsNothing) {
   }
 }
 
-// The pace is held to 256 B/s over 2 s instead of a minute, so that a case takes seconds.
 TEST_F(WindowsInstallTest, GivesUpAPackageTooSlowToComeOrAnnouncedTooLargeLeavingNothing) {
   struct Case {
     const char *query, *expected;
@@ -167,7 +164,7 @@ TEST_F(WindowsInstallTest, GivesUpAPackageTooSlowToComeOrAnnouncedTooLargeLeavin
     platform::testing::TempHome home;
     const auto program = new_program();
     auto outcome = install(program, std::string("installateur.exe") + c.query,
-                           signature("installateur"), "passive", DownloadPace{256, 2000ms});
+                           signature("installateur"), "passive", kTestPace);
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error(), c.expected);
     EXPECT_EQ(folder_of(program), std::vector<fs::path>{program});

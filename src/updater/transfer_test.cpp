@@ -45,12 +45,10 @@ protected:
     return seen;
   }
   TransferOptions trusting() const { return test_settings({}).transfer; }
-  // Held to 256 B/s over 2 s instead of a minute, so that a case takes seconds. A silent server
-  // is given up after 10 s: under wine a read that waits for it ends only then.
   TransferOptions paced() const {
     auto options = trusting();
-    options.pace = {256, 2000ms};
-    options.silence_seconds = 10;
+    options.pace = kTestPace;
+    options.silence_seconds = kTestSilenceSeconds;
     return options;
   }
 
@@ -123,14 +121,14 @@ TEST_F(DownloadTest, StopsAtTheSizeLimitAndWhenCancelled) {
 }
 
 TEST_F(DownloadTest, GivesUpAServerThatTricklesOrStallsButNotASlowLink) {
-  // 8 kB at 2 kB/s: four seconds, two windows of the pace.
-  const std::string slow(8 * 1024, 'l');
+  // 12 kB at 2 kB/s: six seconds, one and a half windows of the pace.
+  const std::string slow(12 * 1024, 'l');
   write_file(root_.path() / "lent", slow);
   auto start = std::chrono::steady_clock::now();
   auto slow_link = fetch(server_.url("/lent?pace=2048"), paced());
   ASSERT_TRUE(slow_link.outcome.ok()) << slow_link.outcome.error();
   EXPECT_EQ(slow_link.received, slow);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kTestPace.window);
 
   for (const char *query : {"?trickle", "?stall"}) {
     SCOPED_TRACE(query);
@@ -141,7 +139,7 @@ TEST_F(DownloadTest, GivesUpAServerThatTricklesOrStallsButNotASlowLink) {
     EXPECT_EQ(seen.outcome.error(),
               "Téléchargement de la mise à jour impossible : connexion trop lente");
     // Never before a whole window; the trickle would go on for hours, the stall for minutes.
-    EXPECT_GE(took, 2s);
+    EXPECT_GE(took, kTestPace.window);
     EXPECT_LT(took, 30s);
   }
 }

@@ -10,7 +10,6 @@ namespace updater {
 namespace {
 
 using namespace updater::testing;
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 class InstallTest : public ::testing::Test {
@@ -166,7 +165,6 @@ TEST_F(InstallTest, RefusesWhenNothingCanBeWrittenBesideTheProgram) {
   EXPECT_FALSE(fs::exists(home_.path() / "absent"));
 }
 
-// The pace is held to 256 B/s over 2 s instead of a minute, so that a case takes seconds.
 TEST_F(InstallTest, GivesUpAPackageTooSlowToComeOrAnnouncedTooLargeLeavingNothing) {
   const auto signature = key_.sign(root_.path() / "tivoro-quorel");
   struct Case {
@@ -182,7 +180,7 @@ TEST_F(InstallTest, GivesUpAPackageTooSlowToComeOrAnnouncedTooLargeLeavingNothin
   for (const auto &c : cases) {
     SCOPED_TRACE(c.query);
     auto outcome = install({server_.url(std::string("/tivoro-quorel") + c.query), signature},
-                           key_.pubkey(), {256, 2000ms});
+                           key_.pubkey(), kTestPace);
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error(), c.expected);
     EXPECT_EQ(!events_.empty(), c.started);
