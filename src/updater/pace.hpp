@@ -14,8 +14,8 @@ namespace updater {
 struct DownloadPace {
   // 256 B/s is an eighth of the slowest link the program is meant for (2 kB/s): a minute at an
   // eighth of its speed does not break such a link, and a 2 MB package held at that minimum
-  // still ends within about 2 hours 20 minutes. A stalled or trickling server is given up a
-  // minute after it stops sending.
+  // still ends within about 2 hours 20 minutes. A trickling server is given up a minute
+  // after it slows down (a silent one sooner, at the transfer's silence limit).
   std::uint64_t min_bytes_per_second = 256;
   std::chrono::milliseconds window{60'000};
 };
