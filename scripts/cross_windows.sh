@@ -85,7 +85,7 @@ endif()
 CONFIG
 
 cmake -S . -B "$OUT/main" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUOREL_NO_WINDOW=ON -DGTest_DIR="$DEPS/lib/cmake/GTest" \
+  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQUOREL_NO_WINDOW=ON -DGTest_DIR="$DEPS/lib/cmake/GTest" \
   -Dnlohmann_json_DIR="$DEPS/share/nlohmann_json" -Dsodium_DIR="$SODIUM/lib/cmake/sodium" >/dev/null
 cmake --build "$OUT/main" -j"$JOBS"
 
@@ -105,22 +105,35 @@ stop_all() {
   "$WINESERVER" -k 2>/dev/null || true
 }
 trap stop_all EXIT
+# A server is waited for as long as it lives: on a loaded machine its start may take long, so
+# the bound, ten minutes, is far above any start; one that ends first shows its own error.
+wait_ready() {
+  local kind=$1 pid=$2 deadline=$((SECONDS + 600))
+  until grep -q '^READY ' "$OUT/server-$kind"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "Le serveur de test $kind s'est arrêté avant d'être prêt :" >&2
+      cat "$OUT/server-$kind.err" >&2
+      exit 1
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "Le serveur de test $kind n'est pas prêt après 10 minutes :" >&2
+      cat "$OUT/server-$kind.err" >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+}
 for kind in https http; do
   options=(--cert "$material/server.pem" --key "$material/server.key")
   [ "$kind" = http ] && options=(--plain)
   python3 src/updater/testing/serve_updates.py --root "$QUOREL_TEST_SERVED" "${options[@]}" \
-    >"$OUT/server-$kind" &
+    >"$OUT/server-$kind" 2>"$OUT/server-$kind.err" &
   servers+=($!)
 done
-for kind in https http; do
-  for _ in $(seq 100); do grep -q READY "$OUT/server-$kind" && break; sleep 0.1; done
-done
+wait_ready https "${servers[0]}"
+wait_ready http "${servers[1]}"
 QUOREL_TEST_HTTPS_PORT=$(sed -n 's/^READY //p' "$OUT/server-https")
 QUOREL_TEST_HTTP_PORT=$(sed -n 's/^READY //p' "$OUT/server-http")
-if [ -z "$QUOREL_TEST_HTTPS_PORT" ] || [ -z "$QUOREL_TEST_HTTP_PORT" ]; then
-  echo "Les serveurs de test ne répondent pas : $(cat "$OUT/server-https" "$OUT/server-http")" >&2
-  exit 1
-fi
 export QUOREL_TEST_HTTPS_PORT QUOREL_TEST_HTTP_PORT
 # The server and the services it starts with the first program must not hold ctest's pipes:
 # start them beforehand, with their output elsewhere, and keep them for the whole run.

@@ -22,6 +22,15 @@ const styleBandeau: CSSProperties = {
   color: '#0d4b2b',
 };
 const styleNote: CSSProperties = { fontSize: 13, color: '#3d6450', margin: '2px 0 0' };
+// Beside the sign and the buttons, whatever the length of the notes.
+const styleTexte: CSSProperties = { flex: '1 1 320px', minWidth: 0 };
+// Release notes may be of any length: the banner keeps a few lines of them, the rest scrolls inside.
+const styleNotes: CSSProperties = {
+  ...styleNote,
+  maxHeight: '8em',
+  overflowY: 'auto',
+  overflowWrap: 'anywhere',
+};
 const styleEchec: CSSProperties = { fontSize: 13, color: '#a32020', margin: '2px 0 0' };
 const styleBoutons: CSSProperties = { display: 'flex', gap: 8, marginLeft: 'auto' };
 const styleBouton: CSSProperties = { borderRadius: 10, padding: '9px 14px', fontWeight: 700 };
@@ -106,11 +115,13 @@ export function BandeauMiseAJour({ sauvegarder }: { sauvegarder: SauvegardeAvant
       <span aria-hidden="true" style={{ fontSize: 22 }}>
         ⬆️
       </span>
-      <div>
+      <div style={styleTexte}>
         <strong>{titre}</strong>
         {progressionMiseAJour === null ? (
           <>
-            <p style={styleNote}>{miseAJourTrouvee.notes || 'Améliorations et corrections.'}</p>
+            <p style={styleNotes} tabIndex={0}>
+              {miseAJourTrouvee.notes || 'Améliorations et corrections.'}
+            </p>
             {erreurMiseAJour && <p style={styleEchec}>{erreurMiseAJour}</p>}
           </>
         ) : (

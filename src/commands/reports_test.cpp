@@ -189,7 +189,9 @@ TEST(SaveReportPdf, RefusesInOrderWithTheExactTextsAndWritesNothing) {
   const std::string good = base64(pdf_bytes(120));
   const std::string padded = base64(pdf_bytes(101));
   std::string with_break = good;
-  with_break.insert(76, "\n");
+  // One character, not the text "\n": GCC 12 (12.2, Debian 12's compiler) warns falsely at -O3
+  // that inserting a text may copy over itself (-Wrestrict).
+  with_break.insert(76, 1, '\n');
   std::string url_safe = base64("\xFB\xFF" + pdf_bytes(120));
   // Ends in "////"; a lenient decoder reads the byte put in place of the last "/" as that "/".
   std::string high_last = base64(pdf_bytes(120) + "\xFF\xFF\xFF");

@@ -45,9 +45,14 @@ protected:
   }
 
   Result<AfterInstall> install(const fs::path &program, const std::string &file,
-                               const std::string &signature, const std::string &mode) {
+                               const std::string &signature, const std::string &mode,
+                               std::optional<DownloadPace> pace = std::nullopt) {
     auto settings = test_settings({}, read_file(kFixtures / "cle-publique"));
     settings.install_mode = mode;
+    if (pace) {
+      settings.transfer.pace = *pace;
+      settings.transfer.silence_seconds = kTestSilenceSeconds;
+    }
     events_.clear();
     return download_and_install(settings, "2.1.6", {server_.url("/" + file), signature}, program,
                                 [this](nlohmann::json event) { events_.push_back(event); });
@@ -140,6 +145,29 @@ TEST_F(WindowsInstallTest, RefusesEveryOtherPackageAndStartsNothing) {
     EXPECT_EQ(outcome.error(), c.expected);
     EXPECT_EQ(folder_of(program), std::vector<fs::path>{program});
     EXPECT_EQ(read_file(program), "programme 2.1.5");
+    EXPECT_TRUE(home.opener_calls().empty());
+  }
+}
+
+TEST_F(WindowsInstallTest, GivesUpAPackageTooSlowToComeOrAnnouncedTooLargeLeavingNothing) {
+  struct Case {
+    const char *query, *expected;
+  };
+  const Case cases[] = {
+      {"?trickle", "Téléchargement de la mise à jour impossible : connexion trop lente"},
+      {"?stall", "Téléchargement de la mise à jour impossible : connexion trop lente"},
+      {"?length=1200000000",
+       "Téléchargement de la mise à jour impossible : paquet trop volumineux"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.query);
+    platform::testing::TempHome home;
+    const auto program = new_program();
+    auto outcome = install(program, std::string("installateur.exe") + c.query,
+                           signature("installateur"), "passive", kTestPace);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), c.expected);
+    EXPECT_EQ(folder_of(program), std::vector<fs::path>{program});
     EXPECT_TRUE(home.opener_calls().empty());
   }
 }

@@ -102,6 +102,18 @@ TEST_F(UpdaterPluginTest, RefusesASecondInstallWhileTheFirstRuns) {
       nlohmann::json::parse(R"({"ok":null})"));
 }
 
+TEST_F(UpdaterPluginTest, AcceptsAnotherInstallOnceOneHasFailed) {
+  auto rid = offered_rid();
+  fs::remove(root_.path() / "tivoro-quorel");
+  const nlohmann::json refused = {
+      {"err", "Téléchargement de la mise à jour impossible : le serveur répond 404"}};
+  for (int channel : {1, 2})
+    EXPECT_EQ(call(*plugin_, "download_and_install",
+                   {{"onEvent", {{"__channel__", channel}}}, {"rid", rid}}),
+              refused);
+  EXPECT_EQ(read_file(host_.program), "programme 2.1.5");
+}
+
 TEST_F(UpdaterPluginTest, RefusesUnknownUpdatesCommandsAndArguments) {
   auto rid = offered_rid();
   // The page frees the offer through the resources plug-in; a second close finds nothing.

@@ -78,8 +78,12 @@ Result<std::unique_ptr<StagedPackage>> stage_package(const fs::path &running, st
   fs::path target = fs::canonical(running, error);
   if (error)
     target = running;
-  std::string pattern =
-      (target.parent_path() / ("." + target.filename().string() + ".maj-XXXXXX")).string();
+  // Appended piece by piece: `"." + std::string` prepends in place, and GCC 12 (12.2, Debian 12's
+  // compiler) then warns falsely at -O3 that the copy may overlap (-Wrestrict).
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".maj-XXXXXX";
+  std::string pattern = (target.parent_path() / name).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0)
     return Failure{"Impossible d’écrire la mise à jour dans le dossier du logiciel (" +

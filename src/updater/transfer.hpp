@@ -1,6 +1,6 @@
 #pragma once
 // HTTPS transfers for the updater: https only (redirects included), certificate and host name
-// always checked, bounded in time and size, abortable from another thread.
+// always checked, bounded in time, pace and size, abortable from another thread.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "result.hpp"
+#include "updater/pace.hpp"
 
 namespace updater {
 
@@ -17,6 +18,10 @@ struct TransferOptions {
   /** Trust only this CA file instead of the system's store (test builds only). */
   std::optional<std::filesystem::path> ca_file;
   long connect_timeout_seconds = 10;
+  /** A server that sends nothing for this long is given up ("délai dépassé"). */
+  long silence_seconds = 30;
+  /** The slowest a download may go (tests make it short). */
+  DownloadPace pace;
   /** Set from another thread to abort the transfer. */
   const std::atomic<bool> *cancelled = nullptr;
 };
@@ -36,6 +41,9 @@ struct DownloadSink {
   std::function<std::optional<std::string>(std::span<const unsigned char> chunk)> chunk;
 };
 
+/** Streams the body to `sink`. Refused: what fetch_text refuses, a body announced or grown larger
+ *  than `max_bytes` (an announced one before a byte is handed over), a transfer slower than
+ *  `options.pace`, a cancellation, or the sink's own refusal. */
 Result<std::uint64_t> download(const std::string &url, const TransferOptions &options,
                                std::uint64_t max_bytes, DownloadSink &sink);
 

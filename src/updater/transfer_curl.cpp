@@ -38,9 +38,10 @@ Curl secure_handle(const std::string &url, const TransferOptions &options) {
   curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, options.connect_timeout_seconds);
-  // A stalled server is given up after 30 s below 1 byte per second.
+  // A silent server is given up, below 1 byte per second (as by WinHTTP's receive time limit); a
+  // download is also held to its pace (on_download_progress).
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, options.silence_seconds);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "TIVORO-Quorel-updater");
   curl_easy_setopt(h, CURLOPT_NOPROXY, "127.0.0.1,localhost");
   if (options.ca_file) {
@@ -73,10 +74,24 @@ struct DownloadState {
   CURL *handle;
   DownloadSink *sink;
   std::uint64_t max_bytes;
+  const std::atomic<bool> *cancelled;
+  PaceWatch pace;
   std::uint64_t received = 0;
   bool started = false;
   std::optional<std::string> refusal;
 };
+
+// Called about once a second even while nothing arrives (the low-speed check asks for it).
+int on_download_progress(void *data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto &state = *static_cast<DownloadState *>(data);
+  if (state.cancelled && state.cancelled->load())
+    return 1;
+  if (state.pace.too_slow(PaceWatch::Clock::now(), state.received)) {
+    state.refusal = download_failure(Cause::too_slow);
+    return 1;
+  }
+  return 0;
+}
 
 void announce(DownloadState &state) {
   if (state.started)
@@ -152,12 +167,26 @@ Result<std::uint64_t> download(const std::string &url, const TransferOptions &op
   auto curl = secure_handle(url, options);
   if (!curl)
     return Failure{download_failed};
-  DownloadState state{curl.get(), &sink, max_bytes, 0, false, std::nullopt};
+  DownloadState state{curl.get(),
+                      &sink,
+                      max_bytes,
+                      options.cancelled,
+                      PaceWatch(options.pace, PaceWatch::Clock::now()),
+                      0,
+                      false,
+                      std::nullopt};
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_chunk);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &state);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, on_download_progress);
+  curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &state);
+  // An announced length over the limit is refused with the headers, before any of the body; a
+  // body without one is counted in on_chunk.
+  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
   auto code = curl_easy_perform(curl.get());
   if (state.refusal)
     return Failure{*state.refusal};
+  if (code == CURLE_FILESIZE_EXCEEDED)
+    return Failure{too_large};
   if (code == CURLE_ABORTED_BY_CALLBACK)
     return Failure{cancelled};
   if (code != CURLE_OK) {

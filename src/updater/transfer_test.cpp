@@ -1,6 +1,8 @@
 // Downloads through the loopback servers; the same on Linux (libcurl) and Windows (WinHTTP).
 #include "updater/transfer.hpp"
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "updater/testing/fixtures.hpp"
@@ -9,6 +11,7 @@ namespace updater {
 namespace {
 
 using namespace updater::testing;
+using namespace std::chrono_literals;
 
 class DownloadTest : public ::testing::Test {
 protected:
@@ -42,6 +45,12 @@ protected:
     return seen;
   }
   TransferOptions trusting() const { return test_settings({}).transfer; }
+  TransferOptions paced() const {
+    auto options = trusting();
+    options.pace = kTestPace;
+    options.silence_seconds = kTestSilenceSeconds;
+    return options;
+  }
 
   TempDir root_;
   LoopbackServer server_{root_.path()};
@@ -109,6 +118,46 @@ TEST_F(DownloadTest, StopsAtTheSizeLimitAndWhenCancelled) {
   ASSERT_FALSE(cancelled.outcome.ok());
   EXPECT_EQ(cancelled.outcome.error(), "Téléchargement de la mise à jour annulé");
   EXPECT_LT(cancelled.received.size(), package_.size());
+}
+
+TEST_F(DownloadTest, GivesUpAServerThatTricklesOrStallsButNotASlowLink) {
+  // 12 kB at 2 kB/s: six seconds, one and a half windows of the pace.
+  const std::string slow(12 * 1024, 'l');
+  write_file(root_.path() / "lent", slow);
+  auto start = std::chrono::steady_clock::now();
+  auto slow_link = fetch(server_.url("/lent?pace=2048"), paced());
+  ASSERT_TRUE(slow_link.outcome.ok()) << slow_link.outcome.error();
+  EXPECT_EQ(slow_link.received, slow);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, kTestPace.window);
+
+  for (const char *query : {"?trickle", "?stall"}) {
+    SCOPED_TRACE(query);
+    start = std::chrono::steady_clock::now();
+    auto seen = fetch(server_.url(std::string("/paquet") + query), paced());
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_FALSE(seen.outcome.ok());
+    EXPECT_EQ(seen.outcome.error(),
+              "Téléchargement de la mise à jour impossible : connexion trop lente");
+    // Never before a whole window; the trickle would go on for hours, the stall for minutes.
+    EXPECT_GE(took, kTestPace.window);
+    EXPECT_LT(took, 30s);
+  }
+}
+
+TEST_F(DownloadTest, RefusesAnAnnouncedLengthOverTheLimitBeforeAnyOfTheBody) {
+  auto announced = fetch(server_.url("/paquet?length=1200000000"), trusting(), 1ull << 30);
+  ASSERT_FALSE(announced.outcome.ok());
+  EXPECT_EQ(announced.outcome.error(),
+            "Téléchargement de la mise à jour impossible : paquet trop volumineux");
+  EXPECT_FALSE(announced.started);
+  EXPECT_TRUE(announced.received.empty());
+
+  // Without a length, what arrives is counted against the limit.
+  auto unannounced = fetch(server_.url("/paquet?nolength"), trusting(), 1000);
+  ASSERT_FALSE(unannounced.outcome.ok());
+  EXPECT_EQ(unannounced.outcome.error(),
+            "Téléchargement de la mise à jour impossible : paquet trop volumineux");
+  EXPECT_LE(unannounced.received.size(), 1000u);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ inline constexpr const char *too_large =
     "Téléchargement de la mise à jour impossible : paquet trop "
     "volumineux";
 
-enum class Cause { unreachable, timed_out, insecure, not_https, interrupted };
+enum class Cause { unreachable, timed_out, too_slow, insecure, not_https, interrupted };
 
 inline std::string cause_text(Cause cause) {
   switch (cause) {
@@ -20,6 +20,8 @@ inline std::string cause_text(Cause cause) {
     return "serveur injoignable";
   case Cause::timed_out:
     return "délai dépassé";
+  case Cause::too_slow:
+    return "connexion trop lente";
   case Cause::insecure:
     return "connexion sécurisée refusée";
   case Cause::not_https:

@@ -8,6 +8,7 @@
 #include <wincrypt.h>
 #include <winhttp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -25,8 +26,8 @@ using namespace transfer_texts;
 using namespace std::chrono_literals;
 
 constexpr int kMaxRedirects = 5;
-// As the Linux transfer: a server silent for 30 s is given up, a manifest takes 30 s at most.
-constexpr DWORD kSilenceMilliseconds = 30'000;
+// As the Linux transfer: a silent server is given up (the receive time limits), a manifest takes
+// 30 s at most, and a download is also held to its pace (RequestWatch).
 constexpr auto kManifestTime = 30s;
 
 struct InternetCloser {
@@ -112,17 +113,27 @@ bool issued_by(HINTERNET request, const std::filesystem::path &authority_file) {
              const_cast<CERT_CONTEXT *>(authority.get()), 0, nullptr);
 }
 
-// Closes the request from another thread once `cancelled` is set, which ends at once a read that
-// waits for a silent server.
-class CancelWatch {
+// Closes the request from another thread once `cancelled` is set or the download falls below its
+// pace, which on Windows ends at once a read that waits for a silent server (under wine that read
+// waits for the receive time limit, and then fails for the reason the watch gives).
+class RequestWatch {
 public:
-  CancelWatch(const std::atomic<bool> *cancelled, HINTERNET request) {
-    if (!cancelled)
+  enum class Reason { none, cancelled, too_slow };
+
+  /** `pace` and `received`: the download's, or null for a transfer held to no pace. */
+  RequestWatch(const std::atomic<bool> *cancelled, PaceWatch *pace,
+               const std::atomic<std::uint64_t> *received, HINTERNET request) {
+    if (!cancelled && !pace)
       return;
-    watcher_ = std::thread([this, cancelled, request] {
+    watcher_ = std::thread([this, cancelled, pace, received, request] {
       while (!done_) {
-        if (cancelled->load()) {
-          closed_ = true;
+        Reason reason = Reason::none;
+        if (cancelled && cancelled->load())
+          reason = Reason::cancelled;
+        else if (pace && pace->too_slow(PaceWatch::Clock::now(), received->load()))
+          reason = Reason::too_slow;
+        if (reason != Reason::none) {
+          closed_ = reason;
           ::WinHttpCloseHandle(request);
           return;
         }
@@ -130,19 +141,20 @@ public:
       }
     });
   }
-  ~CancelWatch() { stop(); }
+  ~RequestWatch() { stop(); }
   /** Ends the watch; true when it has closed the request, which its owner then must not. */
   bool stop() {
     done_ = true;
     if (watcher_.joinable())
       watcher_.join();
-    return closed_;
+    return closed_ != Reason::none;
   }
-  /** The watch has closed the request, or is closing it. */
-  bool closed() const { return closed_; }
+  /** Why the watch has closed the request, or is closing it; none while it has not. */
+  Reason closed() const { return closed_; }
 
 private:
-  std::atomic<bool> done_{false}, closed_{false};
+  std::atomic<bool> done_{false};
+  std::atomic<Reason> closed_{Reason::none};
   std::thread watcher_;
 };
 
@@ -163,7 +175,11 @@ std::optional<std::wstring> header(HINTERNET request, DWORD query) {
 // One answered request, after the redirects: its status and what its body may be read with.
 class Exchange {
 public:
-  Exchange(const std::wstring &url, const TransferOptions &options) : options_(options) {
+  /** `paced`: held to `options.pace` from now on, over every redirect. */
+  Exchange(const std::wstring &url, const TransferOptions &options, bool paced)
+      : options_(options) {
+    if (paced)
+      pace_.emplace(options.pace, PaceWatch::Clock::now());
     session_.reset(::WinHttpOpen(L"TIVORO-Quorel-updater", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
                                  WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (!session_) {
@@ -185,8 +201,8 @@ public:
     ::WinHttpSetOption(session_.get(), WINHTTP_OPTION_REDIRECT_POLICY, &never, sizeof never);
     // Finding the host counts towards connecting, as with libcurl.
     const int connect = static_cast<int>(options.connect_timeout_seconds * 1000);
-    ::WinHttpSetTimeouts(session_.get(), connect, connect, kSilenceMilliseconds,
-                         kSilenceMilliseconds);
+    const int silence = static_cast<int>(options.silence_seconds * 1000);
+    ::WinHttpSetTimeouts(session_.get(), connect, connect, silence, silence);
     std::wstring next = url;
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
       if (!send(next))
@@ -220,17 +236,35 @@ public:
   }
   /** The next piece of the body, empty at its end; a refusal when the transfer broke off. */
   Result<std::string> read() {
-    std::string piece(64 * 1024, '\0');
+    // What has arrived, rather than a full buffer, which a slow server takes long to fill: the
+    // count of what was received stays up to date for the pace.
+    DWORD available = 0;
+    if (!::WinHttpQueryDataAvailable(request_.get(), &available))
+      return Failure{failure_of_request()};
+    std::string piece(std::min<DWORD>(available, 64 * 1024), '\0');
     DWORD got = 0;
-    if (!::WinHttpReadData(request_.get(), piece.data(), static_cast<DWORD>(piece.size()), &got))
-      return Failure{closed_by_watch() ? std::string(cancelled) : failure_of(::GetLastError())};
+    if (!piece.empty() &&
+        !::WinHttpReadData(request_.get(), piece.data(), static_cast<DWORD>(piece.size()), &got))
+      return Failure{failure_of_request()};
     piece.resize(got);
+    received_ += got;
     return piece;
   }
   bool cancelled_by_caller() const { return options_.cancelled && options_.cancelled->load(); }
 
 private:
-  bool closed_by_watch() { return watch_ && watch_->closed(); }
+  // The refusal for a request that failed: the watch's reason when it closed it.
+  std::string failure_of_request() const {
+    switch (watch_ ? watch_->closed() : RequestWatch::Reason::none) {
+    case RequestWatch::Reason::cancelled:
+      return cancelled;
+    case RequestWatch::Reason::too_slow:
+      return download_failure(Cause::too_slow);
+    case RequestWatch::Reason::none:
+      break;
+    }
+    return failure_of(::GetLastError());
+  }
 
   bool send(const std::wstring &url) {
     URL_COMPONENTS parts{};
@@ -259,11 +293,12 @@ private:
       DWORD flags = SECURITY_FLAG_IGNORE_UNKNOWN_CA;
       ::WinHttpSetOption(request_.get(), WINHTTP_OPTION_SECURITY_FLAGS, &flags, sizeof flags);
     }
-    watch_ = std::make_unique<CancelWatch>(options_.cancelled, request_.get());
+    watch_ = std::make_unique<RequestWatch>(options_.cancelled, pace_ ? &*pace_ : nullptr,
+                                            &received_, request_.get());
     if (!::WinHttpSendRequest(request_.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                               WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !::WinHttpReceiveResponse(request_.get(), nullptr)) {
-      failure_ = closed_by_watch() ? std::string(cancelled) : failure_of(::GetLastError());
+      failure_ = failure_of_request();
       return false;
     }
     if (options_.ca_file && !issued_by(request_.get(), *options_.ca_file)) {
@@ -289,8 +324,11 @@ private:
   }
 
   const TransferOptions &options_;
+  // Read by one watch at a time: finish_request ends a hop's watch before the next starts.
+  std::optional<PaceWatch> pace_;
+  std::atomic<std::uint64_t> received_{0};
   Internet session_, connection_, request_;
-  std::unique_ptr<CancelWatch> watch_;
+  std::unique_ptr<RequestWatch> watch_;
   std::wstring origin_;
   DWORD status_ = 0;
   std::optional<std::string> failure_;
@@ -303,7 +341,7 @@ void init_transfers() {}
 Result<std::string> fetch_text(const std::string &url, const TransferOptions &options,
                                std::size_t max_bytes) {
   const auto deadline = std::chrono::steady_clock::now() + kManifestTime;
-  Exchange exchange(widen(url), options);
+  Exchange exchange(widen(url), options, /*paced=*/false);
   if (exchange.failure() || exchange.status() >= 300)
     return Failure{unreachable};
   std::string text;
@@ -321,12 +359,15 @@ Result<std::string> fetch_text(const std::string &url, const TransferOptions &op
 
 Result<std::uint64_t> download(const std::string &url, const TransferOptions &options,
                                std::uint64_t max_bytes, DownloadSink &sink) {
-  Exchange exchange(widen(url), options);
+  Exchange exchange(widen(url), options, /*paced=*/true);
   if (exchange.failure())
     return Failure{*exchange.failure()};
   if (exchange.status() >= 300)
     return Failure{download_refused(static_cast<long>(exchange.status()))};
-  sink.started(exchange.length());
+  const auto length = exchange.length();
+  if (length && *length > max_bytes)
+    return Failure{too_large};
+  sink.started(length);
   std::uint64_t received = 0;
   while (true) {
     if (exchange.cancelled_by_caller())

@@ -22,9 +22,12 @@ protected:
     write_file(root_.path() / "tivoro-quorel", package_);
   }
 
-  Result<AfterInstall> install(const Package &package, const std::string &pubkey) {
+  Result<AfterInstall> install(const Package &package, const std::string &pubkey,
+                               DownloadPace pace = {}) {
     events_.clear();
-    return download_and_install(test_settings({}, pubkey), "2.1.6", package, running_,
+    auto settings = test_settings({}, pubkey);
+    settings.transfer.pace = pace;
+    return download_and_install(settings, "2.1.6", package, running_,
                                 [this](nlohmann::json event) { events_.push_back(event); });
   }
 
@@ -160,6 +163,31 @@ TEST_F(InstallTest, RefusesWhenNothingCanBeWrittenBesideTheProgram) {
       0u);
   EXPECT_TRUE(events_.empty());
   EXPECT_FALSE(fs::exists(home_.path() / "absent"));
+}
+
+TEST_F(InstallTest, GivesUpAPackageTooSlowToComeOrAnnouncedTooLargeLeavingNothing) {
+  const auto signature = key_.sign(root_.path() / "tivoro-quorel");
+  struct Case {
+    const char *query, *expected;
+    bool started;
+  };
+  const Case cases[] = {
+      {"?trickle", "Téléchargement de la mise à jour impossible : connexion trop lente", true},
+      {"?stall", "Téléchargement de la mise à jour impossible : connexion trop lente", true},
+      {"?length=1200000000", "Téléchargement de la mise à jour impossible : paquet trop volumineux",
+       false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.query);
+    auto outcome = install({server_.url(std::string("/tivoro-quorel") + c.query), signature},
+                           key_.pubkey(), kTestPace);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error(), c.expected);
+    EXPECT_EQ(!events_.empty(), c.started);
+    for (const auto &event : events_)
+      EXPECT_NE(event["event"], "Finished");
+    expect_untouched();
+  }
 }
 
 } // namespace

@@ -71,10 +71,10 @@ function sign(file: string, trustedComment = 'TIVORO Quorel 2.1.6 linux-x86_64')
   return readFileSync(signature).toString('base64');
 }
 
-function manifest(url: string, signature: string): string {
+function manifest(url: string, signature: string, notes = 'Rapports plus rapides.'): string {
   return JSON.stringify({
     version: '2.1.6',
-    notes: 'Rapports plus rapides.',
+    notes,
     pub_date: '2026-12-01T08:00:00Z',
     platforms: {
       'linux-x86_64': { url, signature },
@@ -291,6 +291,60 @@ describe('updating the application', () => {
       error: 'Serveur de mises à jour injoignable',
     });
     expectUnchanged();
+  });
+
+  it('keeps notes of any length inside a banner of bounded height, their markup as text', async () => {
+    const s = scene();
+    scenes.push(s);
+    writeAt(s.served, '/paquets/tivoro-quorel', 'programme');
+    const first = await serve(s.served);
+    endpoints.push(first);
+    const url = `https://127.0.0.1:${first.port}/paquets/tivoro-quorel`;
+    // Some 100 kB, markup first, and a last sentence reached only by scrolling.
+    const notes =
+      `<b>Notes</b><img src="x" onerror="document.title='piégé'"> ` +
+      'Corrections du module stocks et des rapports de campagne. '.repeat(1_700) +
+      'Fin des notes.';
+    writeAt(s.served, MANIFEST_PATHS[0], manifest(url, sign(join(s.served, 'paquets/tivoro-quorel')), notes));
+    const env = updaterOn([first.port, await freePort()]);
+
+    app = await DesktopApp.start({ executable: s.program, home: s.home, env });
+    await app.waitFor(banner('Fin des notes.'), 20_000);
+    const shown = await app.execute<{
+      banner: { top: number; bottom: number };
+      topBar: number;
+      viewport: number;
+      buttons: boolean;
+      text: string;
+      elements: number;
+      scrolled: boolean;
+      title: string;
+    }>(
+      `const b = [...document.querySelectorAll('[role="status"]')]
+         .find((e) => e.textContent.includes('Nouvelle version'));
+       const notes = b.querySelector('p');
+       const scrolls = notes.scrollHeight > notes.clientHeight;
+       notes.scrollTop = notes.scrollHeight;
+       const { top, bottom } = b.getBoundingClientRect();
+       return {
+         banner: { top, bottom },
+         topBar: b.nextElementSibling.getBoundingClientRect().top,
+         viewport: innerHeight,
+         buttons: [...b.querySelectorAll('button')].every((x) => x.getBoundingClientRect().bottom <= innerHeight),
+         text: notes.textContent,
+         elements: b.querySelectorAll('b, img').length,
+         scrolled: scrolls && notes.scrollTop > 0,
+         title: document.title,
+       };`,
+    );
+    expect(shown.text).toBe(notes);
+    expect(shown.elements).toBe(0);
+    expect(shown.title).not.toBe('piégé');
+    // A few lines high, the application right below it and its buttons in the window.
+    expect(shown.banner.bottom - shown.banner.top).toBeLessThan(250);
+    expect(shown.topBar).toBeLessThan(shown.viewport / 2);
+    expect(shown.buttons).toBe(true);
+    expect(shown.scrolled).toBe(true);
   });
 
   it('refuses an older release and the Windows package offered as 2.1.6, changing nothing', async () => {

@@ -3,6 +3,7 @@
 // the loopback HTTPS server of serve_updates.py with a certificate of the test CA.
 // fixtures.cpp holds what both systems share, fixtures_posix.cpp and fixtures_windows.cpp the
 // rest.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -65,6 +66,14 @@ private:
 int dead_port();
 /** The test material's CA, trusted by the test plug-ins. */
 std::filesystem::path test_ca();
+/** The pace the tests hold downloads to: 128 B/s over 4 s instead of 256 B/s over a minute, so
+ *  that a case takes seconds. The test's slow link of 2 kB/s is 16 times the minimum, and a loaded
+ *  machine (wine's TLS above all) may take most of a window to connect. */
+inline constexpr DownloadPace kTestPace{128, std::chrono::milliseconds(4000)};
+/** The silence limit beside kTestPace: under wine a read that waits for a stalled server ends only
+ *  then, well after the pace has given it up. */
+inline constexpr long kTestSilenceSeconds = 10;
+
 /** Settings that trust the test CA, with a short connection time limit. */
 UpdaterSettings test_settings(std::vector<std::string> endpoints, std::string pubkey = "");
 

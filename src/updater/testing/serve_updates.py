@@ -2,13 +2,16 @@
 """Loopback HTTPS server standing in for the update endpoints in tests.
 
 Serves the files under --root. Query options on any path: `slow` sends the body in small pieces
-with pauses, `nolength` sends no Content-Length, `status=NNN` answers that HTTP status,
-`redirect=URL` answers 302 to URL. Prints
-"READY <port>" once it listens (port 0 picks a free one).
+with pauses, `pace=N` sends it at N bytes a second, `trickle` at 4 bytes a second, `stall` sends
+its first kilobyte and then nothing until the client goes, `nolength` sends no Content-Length,
+`length=N` announces N bytes whatever the body, `status=NNN` answers that HTTP status,
+`redirect=URL` answers 302 to URL. Prints "READY <port>" once it listens (port 0 picks a free
+one).
 """
 import argparse
 import http.server
 import os
+import select
 import ssl
 import sys
 import time
@@ -44,15 +47,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if "nolength" in query:
             self.close_connection = True
         else:
-            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Content-Length", query.get("length", [str(len(body))])[0])
         self.end_headers()
         if "slow" in query:
-            for at in range(0, len(body), 16384):
-                self.wfile.write(body[at:at + 16384])
-                self.wfile.flush()
-                time.sleep(0.05)
+            self.send_paced(body, 16384, 0.05)
+        elif "pace" in query:
+            # Eight pieces a second.
+            self.send_paced(body, max(1, int(query["pace"][0]) // 8), 0.125)
+        elif "trickle" in query:
+            self.send_paced(body, 1, 0.25)
+        elif "stall" in query:
+            self.wfile.write(body[:1024])
+            self.wfile.flush()
+            # Silent until the client closes the connection (or for ten minutes at most).
+            select.select([self.connection], [], [], 600)
         else:
             self.wfile.write(body)
+
+    def send_paced(self, body, piece, pause):
+        try:
+            for at in range(0, len(body), piece):
+                self.wfile.write(body[at:at + piece])
+                self.wfile.flush()
+                time.sleep(pause)
+        except OSError:
+            pass  # the client has given up
 
 
 def main():
