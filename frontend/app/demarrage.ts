@@ -26,7 +26,7 @@ export type Registres = RegistresEcrits & RegistresDirects;
 /** For each written-through register, its stored elements that are not records. */
 export type HorsRegistres = Record<NomRegistreEcrit, HorsRegistre[]>;
 
-export type Demarrage =
+export type IssueDemarrage =
   | {
       ok: true;
       registres: Registres;
@@ -58,7 +58,7 @@ function messageDe(erreur: unknown): string {
   return typeof erreur === 'string' && erreur !== '' ? erreur : 'Erreur inconnue au chargement des registres';
 }
 
-export function chargerDemarrage(): Demarrage {
+export function chargerDemarrage(): IssueDemarrage {
   const illisibles = new Set<NomRegistreLu>();
   const garder = <T>(nom: NomRegistreLu, lecture: Lecture<T>): T[] => {
     if (lecture.illisible || illisibles.has(nom)) {

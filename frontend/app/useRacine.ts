@@ -9,7 +9,7 @@ import type { NomRegistreLu, Racine, RacineComplete, RegistresEcrits } from '../
 import type { HorsRegistres, Registres } from './demarrage';
 import { ECRITURES, ecrireChangements } from './ecritureRacine';
 
-export interface Demarrage {
+export interface RacineInitiale {
   registresInitiaux: Registres;
   horsRegistreInitial: HorsRegistres;
   illisibles: ReadonlySet<NomRegistreLu>;
@@ -20,7 +20,7 @@ export interface Demarrage {
 export type Cadre = Pick<Racine, 'setModuleActif' | 'afficherMessage' | 'afficherErreur' | 'ouvrirStructure'>;
 
 export function useRacine(
-  { registresInitiaux, horsRegistreInitial, illisibles, structureInitiale }: Demarrage,
+  { registresInitiaux, horsRegistreInitial, illisibles, structureInitiale }: RacineInitiale,
   cadre: Cadre,
 ): RacineComplete {
   const [registres, setRegistres] = useState(registresInitiaux);
