@@ -17,13 +17,14 @@ export const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
 export function VueApplication() {
   // The whole start-up load happens here, once, before anything is painted.
   const [demarrage] = useState(chargerDemarrage);
-  if (!demarrage.ok) return <ArretDemarrage message={demarrage.message} />;
+  if (!demarrage.ok) return <ArretDemarrage message={demarrage.error} />;
+  const { registres, horsRegistre, illisibles, structure } = demarrage.value;
   return (
     <Application
-      registresInitiaux={demarrage.registres}
-      horsRegistreInitial={demarrage.horsRegistre}
-      illisibles={demarrage.illisibles}
-      structureInitiale={demarrage.structure}
+      registresInitiaux={registres}
+      horsRegistreInitial={horsRegistre}
+      illisibles={illisibles}
+      structureInitiale={structure}
     />
   );
 }

@@ -68,7 +68,11 @@ function appliquer<J>(definition: DefinitionJournal<J>, journal: J): Map<string,
   return registres;
 }
 
-/** Completes a pending journal, if any; throws the definition's error when it cannot. */
+/**
+ * Completes a pending journal, if any; throws the definition's error when it cannot. A failed
+ * replay is no refusal to show beside a form: it stops the start-up, or the reader that replays
+ * catches it and counts the registers it writes as unreadable.
+ */
 export function reprendreJournal<J>(definition: DefinitionJournal<J>): void {
   const texte = lireTexte(definition.cle);
   if (texte === null || texte === '') return;

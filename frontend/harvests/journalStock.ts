@@ -23,8 +23,8 @@ export class ErreurEntreeStock extends Error {
 }
 
 /**
- * The posting register, newest first. A storage read that fails, or text that is not JSON, throws:
- * read as empty it would unlock every harvest already in stock. Any JSON value other than an
+ * The posting register, newest first. A storage read that fails, or text that is not JSON, throws
+ * and so stops the start-up: read as empty it would unlock every harvest already in stock. Any JSON value other than an
  * array reads as an empty list, and is still never written over (`lireEntreesStockPourEcriture`).
  */
 export function lireEntreesStock(): EntreeStockRecolte[] {
