@@ -47,7 +47,7 @@ describe('ecrireAvecJournal', () => {
     const stockage = installerStockageDeTest({ A: '[{"id":"a0"}]' });
     expect(ecrireAvecJournal(definition, changement)).toEqual({
       ok: true,
-      registres: new Map([
+      value: new Map([
         ['A', [{ id: 'a1' }, { id: 'a0' }]],
         ['B', [{ id: 'b1' }]],
       ]),

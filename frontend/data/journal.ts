@@ -3,6 +3,7 @@
 // behind by a refused write or a closed window is replayed at the next start: each record is added
 // only where its register does not hold it yet, so a replay after any step, or twice, ends with the
 // same registers.
+import { failure, success, type Result } from './resultat';
 import { ecrireRegistre, ecrireTexte, lireRegistrePourEcriture, lireTexte, supprimerCle } from './storage';
 
 /** One register the journal adds a record to, newest first. */
@@ -87,19 +88,23 @@ export function reprendreJournal<J>(definition: DefinitionJournal<J>): void {
   appliquer(definition, lu.journal);
 }
 
-export type IssueJournal =
-  | { ok: true; registres: Map<string, unknown[]> }
+/** How far a refused journalled write went. */
+export interface EtapeRefusee {
   /** `journal`: nothing was stored, the change can be made again; `registres`: the journal is
    *  stored and the replay at the next start completes the change. */
-  | { ok: false; etape: 'journal' | 'registres'; error: string };
+  etape: 'journal' | 'registres';
+}
+
+/** Every register the write touched as it then stands, by key; or how far a refused one went. */
+export type IssueJournal = Result<Map<string, unknown[]>, EtapeRefusee>;
 
 /** Makes the change: the journal first, then each register, then the journal is removed. */
 export function ecrireAvecJournal<J>(definition: DefinitionJournal<J>, journal: J): IssueJournal {
   const note = ecrireTexte(definition.cle, JSON.stringify(journal));
-  if (!note.ok) return { ok: false, etape: 'journal', error: note.error };
+  if (!note.ok) return { ...failure(note.error), etape: 'journal' };
   try {
-    return { ok: true, registres: appliquer(definition, journal) };
+    return success(appliquer(definition, journal));
   } catch (erreur) {
-    return { ok: false, etape: 'registres', error: erreur instanceof Error ? erreur.message : String(erreur) };
+    return { ...failure(erreur instanceof Error ? erreur.message : String(erreur)), etape: 'registres' };
   }
 }
