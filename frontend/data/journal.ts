@@ -23,11 +23,11 @@ export interface DefinitionJournal<J> {
   /** The failure text when the stored journal is not JSON. */
   illisible: string;
   /** The journal read from its parsed text, or the failure text when it is not a valid one. */
-  valider(valeur: unknown): { ok: true; journal: J } | { ok: false; error: string };
+  valider(valeur: unknown): Result<J>;
   /** The registers it writes, in their order. */
   ecritures: readonly EcritureJournal<J>[];
   /** A refusal found once every register is read and before anything is written. */
-  conflit?(journal: J, registres: readonly (readonly unknown[])[]): string | null;
+  conflit?(journal: J, registres: readonly (readonly unknown[])[]): Result<void>;
   /** The error thrown by a replay; its message is shown as it stands. */
   erreur(message: string): Error;
 }
@@ -49,8 +49,8 @@ function appliquer<J>(definition: DefinitionJournal<J>, journal: J): Map<string,
     if (!lu.ok) throw definition.erreur(ecriture.illisible);
     return lu.value;
   });
-  const refus = definition.conflit?.(journal, lus);
-  if (refus) throw definition.erreur(refus);
+  const sansConflit = definition.conflit?.(journal, lus) ?? success(undefined);
+  if (!sansConflit.ok) throw definition.erreur(sansConflit.error);
 
   const registres = new Map<string, unknown[]>();
   definition.ecritures.forEach((ecriture, rang) => {
@@ -85,7 +85,7 @@ export function reprendreJournal<J>(definition: DefinitionJournal<J>): void {
   }
   const lu = definition.valider(valeur);
   if (!lu.ok) throw definition.erreur(lu.error);
-  appliquer(definition, lu.journal);
+  appliquer(definition, lu.value);
 }
 
 /** How far a refused journalled write went. */
