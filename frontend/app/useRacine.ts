@@ -3,6 +3,7 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
+import type { Result } from '../data/resultat';
 import type { EntreeStockRecolte, Structure } from '../data/types';
 import { vueRegistre } from '../data/vue';
 import type { NomRegistreLu, Racine, RacineComplete, RegistresEcrits } from '../kit/racine';
@@ -29,7 +30,6 @@ export function useRacine(
   const courant = useRef(registres);
   const horsRegistre = useRef(horsRegistreInitial);
   const [structure, setStructure] = useState(structureInitiale);
-  const { afficherErreur } = cadre;
 
   const garder = useCallback((changements: Partial<Registres>) => {
     courant.current = { ...courant.current, ...changements };
@@ -54,16 +54,12 @@ export function useRacine(
   );
 
   const remplacer = useCallback(
-    (changements: Partial<RegistresEcrits>): boolean => {
+    (changements: Partial<RegistresEcrits>): Result<void> => {
       const ecrit = ecrireChangements(changements, courant.current, illisibles, horsRegistre.current);
-      if (!ecrit.ok) {
-        afficherErreur(ecrit.error);
-        return false;
-      }
-      garder(changements);
-      return true;
+      if (ecrit.ok) garder(changements);
+      return ecrit;
     },
-    [garder, afficherErreur, illisibles],
+    [garder, illisibles],
   );
 
   // The campaign year comes from the clock at every render, so that the first render after the turn

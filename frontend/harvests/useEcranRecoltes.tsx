@@ -54,7 +54,8 @@ export function useEcranRecoltes(racine: Racine): EcranRacine {
       racine.afficherErreur(EN_ATTENTE);
       return demanderSuppression(null);
     }
-    if (!racine.remplacer({ recoltes: recoltes.filter((recolte) => recolte !== aSupprimer) })) return;
+    const ecrit = racine.remplacer({ recoltes: recoltes.filter((recolte) => recolte !== aSupprimer) });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     demanderSuppression(null);
     racine.afficherMessage('Récolte supprimée');
   }

@@ -69,7 +69,8 @@ function useArticlesStock(racine: Racine): ArticlesStock {
       if (!modifies.ok) return racine.afficherErreur(modifies.error);
       // The unit may change only while the article has no movement: that check reads them.
       if (racine.estIllisible('mouvementsStock')) return racine.afficherErreur(REFUS_ILLISIBLE);
-      if (!racine.remplacer({ articlesStock: modifies.value })) return;
+      const ecrit = racine.remplacer({ articlesStock: modifies.value });
+      if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
       racine.afficherMessage('Fiche article modifiée');
     } else {
       const cree = creerArticle(
@@ -83,7 +84,8 @@ function useArticlesStock(racine: Racine): ArticlesStock {
         cree.mouvements.length === mouvementsStock.length
           ? { articlesStock: cree.articles }
           : { articlesStock: cree.articles, mouvementsStock: cree.mouvements };
-      if (!racine.remplacer(changements)) return;
+      const ecrit = racine.remplacer(changements);
+      if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
       racine.afficherMessage('Article créé');
     }
     edition.fermer();
@@ -104,7 +106,8 @@ function useArticlesStock(racine: Racine): ArticlesStock {
     if (!issue.ok) return racine.afficherErreur(issue.error);
     // The balance and its movement go to storage together, or neither does.
     const { articles, mouvement: enregistre } = issue.value;
-    if (!racine.remplacer({ articlesStock: articles, mouvementsStock: [enregistre, ...mouvementsStock] })) return;
+    const ecrit = racine.remplacer({ articlesStock: articles, mouvementsStock: [enregistre, ...mouvementsStock] });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     mouvement.fermer();
     racine.afficherMessage('Mouvement enregistré');
   }
@@ -118,7 +121,8 @@ function useArticlesStock(racine: Racine): ArticlesStock {
       racine.afficherErreur('Suppression refusée : cet article possède un historique');
       return edition.demanderSuppression(null);
     }
-    if (!racine.remplacer({ articlesStock: articlesStock.filter((autre) => autre !== article) })) return;
+    const ecrit = racine.remplacer({ articlesStock: articlesStock.filter((autre) => autre !== article) });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     edition.demanderSuppression(null);
     racine.afficherMessage('Article supprimé');
   }

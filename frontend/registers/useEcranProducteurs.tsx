@@ -62,15 +62,16 @@ export function useEcranProducteurs(racine: Racine): EcranProducteursRacine {
       enEdition !== null
         ? remplacerEnregistrement(producteurs, enEdition, { ...enEdition, ...formulaire })
         : [nouveauProducteur(formulaire, producteurs, crypto.randomUUID(), new Date()), ...producteurs];
-    // The root view tells the user itself when the register cannot be stored; the dialog then
-    // stays open with what was typed.
-    if (!racine.remplacer({ producteurs: next })) return;
+    // When the register cannot be stored, the dialog stays open with what was typed.
+    const ecrit = racine.remplacer({ producteurs: next });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     racine.afficherMessage(enEdition !== null ? 'Producteur modifié' : 'Producteur enregistré');
     edition.fermer();
   }
 
   function supprimer(producteur: Producteur) {
-    if (!racine.remplacer({ producteurs: producteurs.filter((p) => p !== producteur) })) return;
+    const ecrit = racine.remplacer({ producteurs: producteurs.filter((p) => p !== producteur) });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     edition.demanderSuppression(null);
     racine.afficherMessage('Producteur supprimé');
   }
