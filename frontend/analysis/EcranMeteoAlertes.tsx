@@ -58,13 +58,9 @@ export function EcranMeteoAlertes() {
     setResultats([]);
     const reponse = await demanderVilles(recherche);
     if (!reponse.ok) {
-      setMessageRecherche(
-        reponse.indisponible
-          ? 'Recherche indisponible.'
-          : 'Recherche impossible hors connexion. Réessayez lorsque le réseau est disponible.',
-      );
+      setMessageRecherche(reponse.error);
     } else {
-      const trouvees = resultatsRecherche(reponse.reponse);
+      const trouvees = resultatsRecherche(reponse.value);
       setResultats(trouvees);
       if (trouvees.length === 0) setMessageRecherche('Aucune ville trouvée.');
     }

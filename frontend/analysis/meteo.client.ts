@@ -2,6 +2,7 @@
 // without key or headers, given up after 15 seconds.
 import { champ, texte } from '../data/champs';
 import { estDansLeShell, invoke } from '../data/bridge';
+import { failure, success, type Result } from '../data/resultat';
 import type { VilleMeteo } from '../data/typesMeteo';
 
 export interface AdressesMeteo {
@@ -97,16 +98,19 @@ export async function demanderPrevision(ville: VilleMeteo): Promise<Record<strin
   return meteo as Record<string, unknown>;
 }
 
-export type RechercheVille = { ok: true; reponse: unknown } | { ok: false; indisponible: boolean };
+/** The geocoding answer; refused, whether the service refused (`indisponible`) or could not be reached. */
+export type RechercheVille = Result<unknown, { indisponible: boolean }>;
 
-/** The geocoding answer, or whether the service refused (an error status) or could not be reached. */
 export async function demanderVilles(recherche: string): Promise<RechercheVille> {
   try {
     const { geocodage } = await adressesMeteo();
     const reponse = await obtenir(urlRecherche(geocodage, recherche));
-    if (!reponse.ok) return { ok: false, indisponible: true };
-    return { ok: true, reponse: JSON.parse(reponse.corps) as unknown };
+    if (!reponse.ok) return { ...failure('Recherche indisponible.'), indisponible: true };
+    return success(JSON.parse(reponse.corps) as unknown);
   } catch {
-    return { ok: false, indisponible: false };
+    return {
+      ...failure('Recherche impossible hors connexion. Réessayez lorsque le réseau est disponible.'),
+      indisponible: false,
+    };
   }
 }

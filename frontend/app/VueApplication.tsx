@@ -9,7 +9,7 @@ import { catalogueModules, estModuleConnu, moduleParId, prechargerEcrans } from 
 import { chargerDemarrage } from './demarrage';
 import { DIALOGUES_RACINE, useEcransRacine } from './ecransRacine';
 import { sauvegarderAvantMiseAJour } from './miseAJour';
-import { useRacine, type Demarrage } from './useRacine';
+import { useRacine, type RacineInitiale } from './useRacine';
 
 const DUREE_SPLASH_MS = 900;
 export const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
@@ -17,13 +17,14 @@ export const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
 export function VueApplication() {
   // The whole start-up load happens here, once, before anything is painted.
   const [demarrage] = useState(chargerDemarrage);
-  if (!demarrage.ok) return <ArretDemarrage message={demarrage.message} />;
+  if (!demarrage.ok) return <ArretDemarrage message={demarrage.error} />;
+  const { registres, horsRegistre, illisibles, structure } = demarrage.value;
   return (
     <Application
-      registresInitiaux={demarrage.registres}
-      horsRegistreInitial={demarrage.horsRegistre}
-      illisibles={demarrage.illisibles}
-      structureInitiale={demarrage.structure}
+      registresInitiaux={registres}
+      horsRegistreInitial={horsRegistre}
+      illisibles={illisibles}
+      structureInitiale={structure}
     />
   );
 }
@@ -47,7 +48,7 @@ function ArretDemarrage({ message }: { message: string }) {
 }
 
 /** The frame, the module on show, and the dialogs of the screens that are parts of the root view. */
-function Application(demarrage: Demarrage) {
+function Application(demarrage: RacineInitiale) {
   const [moduleActif, setModuleActifBrut] = useState(catalogueModules[0].id);
   const [splashVisible, setSplashVisible] = useState(true);
   const [dialogueStructureOuvert, setDialogueStructureOuvert] = useState(false);

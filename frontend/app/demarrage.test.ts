@@ -24,8 +24,8 @@ describe('start-up load', () => {
   it('gives empty registers and the default organisation for an empty storage, writing nothing', () => {
     const stockage = installerStockageDeTest();
     const demarrage = chargerDemarrage();
-    expect(demarrage.ok && demarrage.structure.nom).toBe('Coopérative pilote');
-    expect(demarrage.ok && demarrage.illisibles.size).toBe(0);
+    expect(demarrage.ok && demarrage.value.structure.nom).toBe('Coopérative pilote');
+    expect(demarrage.ok && demarrage.value.illisibles.size).toBe(0);
     expect(stockage.instantane()).toEqual({});
   });
 
@@ -35,12 +35,12 @@ describe('start-up load', () => {
       'tivoro-encaissement-journal-16f1': JSON.stringify({ paiement, operation }),
     });
     const demarrage = chargerDemarrage();
-    if (!demarrage.ok) throw new Error(demarrage.message);
-    expect(demarrage.registres.entreesStock).toEqual([posting]);
-    expect(demarrage.registres.articlesStock).toEqual([lot]);
-    expect(demarrage.registres.mouvementsStock).toEqual([mouvement]);
-    expect(demarrage.registres.encaissements).toEqual([paiement]);
-    expect(demarrage.registres.operationsFinancieres).toEqual([operation]);
+    if (!demarrage.ok) throw new Error(demarrage.error);
+    expect(demarrage.value.registres.entreesStock).toEqual([posting]);
+    expect(demarrage.value.registres.articlesStock).toEqual([lot]);
+    expect(demarrage.value.registres.mouvementsStock).toEqual([mouvement]);
+    expect(demarrage.value.registres.encaissements).toEqual([paiement]);
+    expect(demarrage.value.registres.operationsFinancieres).toEqual([operation]);
   });
 
   it.each([
@@ -62,7 +62,7 @@ describe('start-up load', () => {
     },
   ])('stops on $cas, leaving every key as it was', ({ cles, message }) => {
     const stockage = installerStockageDeTest(cles);
-    expect(chargerDemarrage()).toEqual({ ok: false, message });
+    expect(chargerDemarrage()).toEqual({ ok: false, error: message });
     expect(stockage.instantane()).toEqual(cles);
   });
 
@@ -75,13 +75,13 @@ describe('start-up load', () => {
       'tivoro-finances-v1': JSON.stringify([operation]),
     });
     const demarrage = chargerDemarrage();
-    if (!demarrage.ok) throw new Error(demarrage.message);
-    expect([...demarrage.illisibles].sort()).toEqual([
+    if (!demarrage.ok) throw new Error(demarrage.error);
+    expect([...demarrage.value.illisibles].sort()).toEqual([
       'articlesStock',
       'encaissements',
       'operationsFinancieres',
       'producteurs',
     ]);
-    expect(demarrage.registres.operationsFinancieres).toEqual([]);
+    expect(demarrage.value.registres.operationsFinancieres).toEqual([]);
   });
 });

@@ -7,6 +7,7 @@ import {
   lireProducteurs,
   lireRecoltes,
 } from '../data/lecteurs';
+import { failure, success, type Result } from '../data/resultat';
 import type { Lecture } from '../data/storage';
 import { lireStructure } from '../data/structure.store';
 import type { EntreeStockRecolte, Structure } from '../data/types';
@@ -26,15 +27,13 @@ export type Registres = RegistresEcrits & RegistresDirects;
 /** For each written-through register, its stored elements that are not records. */
 export type HorsRegistres = Record<NomRegistreEcrit, HorsRegistre[]>;
 
-export type Demarrage =
-  | {
-      ok: true;
-      registres: Registres;
-      horsRegistre: HorsRegistres;
-      illisibles: ReadonlySet<NomRegistreLu>;
-      structure: Structure;
-    }
-  | { ok: false; message: string };
+/** Everything the start-up read, for the root view. */
+export interface ChargementDemarrage {
+  registres: Registres;
+  horsRegistre: HorsRegistres;
+  illisibles: ReadonlySet<NomRegistreLu>;
+  structure: Structure;
+}
 
 interface Reprise {
   reprendre(): void;
@@ -58,7 +57,8 @@ function messageDe(erreur: unknown): string {
   return typeof erreur === 'string' && erreur !== '' ? erreur : 'Erreur inconnue au chargement des registres';
 }
 
-export function chargerDemarrage(): Demarrage {
+/** The registers read, or why the start-up stops (shown instead of the application). */
+export function chargerDemarrage(): Result<ChargementDemarrage> {
   const illisibles = new Set<NomRegistreLu>();
   const garder = <T>(nom: NomRegistreLu, lecture: Lecture<T>): T[] => {
     if (lecture.illisible || illisibles.has(nom)) {
@@ -95,8 +95,7 @@ export function chargerDemarrage(): Demarrage {
     const exploitations = voir('exploitations', lireExploitations());
     const producteurs = voir('producteurs', lireProducteurs());
     const structure = lireStructure();
-    return {
-      ok: true,
+    return success({
       registres: {
         producteurs,
         exploitations,
@@ -113,10 +112,10 @@ export function chargerDemarrage(): Demarrage {
       horsRegistre,
       illisibles,
       structure,
-    };
+    });
   } catch (erreur) {
     // Only the stock-entry replay and the posting loader throw; whatever they wrote stays, and
     // nothing else is read or written until the next start.
-    return { ok: false, message: messageDe(erreur) };
+    return failure(messageDe(erreur));
   }
 }

@@ -1,11 +1,11 @@
 // The screens that are parts of the root view. Their state lives in the root view through these
 // hooks, so it survives a change of module: the root view calls them on every render, whichever
 // module is shown, and draws their dialogs over every module.
-import { useEcranRecoltes } from '../harvests/EcranRecoltes';
+import { useEcranRecoltes } from '../harvests/useEcranRecoltes';
 import { useEcranStocks } from '../harvests/useEcranStocks';
 import type { RacineComplete } from '../kit/racine';
-import { useEcranExploitations } from '../registers/EcranExploitations';
-import { useEcranProducteurs } from '../registers/EcranProducteurs';
+import { useEcranExploitations } from '../registers/useEcranExploitations';
+import { useEcranProducteurs } from '../registers/useEcranProducteurs';
 import { useEcranCommercialisation } from '../sales/useEcranCommercialisation';
 import { useEcranFinances } from '../sales/useEcranFinances';
 

@@ -206,9 +206,9 @@ describe('start-up over a register that is not a list', () => {
   ])('goes on when $cle holds a JSON object, the entry left as it was', ({ cle, illisible }) => {
     const stockage = installerStockageDeTest({ [cle]: OBJET });
     const demarrage = chargerDemarrage();
-    if (!demarrage.ok) throw new Error(demarrage.message);
-    expect([...demarrage.illisibles]).toEqual(illisible);
-    expect(demarrage.registres.entreesStock).toEqual([]);
+    if (!demarrage.ok) throw new Error(demarrage.error);
+    expect([...demarrage.value.illisibles]).toEqual(illisible);
+    expect(demarrage.value.registres.entreesStock).toEqual([]);
     expect(stockage.instantane()).toEqual({ [cle]: OBJET });
   });
 });

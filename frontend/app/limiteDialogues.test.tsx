@@ -6,7 +6,7 @@ import { installerStockageDeTest } from '../data/stockageDeTest';
 import { VueApplication } from './VueApplication';
 
 // A dialog that fails to draw, whatever it is given.
-vi.mock('../harvests/dialogueArticle', () => ({
+vi.mock('../harvests/DialogueArticle', () => ({
   DialogueArticle: () => {
     throw new TypeError("Cannot read properties of null (reading 'length')");
   },

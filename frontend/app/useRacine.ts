@@ -3,13 +3,14 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
+import type { Result } from '../data/resultat';
 import type { EntreeStockRecolte, Structure } from '../data/types';
 import { vueRegistre } from '../data/vue';
 import type { NomRegistreLu, Racine, RacineComplete, RegistresEcrits } from '../kit/racine';
 import type { HorsRegistres, Registres } from './demarrage';
 import { ECRITURES, ecrireChangements } from './ecritureRacine';
 
-export interface Demarrage {
+export interface RacineInitiale {
   registresInitiaux: Registres;
   horsRegistreInitial: HorsRegistres;
   illisibles: ReadonlySet<NomRegistreLu>;
@@ -20,7 +21,7 @@ export interface Demarrage {
 export type Cadre = Pick<Racine, 'setModuleActif' | 'afficherMessage' | 'afficherErreur' | 'ouvrirStructure'>;
 
 export function useRacine(
-  { registresInitiaux, horsRegistreInitial, illisibles, structureInitiale }: Demarrage,
+  { registresInitiaux, horsRegistreInitial, illisibles, structureInitiale }: RacineInitiale,
   cadre: Cadre,
 ): RacineComplete {
   const [registres, setRegistres] = useState(registresInitiaux);
@@ -29,7 +30,6 @@ export function useRacine(
   const courant = useRef(registres);
   const horsRegistre = useRef(horsRegistreInitial);
   const [structure, setStructure] = useState(structureInitiale);
-  const { afficherErreur } = cadre;
 
   const garder = useCallback((changements: Partial<Registres>) => {
     courant.current = { ...courant.current, ...changements };
@@ -54,16 +54,12 @@ export function useRacine(
   );
 
   const remplacer = useCallback(
-    (changements: Partial<RegistresEcrits>): boolean => {
+    (changements: Partial<RegistresEcrits>): Result<void> => {
       const ecrit = ecrireChangements(changements, courant.current, illisibles, horsRegistre.current);
-      if (!ecrit.ok) {
-        afficherErreur(ecrit.error);
-        return false;
-      }
-      garder(changements);
-      return true;
+      if (ecrit.ok) garder(changements);
+      return ecrit;
     },
-    [garder, afficherErreur, illisibles],
+    [garder, illisibles],
   );
 
   // The campaign year comes from the clock at every render, so that the first render after the turn

@@ -90,18 +90,20 @@ export function PanneauSauvegardes({ titre }: { titre: CSSProperties }) {
     setMessage(null);
     setVerifiee(null);
     try {
-      setVerifiee(await verifierSauvegarde(fichier));
+      const lue = await verifierSauvegarde(fichier);
+      if (lue.ok) setVerifiee(lue.value);
+      else setMessage({ type: 'erreur', texte: lue.error });
     } catch (echec) {
+      // Not a refusal of the file: the page could not read it or compute its digest.
       setMessage({ type: 'erreur', texte: messageDe(echec) });
     }
   }
 
   async function restaurer(sauvegarde: SauvegardeVerifiee) {
     setOccupe(true);
-    try {
-      await restaurerSauvegarde(sauvegarde);
-    } catch (echec) {
-      setMessage({ type: 'erreur', texte: messageDe(echec) });
+    const restauree = await restaurerSauvegarde(sauvegarde);
+    if (!restauree.ok) {
+      setMessage({ type: 'erreur', texte: restauree.error });
       setOccupe(false);
       return;
     }

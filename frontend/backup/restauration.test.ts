@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
+import { failure, success, type Result } from '../data/resultat';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
 import { installerPontDeTest, retirerPontDeTest } from './pontDeTest';
@@ -15,6 +16,11 @@ const DONNEES = {
   'tivoro-structure': '{"nom":"Union Kokari"}',
   'tivoro-notes': 'é€ "q" \\ ligne\nsuite\tfin',
 };
+
+function valeurDe<T>(resultat: Result<T>): T {
+  if (!resultat.ok) throw new Error(resultat.error);
+  return resultat.value;
+}
 
 /** A backup document as this system writes it, with any member replaced or added. */
 async function documentDe(
@@ -104,7 +110,7 @@ describe('checking a picked file', () => {
     },
   ])('refuses $cas, storage unchanged', async ({ fichier: faire, message }) => {
     const stockage = installerStockageDeTest(STOCKE);
-    await expect(verifierSauvegarde(await faire())).rejects.toThrow(message);
+    expect(await verifierSauvegarde(await faire())).toEqual(failure(message));
     expect(stockage.instantane()).toEqual(STOCKE);
   });
 
@@ -137,7 +143,7 @@ describe('checking a picked file', () => {
     },
   ])('accepts a backup $cas, counting its records anew', async ({ texte }) => {
     installerStockageDeTest(STOCKE);
-    const verifiee = await verifierSauvegarde(fichier(await texte()));
+    const verifiee = valeurDe(await verifierSauvegarde(fichier(await texte())));
     expect(verifiee.tables).toBe(3);
     expect(verifiee.enregistrements).toBe(2);
     expect(verifiee.sauvegarde.donnees).toEqual(DONNEES);
@@ -147,7 +153,7 @@ describe('checking a picked file', () => {
     const texte = JSON.stringify(await documentDe());
     const bytes = new TextEncoder().encode(texte);
     const limite = { size: 60_000_000, arrayBuffer: () => Promise.resolve(bytes.buffer) };
-    await expect(verifierSauvegarde(limite)).resolves.toMatchObject({ tables: 3 });
+    await expect(verifierSauvegarde(limite)).resolves.toMatchObject({ ok: true, value: { tables: 3 } });
   });
 });
 
@@ -164,19 +170,20 @@ describe('restoring a verified backup', () => {
   };
 
   async function verifiee(donnees: Record<string, string>) {
-    return verifierSauvegarde(fichier(JSON.stringify(await documentDe(donnees))));
+    return valeurDe(await verifierSauvegarde(fichier(JSON.stringify(await documentDe(donnees)))));
   }
 
   it('takes a safety copy of the current entries, then holds exactly the backup, bookkeeping kept', async () => {
     const stockage = installerStockageDeTest({ ...ACTUEL, ...TENUE });
     const invoke = installerPontDeTest();
-    await restaurerSauvegarde(
+    const restauree = await restaurerSauvegarde(
       await verifiee({
         ...DONNEES,
         'tivoro-sauvegarde-derniere': 'du fichier',
         'tivoro-sauvegarde-auto-active': 'oui',
       }),
     );
+    expect(restauree).toEqual(success(undefined));
     expect(invoke).toHaveBeenCalledTimes(1);
     const { motif, contenu } = invoke.mock.calls[0][1];
     expect(motif).toBe('avant-restauration');
@@ -197,7 +204,7 @@ describe('restoring a verified backup', () => {
     const invoke = installerPontDeTest();
     const restauree = await verifiee({ ...speciales('[1]'), ...DONNEES });
     expect(restauree).toMatchObject({ tables: 6, enregistrements: 5 });
-    await restaurerSauvegarde(restauree);
+    expect(await restaurerSauvegarde(restauree)).toEqual(success(undefined));
     const copie = JSON.parse(invoke.mock.calls[0][1].contenu) as Sauvegarde;
     expect(copie.donnees).toEqual(speciales('avant'));
     expect(Object.keys(copie.donnees)).toEqual(['__proto__', 'constructor', 'toString']);
@@ -212,7 +219,7 @@ describe('restoring a verified backup', () => {
   it('takes no safety copy when nothing but the bookkeeping is stored', async () => {
     const stockage = installerStockageDeTest(TENUE);
     const invoke = installerPontDeTest();
-    await restaurerSauvegarde(await verifiee(DONNEES));
+    expect(await restaurerSauvegarde(await verifiee(DONNEES))).toEqual(success(undefined));
     expect(invoke).not.toHaveBeenCalled();
     expect(stockage.instantane()).toEqual({ ...TENUE, ...DONNEES });
   });
@@ -222,7 +229,7 @@ describe('restoring a verified backup', () => {
     const invoke = installerPontDeTest();
     const vide = await verifiee({});
     expect(vide).toMatchObject({ tables: 0, enregistrements: 0 });
-    await restaurerSauvegarde(vide);
+    expect(await restaurerSauvegarde(vide)).toEqual(success(undefined));
     expect(invoke).toHaveBeenCalledTimes(1);
     expect(Object.keys(stockage.instantane()).sort()).toEqual(Object.keys(TENUE).sort());
   });
@@ -231,8 +238,8 @@ describe('restoring a verified backup', () => {
     const stockage = installerStockageDeTest({ ...ACTUEL, ...TENUE });
     installerPontDeTest(() => Promise.reject('Ecriture de la sauvegarde : Read-only file system (os error 30)'));
     const backup = await verifiee(DONNEES);
-    await expect(restaurerSauvegarde(backup)).rejects.toBe(
-      'Ecriture de la sauvegarde : Read-only file system (os error 30)',
+    expect(await restaurerSauvegarde(backup)).toEqual(
+      failure('Ecriture de la sauvegarde : Read-only file system (os error 30)'),
     );
     expect(stockage.instantane()).toEqual({ ...ACTUEL, ...TENUE });
   });
@@ -241,8 +248,10 @@ describe('restoring a verified backup', () => {
     const stockage = installerStockageDeTest({ ...ACTUEL, ...TENUE });
     stockage.refuser.add('tivoro-structure');
     const invoke = installerPontDeTest();
-    await expect(restaurerSauvegarde(await verifiee(DONNEES))).rejects.toThrow(
-      'Restauration impossible (espace de stockage insuffisant). Les données précédentes ont été remises en place.',
+    expect(await restaurerSauvegarde(await verifiee(DONNEES))).toEqual(
+      failure(
+        'Restauration impossible (espace de stockage insuffisant). Les données précédentes ont été remises en place.',
+      ),
     );
     const copie = JSON.parse(invoke.mock.calls[0][1].contenu) as Sauvegarde;
     expect(stockage.instantane()).toEqual({ ...ACTUEL, ...TENUE, 'tivoro-sauvegarde-derniere': copie.creeLe });

@@ -2,6 +2,7 @@
 // confirmed, a safety copy of the current data and the replacement of every entry at once.
 import { champ } from '../data/champs';
 import { enTexte } from '../data/vue';
+import { failure, success, type Result } from '../data/resultat';
 import { remplacerStockage } from '../data/storage';
 import {
   compterEnregistrements,
@@ -37,46 +38,54 @@ function messageProduit(produit: unknown): string {
   return `Cette sauvegarde vient de ${origine} : elle ne peut pas être restaurée dans ${produitCourant.nom}.`;
 }
 
-/** Reads and checks a picked file; fails with the French message of the first check it fails. */
-export async function verifierSauvegarde(fichier: Pick<Blob, 'size' | 'arrayBuffer'>): Promise<SauvegardeVerifiee> {
-  if (fichier.size > TAILLE_MAX_OCTETS) throw new Error('Fichier trop volumineux.');
+/** Reads and checks a picked file; refuses with the French message of the first check it fails. */
+export async function verifierSauvegarde(
+  fichier: Pick<Blob, 'size' | 'arrayBuffer'>,
+): Promise<Result<SauvegardeVerifiee>> {
+  if (fichier.size > TAILLE_MAX_OCTETS) return failure('Fichier trop volumineux.');
 
   let lu: unknown;
   try {
     // UTF-8, a leading byte-order mark dropped, an invalid sequence read as U+FFFD.
     lu = JSON.parse(new TextDecoder().decode(await fichier.arrayBuffer()));
   } catch {
-    throw new Error("Ce fichier n'est pas une sauvegarde TIVORO (format illisible).");
+    return failure("Ce fichier n'est pas une sauvegarde TIVORO (format illisible).");
   }
 
   if (!estObjet(lu) || lu.format !== FORMAT_SAUVEGARDE || !estObjet(lu.donnees)) {
-    throw new Error("Ce fichier n'est pas une sauvegarde TIVORO.");
+    return failure("Ce fichier n'est pas une sauvegarde TIVORO.");
   }
-  if (champ(lu.produit, 'id') !== produitCourant.id) throw new Error(messageProduit(lu.produit));
+  if (champ(lu.produit, 'id') !== produitCourant.id) return failure(messageProduit(lu.produit));
 
   const donnees = lu.donnees;
   if (!Object.values(donnees).every((valeur) => typeof valeur === 'string')) {
-    throw new Error('Sauvegarde endommagée : contenu inattendu.');
+    return failure('Sauvegarde endommagée : contenu inattendu.');
   }
   if (lu.controle !== (await empreinteDonnees(donnees))) {
-    throw new Error("Sauvegarde endommagée ou modifiée : le contrôle d'intégrité a échoué. Rien n'a été restauré.");
+    return failure("Sauvegarde endommagée ou modifiée : le contrôle d'intégrité a échoué. Rien n'a été restauré.");
   }
-  return {
+  return success({
     sauvegarde: lu as SauvegardeVerifiee['sauvegarde'],
     tables: Object.keys(donnees).length,
     enregistrements: compterEnregistrements(donnees),
-  };
+  });
 }
 
 /**
  * Replaces every entry of storage by those of a verified backup; the backups' bookkeeping keeps
  * its values. A safety copy of the current data is saved first (none when nothing is stored);
- * its failure ends the restore before anything is touched. When storage refuses an entry, the
- * previous entries are put back and the restore fails with that message.
+ * its failure (the host's text) ends the restore before anything is touched. When storage refuses
+ * an entry, the previous entries are put back and the restore is refused with that message.
  */
-export async function restaurerSauvegarde(verifiee: SauvegardeVerifiee): Promise<void> {
-  if (clesSauvegardees().length > 0) await creerSauvegarde('avant-restauration');
+export async function restaurerSauvegarde(verifiee: SauvegardeVerifiee): Promise<Result<void>> {
+  if (clesSauvegardees().length > 0) {
+    try {
+      await creerSauvegarde('avant-restauration');
+    } catch (echec) {
+      return failure(echec instanceof Error ? echec.message : String(echec));
+    }
+  }
   // From here on nothing waits: no other part of the page can change storage meanwhile.
   const remplace = remplacerStockage(Object.entries(verifiee.sauvegarde.donnees), (cle) => !estCleCopiee(cle));
-  if (!remplace.ok) throw new Error(ECHEC_RESTAURATION);
+  return remplace.ok ? success(undefined) : failure(ECHEC_RESTAURATION);
 }

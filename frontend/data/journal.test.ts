@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { champ } from './champs';
 import { ecrireAvecJournal, journalEnAttente, reprendreJournal, type DefinitionJournal } from './journal';
+import { failure, success } from './resultat';
 import { installerStockage } from './storage';
 import { installerStockageDeTest } from './stockageDeTest';
 
@@ -17,8 +18,8 @@ const definition: DefinitionJournal<Changement> = {
   illisible: 'Journal illisible',
   valider: (valeur) =>
     typeof champ(champ(valeur, 'a'), 'id') === 'string' && typeof champ(champ(valeur, 'b'), 'id') === 'string'
-      ? { ok: true, journal: valeur as Changement }
-      : { ok: false, error: 'Journal invalide' },
+      ? success(valeur as Changement)
+      : failure('Journal invalide'),
   ecritures: [
     {
       cle: 'A',
@@ -33,7 +34,8 @@ const definition: DefinitionJournal<Changement> = {
       estPresent: (stocke, journal) => champ(stocke, 'id') === journal.b.id,
     },
   ],
-  conflit: (journal, [, b]) => (b.some((stocke) => champ(stocke, 'id') === `autre-${journal.b.id}`) ? 'Conflit' : null),
+  conflit: (journal, [, b]) =>
+    b.some((stocke) => champ(stocke, 'id') === `autre-${journal.b.id}`) ? failure('Conflit') : success(undefined),
   erreur: (message) => new ErreurTest(message),
 };
 
@@ -47,7 +49,7 @@ describe('ecrireAvecJournal', () => {
     const stockage = installerStockageDeTest({ A: '[{"id":"a0"}]' });
     expect(ecrireAvecJournal(definition, changement)).toEqual({
       ok: true,
-      registres: new Map([
+      value: new Map([
         ['A', [{ id: 'a1' }, { id: 'a0' }]],
         ['B', [{ id: 'b1' }]],
       ]),

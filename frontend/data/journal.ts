@@ -3,6 +3,7 @@
 // behind by a refused write or a closed window is replayed at the next start: each record is added
 // only where its register does not hold it yet, so a replay after any step, or twice, ends with the
 // same registers.
+import { failure, success, type Result } from './resultat';
 import { ecrireRegistre, ecrireTexte, lireRegistrePourEcriture, lireTexte, supprimerCle } from './storage';
 
 /** One register the journal adds a record to, newest first. */
@@ -22,11 +23,11 @@ export interface DefinitionJournal<J> {
   /** The failure text when the stored journal is not JSON. */
   illisible: string;
   /** The journal read from its parsed text, or the failure text when it is not a valid one. */
-  valider(valeur: unknown): { ok: true; journal: J } | { ok: false; error: string };
+  valider(valeur: unknown): Result<J>;
   /** The registers it writes, in their order. */
   ecritures: readonly EcritureJournal<J>[];
   /** A refusal found once every register is read and before anything is written. */
-  conflit?(journal: J, registres: readonly (readonly unknown[])[]): string | null;
+  conflit?(journal: J, registres: readonly (readonly unknown[])[]): Result<void>;
   /** The error thrown by a replay; its message is shown as it stands. */
   erreur(message: string): Error;
 }
@@ -48,8 +49,8 @@ function appliquer<J>(definition: DefinitionJournal<J>, journal: J): Map<string,
     if (!lu.ok) throw definition.erreur(ecriture.illisible);
     return lu.value;
   });
-  const refus = definition.conflit?.(journal, lus);
-  if (refus) throw definition.erreur(refus);
+  const sansConflit = definition.conflit?.(journal, lus) ?? success(undefined);
+  if (!sansConflit.ok) throw definition.erreur(sansConflit.error);
 
   const registres = new Map<string, unknown[]>();
   definition.ecritures.forEach((ecriture, rang) => {
@@ -68,7 +69,11 @@ function appliquer<J>(definition: DefinitionJournal<J>, journal: J): Map<string,
   return registres;
 }
 
-/** Completes a pending journal, if any; throws the definition's error when it cannot. */
+/**
+ * Completes a pending journal, if any; throws the definition's error when it cannot. A failed
+ * replay is no refusal to show beside a form: it stops the start-up, or the reader that replays
+ * catches it and counts the registers it writes as unreadable.
+ */
 export function reprendreJournal<J>(definition: DefinitionJournal<J>): void {
   const texte = lireTexte(definition.cle);
   if (texte === null || texte === '') return;
@@ -80,22 +85,26 @@ export function reprendreJournal<J>(definition: DefinitionJournal<J>): void {
   }
   const lu = definition.valider(valeur);
   if (!lu.ok) throw definition.erreur(lu.error);
-  appliquer(definition, lu.journal);
+  appliquer(definition, lu.value);
 }
 
-export type IssueJournal =
-  | { ok: true; registres: Map<string, unknown[]> }
+/** How far a refused journalled write went. */
+export interface EtapeRefusee {
   /** `journal`: nothing was stored, the change can be made again; `registres`: the journal is
    *  stored and the replay at the next start completes the change. */
-  | { ok: false; etape: 'journal' | 'registres'; error: string };
+  etape: 'journal' | 'registres';
+}
+
+/** Every register the write touched as it then stands, by key; or how far a refused one went. */
+export type IssueJournal = Result<Map<string, unknown[]>, EtapeRefusee>;
 
 /** Makes the change: the journal first, then each register, then the journal is removed. */
 export function ecrireAvecJournal<J>(definition: DefinitionJournal<J>, journal: J): IssueJournal {
   const note = ecrireTexte(definition.cle, JSON.stringify(journal));
-  if (!note.ok) return { ok: false, etape: 'journal', error: note.error };
+  if (!note.ok) return { ...failure(note.error), etape: 'journal' };
   try {
-    return { ok: true, registres: appliquer(definition, journal) };
+    return success(appliquer(definition, journal));
   } catch (erreur) {
-    return { ok: false, etape: 'registres', error: erreur instanceof Error ? erreur.message : String(erreur) };
+    return { ...failure(erreur instanceof Error ? erreur.message : String(erreur)), etape: 'registres' };
   }
 }

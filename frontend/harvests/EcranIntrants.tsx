@@ -7,7 +7,7 @@ import { EnTeteModule } from '../kit/EnTeteModule';
 import { EtatVide } from '../kit/EtatVide';
 import { TableauRegistre } from '../kit/TableauRegistre';
 import { nombre, ouTiret } from '../data/affichage';
-import type { ArticlesStock } from './articlesStock';
+import type { ArticlesStock } from './useEcranStocks';
 import { estEnAlerte, estIntrant, mouvementsDesArticles } from './stocks.rules';
 import { TableMouvements } from './TableMouvements';
 

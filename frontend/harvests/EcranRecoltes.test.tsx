@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { Racine } from '../kit/racine';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
-import { useEcranRecoltes } from './EcranRecoltes';
+import { useEcranRecoltes } from './useEcranRecoltes';
 import { RacineDeTest } from '../kit/RacineDeTest';
 
 const producteurs = [

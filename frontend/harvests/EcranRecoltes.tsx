@@ -1,114 +1,143 @@
-// The harvests screen as a part of the root view: its search, the harvest dialog, the deletion
-// confirmation and the entry of a harvest into stock. The root view imports the hook from here.
-import { useMemo } from 'react';
-import { aujourdhuiUtc } from '../data/defauts';
+// The harvests screen: its figures, the search and the table with each harvest's entry into stock.
+import { fcfa, jour, nombre } from '../data/affichage';
 import type { Recolte } from '../data/types';
-import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
-import type { EcranRacine, Racine } from '../kit/racine';
-import { useEdition } from '../kit/useEdition';
-import { useDialogueRecolte } from './dialogueRecolte';
-import { entrerRecolteEnStock } from './entreeStock.store';
-import { OPERATION_EN_ATTENTE as EN_ATTENTE } from './entreeStock.rules';
-import { recolteEnAttente } from './journalStock';
-import { PageRecoltes } from './PageRecoltes';
-import {
-  filtrerRecoltes,
-  formulaireNouvelleRecolte,
-  postingDe,
-  questionEntreeStock,
-  type FormulaireRecolte,
-} from './recoltes.rules';
+import { cleDe } from '../data/vue';
+import { ActionsLigne } from '../kit/ActionsLigne';
+import { BarreFiltres } from '../kit/BarreFiltres';
+import { Chiffre } from '../kit/Chiffre';
+import { EnTeteModule } from '../kit/EnTeteModule';
+import { EtatVide } from '../kit/EtatVide';
+import type { Racine } from '../kit/racine';
+import { TableauRegistre } from '../kit/TableauRegistre';
+import { postingDe } from './recoltes.rules';
 
-const estEnAttenteDeReprise = (recolte: Recolte) => {
-  const id = recolteEnAttente();
-  return id !== null && id === recolte.id;
-};
+export interface ActionsRecoltes {
+  ouvrirNouvelle(): void;
+  ouvrirModification(recolte: Recolte): void;
+  demanderSuppression(recolte: Recolte): void;
+  entrerEnStock(recolte: Recolte): void;
+}
 
-export function useEcranRecoltes(racine: Racine): EcranRacine {
-  const edition = useEdition<Recolte, FormulaireRecolte>(() =>
-    formulaireNouvelleRecolte([], [], aujourdhuiUtc(new Date())),
-  );
-  const dialogue = useDialogueRecolte(racine, edition);
-  const { recoltes, producteurs, exploitations, entreesStock } = racine;
-  const { recherche, aSupprimer, demanderSuppression } = edition;
-  const filtrees = useMemo(
-    () => filtrerRecoltes(recoltes, recherche, { producteurs, exploitations }),
-    [recoltes, recherche, producteurs, exploitations],
-  );
+interface Props {
+  racine: Racine;
+  recherche: string;
+  chercher(texte: string): void;
+  /** The harvests the search finds, in register order. */
+  filtrees: readonly Recolte[];
+  actions: ActionsRecoltes;
+}
 
-  function ouvrirModification(recolte: Recolte) {
-    if (postingDe(recolte, entreesStock)) {
-      return racine.afficherErreur('Récolte entrée en stock : modification bloquée pour préserver la traçabilité');
-    }
-    if (estEnAttenteDeReprise(recolte)) return racine.afficherErreur(EN_ATTENTE);
-    dialogue.ouvrirModification(recolte);
-  }
-
-  function supprimer() {
-    if (!aSupprimer) return;
-    if (postingDe(aSupprimer, entreesStock)) {
-      racine.afficherErreur('Suppression refusée : récolte liée à une entrée en stock');
-      return demanderSuppression(null);
-    }
-    if (estEnAttenteDeReprise(aSupprimer)) {
-      racine.afficherErreur(EN_ATTENTE);
-      return demanderSuppression(null);
-    }
-    if (!racine.remplacer({ recoltes: recoltes.filter((recolte) => recolte !== aSupprimer) })) return;
-    demanderSuppression(null);
-    racine.afficherMessage('Récolte supprimée');
-  }
-
-  function entrerEnStock(recolte: Recolte) {
-    if (!window.confirm(questionEntreeStock(recolte))) return;
-    const entree = entrerRecolteEnStock(recolte, {
-      entreesStock,
-      nomExploitation: (id) => racine.nomExploitation(id),
-      nouvelId: () => crypto.randomUUID(),
-      maintenant: () => new Date(),
-    });
-    if (!entree.ok) return racine.afficherErreur(entree.error);
-    const { lot, articlesStock, mouvementsStock, entreesStock: postings } = entree.value;
-    racine.adopter({ articlesStock, mouvementsStock, entreesStock: postings });
-    racine.afficherMessage(`Entrée en stock ${lot.code} enregistrée`);
-  }
-
-  return {
-    ecran: () => (
-      <PageRecoltes
-        racine={racine}
-        recherche={recherche}
-        chercher={edition.chercher}
-        filtrees={filtrees}
-        actions={{
-          ouvrirNouvelle: dialogue.ouvrirNouvelle,
-          ouvrirModification,
-          demanderSuppression,
-          entrerEnStock,
-        }}
+export function EcranRecoltes({ racine, recherche, chercher, filtrees, actions }: Props) {
+  const { recoltes, entreesStock } = racine;
+  const { quantiteRecoltee, nombreCultures, valeurEstimee } = racine.indicateurs;
+  return (
+    <section className="producersPage exploitationsPage">
+      <EnTeteModule
+        balise="div"
+        eyebrow="PRODUCTION"
+        titre="Récoltes"
+        phrase="Enregistrez les récoltes et créez des lots de stock traçables, sans transfert automatique des anciennes données."
+        ajout="Nouvelle récolte"
+        ajouter={actions.ouvrirNouvelle}
       />
-    ),
-    dialogues: () => (
-      <>
-        {dialogue.dialogue()}
-        {aSupprimer && (
-          <ConfirmationSuppression
-            titre="Supprimer cette récolte ?"
-            fermer={() => demanderSuppression(null)}
-            confirmer={supprimer}
-          >
-            La récolte{' '}
-            <strong>
-              {aSupprimer.code} · {aSupprimer.culture}
-            </strong>{' '}
-            sera supprimée de cet ordinateur.
-          </ConfirmationSuppression>
-        )}
-      </>
-    ),
-    fermerDialogues: () => {
-      edition.fermer();
-      edition.demanderSuppression(null);
-    },
-  };
+
+      <section className="stats compactStats">
+        <Chiffre label="Total" valeur={String(recoltes.length)} note="récoltes enregistrées" />
+        <Chiffre label="Quantité totale" valeur={nombre(quantiteRecoltee)} note="toutes unités confondues" />
+        <Chiffre label="Cultures" valeur={String(nombreCultures)} note="produits récoltés" />
+        <Chiffre label="Valeur estimée" valeur={fcfa(valeurEstimee)} note="quantité × prix unitaire" />
+      </section>
+
+      <BarreFiltres
+        libelle="Rechercher une récolte"
+        indication="Rechercher par code, culture, producteur, exploitation…"
+        recherche={recherche}
+        chercher={chercher}
+      />
+
+      <TableauRegistre
+        classe="producerTablePanel exploitationTablePanel"
+        classeTableau="harvestCompactTable"
+        colonnes={[
+          'Code',
+          'Culture',
+          'Producteur',
+          'Exploitation',
+          'Date',
+          'Quantité',
+          'Prix unitaire',
+          'Entrée stock',
+          'Actions',
+        ]}
+        vide={
+          filtrees.length === 0 &&
+          (recoltes.length === 0 ? (
+            <EtatVide
+              signe="🌾"
+              titre="Aucune récolte enregistrée"
+              ligne="Ajoutez votre première récolte pour commencer."
+              action={{ libelle: 'Nouvelle récolte', lancer: actions.ouvrirNouvelle }}
+            />
+          ) : (
+            <EtatVide signe="🌾" titre="Aucun résultat" ligne="Modifiez votre recherche." />
+          ))
+        }
+      >
+        <tbody>
+          {filtrees.map((recolte, rang) => {
+            const posting = postingDe(recolte, entreesStock);
+            const enSacs = recolte.unite === 'sacs';
+            return (
+              <tr key={cleDe(recolte, rang)}>
+                <td>
+                  <strong>{recolte.code}</strong>
+                </td>
+                <td>
+                  <div className="identityCell">
+                    <span className="avatar">🌾</span>
+                    <div>
+                      <strong>{recolte.culture}</strong>
+                      <small>{recolte.observations || 'Sans observation'}</small>
+                    </div>
+                  </div>
+                </td>
+                <td>{racine.nomProducteur(recolte.producteurId)}</td>
+                <td>{racine.nomExploitation(recolte.exploitationId)}</td>
+                <td>{jour(recolte.dateRecolte)}</td>
+                <td>
+                  <strong>
+                    {nombre(recolte.quantite)} {recolte.unite}
+                  </strong>
+                </td>
+                {/* A price stored as text is read as a number here, as the sums read it. */}
+                <td>{Number(recolte.prixVente) === 0 ? '—' : `${nombre(recolte.prixVente)} FCFA`}</td>
+                <td>
+                  {posting ? (
+                    `✓ ${posting.stockCode}`
+                  ) : (
+                    <button
+                      type="button"
+                      className="secondary"
+                      disabled={enSacs}
+                      title={enSacs ? 'Pesée requise : kg ou tonnes' : 'Créer un lot de stock traçable'}
+                      onClick={() => actions.entrerEnStock(recolte)}
+                    >
+                      + Entrer en stock
+                    </button>
+                  )}
+                </td>
+                <td>
+                  <ActionsLigne
+                    bloquees={posting !== undefined}
+                    modifier={() => actions.ouvrirModification(recolte)}
+                    supprimer={() => actions.demanderSuppression(recolte)}
+                  />
+                </td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </TableauRegistre>
+    </section>
+  );
 }

@@ -8,7 +8,7 @@ import { EnTeteModule } from '../kit/EnTeteModule';
 import { EtatVide } from '../kit/EtatVide';
 import { TableauRegistre } from '../kit/TableauRegistre';
 import { nombre, ouTiret } from '../data/affichage';
-import type { ArticlesStock } from './articlesStock';
+import type { ArticlesStock } from './useEcranStocks';
 import { TableMouvements } from './TableMouvements';
 
 interface Props {

@@ -119,7 +119,7 @@ describe('construireEntree', () => {
       ids: { lot: 'lot-1', mouvement: 'mvt-1' },
       maintenant: new Date('2026-03-01T10:00:00.000Z'),
     });
-    expect(journalEntreeStock.valider(JSON.parse(JSON.stringify(journal)))).toEqual({ ok: true, journal });
+    expect(journalEntreeStock.valider(JSON.parse(JSON.stringify(journal)))).toEqual({ ok: true, value: journal });
     expect(gelee).toEqual(recolte());
   });
 });

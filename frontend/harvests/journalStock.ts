@@ -3,7 +3,7 @@
 import { champ } from '../data/champs';
 import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
 import { CLES } from '../data/registres';
-import { failure, type Result } from '../data/resultat';
+import { failure, success, type Result } from '../data/resultat';
 import { lireRegistrePourEcriture, lireTexte, lireTexteOuEchec } from '../data/storage';
 import type { EntreeStockRecolte, JournalEntreeStock } from '../data/types';
 
@@ -23,8 +23,8 @@ export class ErreurEntreeStock extends Error {
 }
 
 /**
- * The posting register, newest first. A storage read that fails, or text that is not JSON, throws:
- * read as empty it would unlock every harvest already in stock. Any JSON value other than an
+ * The posting register, newest first. A storage read that fails, or text that is not JSON, throws
+ * and so stops the start-up: read as empty it would unlock every harvest already in stock. Any JSON value other than an
  * array reads as an empty list, and is still never written over (`lireEntreesStockPourEcriture`).
  */
 export function lireEntreesStock(): EntreeStockRecolte[] {
@@ -67,8 +67,7 @@ function estJournalValide(journal: unknown): journal is JournalEntreeStock {
 export const journalEntreeStock: DefinitionJournal<JournalEntreeStock> = {
   cle: CLES.journalStock,
   illisible: ERREUR_JOURNAL_ILLISIBLE,
-  valider: (valeur) =>
-    estJournalValide(valeur) ? { ok: true, journal: valeur } : { ok: false, error: ERREUR_JOURNAL_INVALIDE },
+  valider: (valeur) => (estJournalValide(valeur) ? success(valeur) : failure(ERREUR_JOURNAL_INVALIDE)),
   ecritures: [
     {
       cle: CLES.stocks,
@@ -92,7 +91,9 @@ export const journalEntreeStock: DefinitionJournal<JournalEntreeStock> = {
   // The harvest is already in stock through another movement: adding this lot would count it twice.
   conflit: (journal, [, , entrees]) => {
     const existante = entrees.find((entree) => champ(entree, 'recolteId') === journal.posting.recolteId);
-    return existante && champ(existante, 'movementId') !== journal.posting.movementId ? ERREUR_CONFLIT : null;
+    return existante && champ(existante, 'movementId') !== journal.posting.movementId
+      ? failure(ERREUR_CONFLIT)
+      : success(undefined);
   },
   erreur: (message) => new ErreurEntreeStock(message),
 };

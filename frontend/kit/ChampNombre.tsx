@@ -1,6 +1,6 @@
 import { useLayoutEffect, useRef, useState, type InputHTMLAttributes } from 'react';
 import { nombreSouple } from '../data/nombres';
-import { refusNombre } from './validation';
+import { verifierNombre } from './validation';
 
 type Props = Omit<
   InputHTMLAttributes<HTMLInputElement>,
@@ -35,10 +35,12 @@ export function ChampNombre({ valeur, changer, min, max, step, videPourZero, ...
   const [texte, setTexte] = useState(() => ecrire(valeur, videPourZero));
   const champ = useRef<HTMLInputElement>(null);
   const affiche = Object.is(lire(texte), valeur) ? texte : ecrire(valeur, videPourZero);
-  const refus = refusNombre(affiche, { min, max, step });
+  const verifie = verifierNombre(affiche, { min, max, step });
+  // The field's own message, empty while the number keeps its constraints.
+  const refus = verifie.ok ? '' : verifie.error;
 
   useLayoutEffect(() => {
-    champ.current?.setCustomValidity(refus ?? '');
+    champ.current?.setCustomValidity(refus);
   }, [refus]);
 
   const decimales = step === 'any' || step === undefined || !Number.isInteger(step) || !Number.isInteger(min ?? 0);

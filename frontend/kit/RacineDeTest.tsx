@@ -5,6 +5,7 @@
 import { useRef, useState, type ReactNode } from 'react';
 import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
+import { failure, success } from '../data/resultat';
 import { calculerIndicateurs } from '../data/indicateurs';
 import { nomExploitation, nomProducteur } from '../data/noms';
 import {
@@ -85,18 +86,12 @@ export function RacineDeTest({ rendre, directs = sansDirects }: Props) {
       for (const nom of ORDRE) {
         const liste = changements[nom];
         if (liste === undefined) continue;
-        if (depart.illisibles.has(nom)) {
-          toast.afficherErreur(REFUS_ILLISIBLE);
-          return false;
-        }
+        if (depart.illisibles.has(nom)) return failure(REFUS_ILLISIBLE);
         const ecrit = ecrireRegistre(CLE_DE[nom], versStockage(liste, horsRegistre.current[nom]));
-        if (!ecrit.ok) {
-          toast.afficherErreur(ecrit.error);
-          return false;
-        }
+        if (!ecrit.ok) return ecrit;
       }
       setRegistres((courant) => ({ ...courant, ...changements }));
-      return true;
+      return success(undefined);
     },
     // Lists written by a handler arrive as stored, as in the root view.
     adopter(stockes) {

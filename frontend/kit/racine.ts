@@ -2,6 +2,7 @@
 // the screens read it and change it only through the functions here.
 import type { ReactNode } from 'react';
 import type { Indicateurs } from '../data/indicateurs';
+import type { Result } from '../data/resultat';
 import type {
   ArticleStock,
   EntreeStockRecolte,
@@ -43,14 +44,13 @@ export interface Racine extends RegistresEcrits {
 
   /**
    * Replaces written-through registers: the new lists are written to storage first, in the
-   * root view's order; only when every write succeeded are the lists in memory replaced and true
-   * returned. Records the screen did not change, and stored elements that are not records, are
-   * written back as they were stored. On a refusal (a register unreadable at start-up among those
-   * written, or storage refusing the write) the user is told in French, nothing in memory changes
-   * and false is returned. A change checked against a register that may be unreadable asks
-   * `estIllisible` before its check.
+   * root view's order; only when every write succeeded are the lists in memory replaced. Records
+   * the screen did not change, and stored elements that are not records, are written back as they
+   * were stored. A refusal (a register unreadable at start-up among those written, or storage
+   * refusing the write) says why in French, for the caller to show; nothing in memory changes. A
+   * change checked against a register that may be unreadable asks `estIllisible` before its check.
    */
-  remplacer(changements: Partial<RegistresEcrits>): boolean;
+  remplacer(changements: Partial<RegistresEcrits>): Result<void>;
   /**
    * Replaces lists in memory that the caller has already written to storage itself, given as they
    * are stored: the root view keeps what the screens see of them.

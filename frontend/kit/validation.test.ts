@@ -1,5 +1,6 @@
 import { expect, it } from 'vitest';
-import { refusNombre, type ContraintesNombre } from './validation';
+import { failure, success } from '../data/resultat';
+import { verifierNombre, type ContraintesNombre } from './validation';
 
 const SUPERFICIE: ContraintesNombre = { min: 0, step: 0.01 };
 const FCFA: ContraintesNombre = { min: 0, step: 1 };
@@ -25,5 +26,5 @@ it.each<{ texte: string; contraintes: ContraintesNombre; refus: string | null }>
   { texte: '2,5,1', contraintes: SUPERFICIE, refus: 'Saisissez un nombre, par exemple 2,5.' },
   { texte: 'deux', contraintes: {}, refus: 'Saisissez un nombre, par exemple 2,5.' },
 ])('"$texte" within $contraintes: $refus', ({ texte, contraintes, refus }) => {
-  expect(refusNombre(texte, contraintes)).toBe(refus);
+  expect(verifierNombre(texte, contraintes)).toEqual(refus === null ? success(undefined) : failure(refus));
 });

@@ -1,6 +1,7 @@
 // What a refused form field says, in French. The web view's own texts are the engine's language,
 // and the desktop engine shows none of them at all: every form of the kit says these instead.
 import { formatNombre, nombreSouple } from '../data/nombres';
+import { failure, success, type Result } from '../data/resultat';
 
 export const REFUS_CHAMP = {
   vide: 'Renseignez ce champ.',
@@ -29,32 +30,34 @@ function decimalesDuPas(step: number): number | null {
   return null;
 }
 
-function refusDuPas(valeur: number, step: number, base: number): string | null {
+const ACCEPTE: Result<void> = success(undefined);
+
+function verifierPas(valeur: number, step: number, base: number): Result<void> {
   const rang = (valeur - base) / step;
   // A step of 0.01 gives 0.3 / 0.01 = 29.999999999999996: what floating point loses is not a refusal.
-  if (Math.abs(rang - Math.round(rang)) <= 1e-7) return null;
-  if (step === 1 && Number.isInteger(base)) return REFUS_CHAMP.entier;
+  if (Math.abs(rang - Math.round(rang)) <= 1e-7) return ACCEPTE;
+  if (step === 1 && Number.isInteger(base)) return failure(REFUS_CHAMP.entier);
   const decimales = base === 0 ? decimalesDuPas(step) : null;
   if (decimales !== null) {
-    return decimales === 1 ? 'Saisissez au plus 1 décimale.' : `Saisissez au plus ${decimales} décimales.`;
+    return failure(decimales === 1 ? 'Saisissez au plus 1 décimale.' : `Saisissez au plus ${decimales} décimales.`);
   }
-  return `Saisissez un multiple de ${borne(step)}.`;
+  return failure(`Saisissez un multiple de ${borne(step)}.`);
 }
 
 /**
- * Why a typed number breaks its field's constraints, or null when it keeps them: as the web view
+ * Whether a typed number keeps its field's constraints, refused with why it breaks them: as the web view
  * judges a number field, an empty text breaks none (a required field is refused for being empty).
  * The text is read like every quantity a user types (`nombreSouple`): blanks dropped, a comma
  * for the decimal point.
  */
-export function refusNombre(texte: string, { min, max, step }: ContraintesNombre = {}): string | null {
-  if (texte.trim() === '') return null;
+export function verifierNombre(texte: string, { min, max, step }: ContraintesNombre = {}): Result<void> {
+  if (texte.trim() === '') return ACCEPTE;
   const valeur = nombreSouple(texte);
-  if (valeur === null) return REFUS_CHAMP.nombre;
-  if (min !== undefined && valeur < min) return `La valeur doit être supérieure ou égale à ${borne(min)}.`;
-  if (max !== undefined && valeur > max) return `La valeur doit être inférieure ou égale à ${borne(max)}.`;
-  if (step !== undefined && step !== 'any' && step > 0) return refusDuPas(valeur, step, min ?? 0);
-  return null;
+  if (valeur === null) return failure(REFUS_CHAMP.nombre);
+  if (min !== undefined && valeur < min) return failure(`La valeur doit être supérieure ou égale à ${borne(min)}.`);
+  if (max !== undefined && valeur > max) return failure(`La valeur doit être inférieure ou égale à ${borne(max)}.`);
+  if (step !== undefined && step !== 'any' && step > 0) return verifierPas(valeur, step, min ?? 0);
+  return ACCEPTE;
 }
 
 type Champ = HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement;

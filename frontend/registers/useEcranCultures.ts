@@ -77,15 +77,10 @@ export function useEcranCultures(): EcranCulturesEtat {
     [vue.cultures, edition.recherche, edition.filtre],
   );
 
-  function enregistrer(suivante: readonly unknown[], succes: string): boolean {
+  function enregistrer(suivante: readonly unknown[]): Result<void> {
     // Never write over an entry this screen could not read: its records would be lost.
-    if (registre.illisible) {
-      setMessage(REGISTRE_CULTURES_ILLISIBLE);
-      return false;
-    }
-    const ecrit = registre.ecrire(avecIdentites(suivante, vue));
-    setMessage(ecrit.ok ? succes : ecrit.error);
-    return ecrit.ok;
+    if (registre.illisible) return failure(REGISTRE_CULTURES_ILLISIBLE);
+    return registre.ecrire(avecIdentites(suivante, vue));
   }
 
   function modification(montree: CultureEnregistree, saisie: SaisieCulture, horodatage: string): Result<unknown[]> {
@@ -122,8 +117,9 @@ export function useEcranCultures(): EcranCulturesEtat {
         ? modification(enEdition, saisie, horodatage)
         : success(registre.ajouter(nouvelleCulture(saisie, vue.cultures, crypto.randomUUID(), horodatage), true));
     if (!suivante.ok) return setMessage(suivante.error);
-    if (enregistrer(suivante.value, enEdition !== null ? 'Culture modifiée.' : 'Culture enregistrée.'))
-      edition.fermer();
+    const ecrit = enregistrer(suivante.value);
+    setMessage(ecrit.ok ? (enEdition !== null ? 'Culture modifiée.' : 'Culture enregistrée.') : ecrit.error);
+    if (ecrit.ok) edition.fermer();
   }
 
   function supprimer() {
@@ -139,14 +135,9 @@ export function useEcranCultures(): EcranCulturesEtat {
       return setMessage(verifiee.error);
     }
     const stockee = vue.stockees.get(montree);
-    if (
-      enregistrer(
-        registre.retirer((element) => element === stockee),
-        'Culture supprimée.',
-      )
-    ) {
-      edition.demanderSuppression(null);
-    }
+    const ecrit = enregistrer(registre.retirer((element) => element === stockee));
+    setMessage(ecrit.ok ? 'Culture supprimée.' : ecrit.error);
+    if (ecrit.ok) edition.demanderSuppression(null);
   }
 
   return {

@@ -60,15 +60,10 @@ export function useEcranParcelles(exploitations: readonly Exploitation[]): Ecran
     [parcelles, edition.recherche, exploitations],
   );
 
-  function enregistrer(suivante: readonly unknown[]): boolean {
+  function enregistrer(suivante: readonly unknown[]): Result<void> {
     // An unreadable register is not an empty one: its stored text stays until it is repaired.
-    if (registre.illisible) {
-      setStatut(ILLISIBLE);
-      return false;
-    }
-    const ecrit = registre.ecrire(suivante, ECHEC);
-    if (!ecrit.ok) setStatut(ecrit.error);
-    return ecrit.ok;
+    if (registre.illisible) return failure(ILLISIBLE);
+    return registre.ecrire(suivante, ECHEC);
   }
 
   function modification(montree: Parcelle, saisie: SaisieParcelle): Result<unknown[]> {
@@ -99,7 +94,8 @@ export function useEcranParcelles(exploitations: readonly Exploitation[]): Ecran
         : // Every stored code counts, those of the parcels the screen cannot show included.
           success(registre.ajouter(nouvelleParcelle(saisie, registre.elements, crypto.randomUUID(), new Date()), true));
     if (!suivante.ok) return setStatut(suivante.error);
-    if (enregistrer(suivante.value)) setStatut('Enregistrement effectué.');
+    const ecrit = enregistrer(suivante.value);
+    setStatut(ecrit.ok ? 'Enregistrement effectué.' : ecrit.error);
     edition.fermer();
   }
 
@@ -121,7 +117,8 @@ export function useEcranParcelles(exploitations: readonly Exploitation[]): Ecran
     edition.demanderSuppression(null);
     if (!verifiee.ok) return setStatut(verifiee.error);
     const stockee = stockees.get(parcelle);
-    if (enregistrer(registre.retirer((autre) => autre === stockee))) setStatut('Parcelle supprimée.');
+    const ecrit = enregistrer(registre.retirer((autre) => autre === stockee));
+    setStatut(ecrit.ok ? 'Parcelle supprimée.' : ecrit.error);
   }
 
   return {

@@ -4,6 +4,7 @@
 import { CLES } from '../data/registres';
 import { champ } from '../data/champs';
 import { journalEnAttente, reprendreJournal, type DefinitionJournal } from '../data/journal';
+import { failure, success, type Result } from '../data/resultat';
 import { lireRegistre, lireTexte, type Lecture } from '../data/storage';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement, JournalEncaissement } from '../data/typesCommerciaux';
@@ -24,14 +25,14 @@ function idNonVide(objet: unknown): boolean {
   return id !== undefined && id !== null && id !== '';
 }
 
-function valider(journal: unknown): { ok: true; journal: JournalEncaissement } | { ok: false; error: string } {
+function valider(journal: unknown): Result<JournalEncaissement> {
   const paiement = champ(journal, 'paiement');
   const operation = champ(journal, 'operation');
   if (!idNonVide(paiement) || !idNonVide(operation) || champ(paiement, 'financeId') !== champ(operation, 'id')) {
-    return { ok: false, error: ERREUR_JOURNAL_ENCAISSEMENT };
+    return failure(ERREUR_JOURNAL_ENCAISSEMENT);
   }
   // Both records are objects with their ids checked above; every other field is kept as stored.
-  return { ok: true, journal: journal as JournalEncaissement };
+  return success(journal as JournalEncaissement);
 }
 
 /** Both records are matched by `id`; every stored entry is kept as it was. */

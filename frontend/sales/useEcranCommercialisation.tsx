@@ -4,10 +4,10 @@ import { useState } from 'react';
 import { champ } from '../data/champs';
 import type { Encaissement } from '../data/typesCommerciaux';
 import type { EcranRacine, RacineComplete } from '../kit/racine';
-import { useDialogueClient } from './dialogueClient';
-import { useDialogueEncaissement } from './dialogueEncaissement';
-import { useDialogueFiscalite } from './dialogueFiscalite';
-import { useDialogueVente } from './dialogueVente';
+import { useDialogueClient } from './useDialogueClient';
+import { useDialogueEncaissement } from './useDialogueEncaissement';
+import { useDialogueFiscalite } from './useDialogueFiscalite';
+import { useDialogueVente } from './useDialogueVente';
 import { ouvrirDocumentCommercial, ouvrirRecu } from './documents';
 import { EcranCommercialisation } from './EcranCommercialisation';
 

@@ -47,7 +47,8 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
     // An edit was allowed against the payments in memory: they must have been readable. The dialog
     // stays open with its values when the change is refused.
     if (enEdition !== null && racine.estIllisible('encaissements')) return racine.afficherErreur(REFUS_ILLISIBLE);
-    if (!racine.remplacer({ operationsFinancieres: suivantes })) return;
+    const ecrit = racine.remplacer({ operationsFinancieres: suivantes });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     racine.afficherMessage(enEdition !== null ? 'Opération financière modifiée' : 'Opération financière enregistrée');
     edition.fermer();
   }
@@ -61,7 +62,8 @@ export function useEcranFinances(racine: RacineComplete): EcranRacine {
     // Allowed against the payments in memory, which must have been readable.
     if (racine.estIllisible('encaissements')) return racine.afficherErreur(REFUS_ILLISIBLE);
     const restantes = operations.filter((autre) => autre !== operation);
-    if (!racine.remplacer({ operationsFinancieres: restantes })) return;
+    const ecrit = racine.remplacer({ operationsFinancieres: restantes });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     edition.demanderSuppression(null);
     racine.afficherMessage('Opération financière supprimée');
   }

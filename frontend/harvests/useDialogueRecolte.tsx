@@ -78,7 +78,8 @@ export function useDialogueRecolte(racine: Racine, edition: EditionRecolte): Dia
         ? modifierRecolte(formulaire, enEdition, recoltes)
         : creerRecolte(formulaire, recoltes, crypto.randomUUID(), new Date());
     // The dialog stays open with its values when storage refused the list.
-    if (!racine.remplacer({ recoltes: suivantes })) return;
+    const ecrit = racine.remplacer({ recoltes: suivantes });
+    if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
     racine.afficherMessage(enEdition !== null ? 'Récolte modifiée' : 'Récolte enregistrée');
     edition.fermer();
   }
