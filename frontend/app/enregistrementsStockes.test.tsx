@@ -6,6 +6,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import { VueApplication } from './VueApplication';
+import { producteurDeTest } from '../data/producteurDeTest';
 
 const CLES = {
   producteurs: 'tivoro-producteurs-v1',
@@ -20,20 +21,9 @@ const cree = { createdAt: '2026-01-05T08:00:00.000Z' };
 // Further properties that no form edits: an object and a list.
 const autres = { extra: { source: 'import', niveau: 2 }, liste: [1, 'deux'] };
 
+// Issa Moussa of Gaya; `champs` may hold what no form would write (a null, a part left out).
 const producteur = (champs: Record<string, unknown> = {}) => ({
-  nom: 'Moussa',
-  prenom: 'Issa',
-  sexe: 'Homme',
-  categorieAge: '',
-  telephone: '',
-  region: 'Dosso',
-  commune: 'Gaya',
-  village: '',
-  production: 'Céréales',
-  statut: 'Actif',
-  id: 'p1',
-  code: 'PRO-0001',
-  ...cree,
+  ...producteurDeTest({ region: 'Dosso', commune: 'Gaya', ...cree }),
   ...champs,
 });
 const exploitation = (champs: Record<string, unknown> = {}) => ({

@@ -3,25 +3,15 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { browserSuite, messageAfter, openModule, readStored, readStoredJson } from './harness';
+import { producteurDeTest } from '../../data/producteurDeTest';
 
 const suite = browserSuite();
 
 const cree = { createdAt: '2026-01-05T08:00:00.000Z' };
 const autres = { extra: { source: 'import', niveau: 2 }, liste: [1, 'deux'] };
+// Issa Moussa of Gaya; `champs` may hold what no form would write (a null, a part left out).
 const producteur = (champs: Record<string, unknown> = {}) => ({
-  nom: 'Moussa',
-  prenom: 'Issa',
-  sexe: 'Homme',
-  categorieAge: '',
-  telephone: '',
-  region: 'Dosso',
-  commune: 'Gaya',
-  village: '',
-  production: 'Céréales',
-  statut: 'Actif',
-  id: 'p1',
-  code: 'PRO-0001',
-  ...cree,
+  ...producteurDeTest({ region: 'Dosso', commune: 'Gaya', ...cree }),
   ...champs,
 });
 const ferme = {
