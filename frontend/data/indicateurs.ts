@@ -1,4 +1,5 @@
-// The shared figures derived from the registers in memory at every render; never stored.
+// The shared figures derived from the registers in memory, again whenever a register or the campaign
+// year changes; never stored.
 import { enNombre, formatNombre } from './nombres';
 import type { ArticleStock, Exploitation, OperationFinanciere, Producteur, Recolte } from './types';
 import { texte } from './champs';
