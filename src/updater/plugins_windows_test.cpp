@@ -75,7 +75,8 @@ TEST(WindowsUpdaterPlugin, StartsTheInstallerAndEndsTheApplicationWhichThenDoesN
   EXPECT_EQ(call(*updater, "download_and_install",
                  {{"onEvent", {{"__channel__", 4}}}, {"rid", offer["ok"]["rid"]}}),
             nlohmann::json::parse(R"({"ok":null})"));
-  EXPECT_EQ(host.quits, 1); // the installer replaces the program once the application has ended
+  // The installer replaces the program once the application has ended.
+  EXPECT_EQ(host.quits_after_waiting_for(1), 1);
   EXPECT_EQ(home.opener_calls(1), std::vector<std::vector<std::string>>{{"/passive"}});
   const auto messages = host.messages();
   ASSERT_GE(messages.size(), 3u);

@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "plugin.hpp"
@@ -28,6 +29,14 @@ public:
     messages_.push_back({{"channel", channel}, {"message", std::move(message)}});
   }
   void request_quit() override { ++quits; }
+  // A plug-in's worker may answer the page before it asks to end: wait for the request rather
+  // than race it, up to a bound far above any machine's delay.
+  int quits_after_waiting_for(int expected) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (quits < expected && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return quits;
+  }
   std::filesystem::path executable() const override { return program; }
   std::vector<nlohmann::json> messages() {
     std::lock_guard lock(mutex_);
