@@ -16,8 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # One self-contained executable: no compiler run-time DLLs to ship beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# The tests run under wine when it is installed; otherwise they are only built.
+# The tests run under wine when it is installed (through wine_start.sh, which tells a program
+# that wine never started from one that failed); otherwise they are only built.
 find_program(QUOREL_WINE NAMES wine64 wine HINTS /usr/lib/wine)
 if(QUOREL_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUOREL_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_start.sh ${QUOREL_WINE})
 endif()
