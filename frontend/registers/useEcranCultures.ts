@@ -2,6 +2,7 @@
 // over), the search and status filter, the crop dialog, the deletion confirmation and the message.
 import { useMemo, useState } from 'react';
 import { CLES } from '../data/registres';
+import { REFUS_ILLISIBLE } from '../data/storage';
 import { failure, success, type Result } from '../data/resultat';
 import type { CultureEnregistree, Parcelle } from '../data/types';
 import { useEdition, type Edition } from '../kit/useEdition';
@@ -79,8 +80,8 @@ export function useEcranCultures(): EcranCulturesEtat {
 
   function enregistrer(suivante: readonly unknown[]): Result<void> {
     // Never write over an entry this screen could not read: its records would be lost.
-    if (registre.illisible) return failure(REGISTRE_CULTURES_ILLISIBLE);
-    return registre.ecrire(avecIdentites(suivante, vue));
+    const ecrit = registre.ecrire(avecIdentites(suivante, vue));
+    return ecrit.ok || ecrit.error !== REFUS_ILLISIBLE ? ecrit : failure(REGISTRE_CULTURES_ILLISIBLE);
   }
 
   function modification(montree: CultureEnregistree, saisie: SaisieCulture, horodatage: string): Result<unknown[]> {
