@@ -26,7 +26,7 @@ export interface OptionsVue {
   commeStockes?: boolean;
   /** Whether a record can be shown at all; the others are kept in their places like non-records. */
   montrable?(enregistrement: Record<string, unknown>): boolean;
-  /** The stored text could not be read (the elements are then none). */
+  /** The stored text could not be read: every write of the register is refused. */
   illisible?: boolean;
 }
 

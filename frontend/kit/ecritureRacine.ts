@@ -10,20 +10,24 @@ import type { NomRegistreEcrit, NomRegistreLu, RegistresEcrits, Stockes } from '
 /** The written-through registers as the root view holds them. */
 export type RegistresTenus = { [N in NomRegistreEcrit]: Registre<RegistresEcrits[N][number]> };
 
-/** The written-through registers, their keys and the fields that hold objects by design, in the order they are written. */
-export const ECRITURES: readonly { nom: NomRegistreEcrit; cle: string; objets?: readonly string[] }[] = [
+/**
+ * The written-through registers and their keys, in the order they are written; the sales are shown
+ * as stored (their tax breakdown is an object by design, and the sales screens read every field
+ * as it is stored).
+ */
+export const ECRITURES: readonly { nom: NomRegistreEcrit; cle: string; commeStockes?: boolean }[] = [
   { nom: 'producteurs', cle: CLES.producteurs },
   { nom: 'exploitations', cle: CLES.exploitations },
   { nom: 'recoltes', cle: CLES.recoltes },
   { nom: 'articlesStock', cle: CLES.stocks },
   { nom: 'mouvementsStock', cle: CLES.mouvements },
-  { nom: 'ventes', cle: CLES.ventes, objets: ['fiscal'] },
+  { nom: 'ventes', cle: CLES.ventes, commeStockes: true },
   { nom: 'operationsFinancieres', cle: CLES.finances },
 ];
 
 /** A written-through register held from its stored elements; an unreadable one refuses every write. */
-const tenu = ({ objets }: (typeof ECRITURES)[number], elements: readonly unknown[], illisible: boolean) =>
-  registreDe(elements, { objets, illisible });
+const tenu = ({ commeStockes }: (typeof ECRITURES)[number], elements: readonly unknown[], illisible: boolean) =>
+  registreDe(elements, { commeStockes, illisible });
 
 /**
  * Every written-through register read from its key, leniently. A register already in
@@ -52,10 +56,12 @@ export function adopterTenus(stockes: Stockes, avant: RegistresTenus): Partial<R
 }
 
 /** The records each held register shows, by name. */
-export function listesDe<N extends NomRegistreEcrit>(tenus: Pick<RegistresTenus, N>): Pick<RegistresEcrits, N> {
+export function listesDe(tenus: RegistresTenus): RegistresEcrits;
+export function listesDe(tenus: Partial<RegistresTenus>): Partial<RegistresEcrits>;
+export function listesDe(tenus: Partial<RegistresTenus>): Partial<RegistresEcrits> {
   const listes: Partial<Record<NomRegistreEcrit, unknown>> = {};
-  for (const nom of Object.keys(tenus) as N[]) listes[nom] = tenus[nom].liste;
-  return listes as Pick<RegistresEcrits, N>;
+  for (const [nom, tenu] of Object.entries(tenus)) listes[nom as NomRegistreEcrit] = tenu.liste;
+  return listes as Partial<RegistresEcrits>;
 }
 
 /**

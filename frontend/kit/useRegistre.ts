@@ -106,7 +106,7 @@ export function useRegistre<T>(
     elements,
     illisible: lecture.illisible,
     reprise,
-    ajouter: (record, enTete = false) => stocker(enTete ? [record, ...registre.liste] : [...registre.liste, record]),
+    ajouter: (record, enTete = false) => (enTete ? [record, ...elements] : [...elements, record]),
     remplacer: (estCible, nouveau) =>
       stocker(registre.liste.map((record) => (estCible(record) ? nouveau(record) : record))),
     retirer: (estCible) => stocker(registre.liste.filter((record) => !estCible(record))),
