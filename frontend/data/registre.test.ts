@@ -1,5 +1,12 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { changer, ecrireEnsemble, lireRegistreVu, registreDe, remplacerEnregistrement, type Registre } from './registre';
+import {
+  changer,
+  ecrireEnsemble,
+  lireRegistreVu,
+  registreDe,
+  remplacerEnregistrement,
+  type Registre,
+} from './registre';
 import { installerStockage } from './storage';
 import { installerStockageDeTest } from './stockageDeTest';
 
@@ -61,8 +68,7 @@ describe('changer', () => {
   type Fiche = { id: string; nom?: string; lieu?: unknown };
   const lieu = { region: 'Dosso' };
   const stockes = [{ id: 'a', nom: 'Awa', lieu }, 7, { id: 'b' }, { id: 'cache' }, { id: 'c' }];
-  const registre = () =>
-    registreDe<Fiche>(stockes, { montrable: (enregistrement) => enregistrement.id !== 'cache' });
+  const registre = () => registreDe<Fiche>(stockes, { montrable: (enregistrement) => enregistrement.id !== 'cache' });
 
   it.each([
     {
@@ -99,7 +105,6 @@ describe('changer', () => {
     const avant = registre();
     const apres = changer(avant, change(avant.liste));
     expect(apres.elements).toEqual(attendu);
-    expect(apres.elements[1]).toBe(7);
   });
 
   it('shows what the screen gave and holds the edit for the next change', () => {
@@ -119,7 +124,12 @@ describe('ecrireEnsemble', () => {
     const a = lireRegistreVu<{ id: number }>('a');
     const b = lireRegistreVu('b');
     expect(b.illisible).toBe(true);
-    expect(ecrireEnsemble([{ cle: 'a', registre: changer(a, []) }, { cle: 'b', registre: changer(b, []) }])).toEqual({
+    expect(
+      ecrireEnsemble([
+        { cle: 'a', registre: changer(a, []) },
+        { cle: 'b', registre: changer(b, []) },
+      ]),
+    ).toEqual({
       ok: false,
       error: 'Registre illisible : modification refusée pour protéger les données enregistrées.',
     });

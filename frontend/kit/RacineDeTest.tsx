@@ -36,7 +36,11 @@ function charger(directs: () => DirectsDeTest): RacineInitiale {
   const autres = directs();
   for (const nom of autres.illisibles) illisibles.add(nom);
   return {
-    registres: { ...listesDe(tenus), entreesStock: registreDe<EntreeStockRecolte>(entrees.liste).liste, ...autres.registres },
+    registres: {
+      ...listesDe(tenus),
+      entreesStock: registreDe<EntreeStockRecolte>(entrees.liste).liste,
+      ...autres.registres,
+    },
     tenus,
     illisibles,
     structure: { ...structureParDefaut },

@@ -29,9 +29,10 @@ const producteur = { id: 'p1', code: 'PRO-0001', nom: 'Moussa' } as Producteur;
 describe('root view write-through', () => {
   it('writes only the changed lists, as compact JSON, and leaves absent keys absent', () => {
     const stockage = installerStockageDeTest();
+    const enMemoire = tenus(vide, new Set());
     const resultat = ecrireChangements(
-      { producteurs: [producteur], exploitations: vide.exploitations },
-      tenus(vide, new Set()),
+      { producteurs: [producteur], exploitations: enMemoire.exploitations.liste },
+      enMemoire,
     );
     expect(resultat.ok).toBe(true);
     expect(stockage.instantane()).toEqual({
