@@ -5,13 +5,12 @@ import { useState, type ReactNode } from 'react';
 import { BulleToast, useToast } from './useToast';
 import { CLES } from '../data/registres';
 import { registreDe } from '../data/registre';
-import type { NomRegistreLu, RegistresDirects } from './racine';
+import type { NomRegistreLu, RacineComplete, RegistresDirects } from './racine';
 import { lireRegistre } from '../data/storage';
 import { structureParDefaut } from '../data/defauts';
 import type { EntreeStockRecolte } from '../data/types';
 import { lireTenus, listesDe } from './ecritureRacine';
 import { useRacine, type RacineInitiale } from './useRacine';
-import type { RacineComplete } from './racine';
 
 /** The sales and finance registers as the sales module's loaders give them. */
 export interface DirectsDeTest {
