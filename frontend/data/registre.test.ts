@@ -5,6 +5,7 @@ import {
   lireRegistreVu,
   registreDe,
   remplacerEnregistrement,
+  stockeDe,
   type Registre,
 } from './registre';
 import { installerStockage } from './storage';
@@ -115,6 +116,47 @@ describe('changer', () => {
     const deux = changer(une, remplacerEnregistrement(une.liste, montre, { ...montre, nom: 'Awa I.' }));
     expect(deux.elements[0]).toEqual({ id: 'a', nom: 'Awa I.', lieu });
     expect(changer(deux, deux.liste.slice(1)).elements).toEqual([7, { id: 'b' }, { id: 'cache' }, { id: 'c' }]);
+  });
+});
+
+describe('a view the screen computes', () => {
+  type Fiche = { id: string; nom: string; statut: string };
+  // Records completed as a screen shows them: a made-up id, a default status; non-records hidden.
+  const vue = (elements: readonly unknown[]) => {
+    const places = elements.flatMap((element, rang) => (typeof element === 'object' && element !== null ? [rang] : []));
+    const liste = places.map((place, rang) => {
+      const stocke = elements[place] as Partial<Fiche>;
+      const statut = typeof stocke.statut === 'string' ? stocke.statut : 'Actif';
+      return { id: stocke.id || `vu-${rang}`, nom: stocke.nom ?? '', statut };
+    });
+    return { liste, places };
+  };
+  const incomplet = { id: '', nom: 'Awa', statut: 3, extra: { a: 1 } };
+  const complet = { id: 'b', nom: 'Issa', statut: 'Inactif' };
+  const registre = () => registreDe<Fiche>(['note', incomplet, 5, complet], { vue });
+
+  it('links each shown record to what it is stored as', () => {
+    const avant = registre();
+    expect(avant.liste.map((fiche) => stockeDe(avant, fiche))).toEqual([incomplet, complet]);
+    expect(stockeDe(avant, { ...avant.liste[0] })).toBeUndefined();
+  });
+
+  it.each([
+    {
+      cas: 'an edit is stored as the screen gives it, made-up values included',
+      change: (liste: Fiche[]) => remplacerEnregistrement(liste, liste[0], { ...liste[0], nom: 'Awa I.' }),
+      attendu: ['note', { id: 'vu-0', nom: 'Awa I.', statut: 'Actif' }, 5, complet],
+    },
+    {
+      cas: 'a removal keeps the others as stored, in their places',
+      change: (liste: Fiche[]) => liste.slice(1),
+      attendu: ['note', 5, complet],
+    },
+  ])('$cas', ({ change, attendu }) => {
+    const avant = registre();
+    const apres = changer(avant, change(avant.liste));
+    expect(JSON.stringify(apres.elements)).toBe(JSON.stringify(attendu));
+    expect(apres.elements.at(-1)).toBe(complet);
   });
 });
 

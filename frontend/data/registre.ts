@@ -19,7 +19,15 @@ export interface Registre<T> {
   readonly illisible: boolean;
 }
 
-export interface OptionsVue {
+/** The records a register shows, each with the place among the stored elements of what it is stored as. */
+export type VueRegistre<T> = Pick<Registre<T>, 'liste' | 'places'>;
+
+export interface OptionsVue<T = unknown> {
+  /**
+   * A view the screen computes itself from the stored elements (records completed, numbered),
+   * in place of the one below; an edit of one of its records is stored as the screen gives it.
+   */
+  vue?(elements: readonly unknown[]): VueRegistre<T>;
   /** Fields that hold objects by design, kept as they are. */
   objets?: readonly string[];
   /** Every record shown as it is stored, objects included (for screens that read them as such). */
@@ -50,8 +58,9 @@ function champsAConvertir(element: Record<string, unknown>, objets: readonly str
  */
 export function registreDe<T>(
   elements: readonly unknown[],
-  { objets = [], commeStockes = false, montrable, illisible = false }: OptionsVue = {},
+  { vue, objets = [], commeStockes = false, montrable, illisible = false }: OptionsVue<T> = {},
 ): Registre<T> {
+  if (vue) return { elements, ...vue(elements), illisible };
   const liste: T[] = [];
   const places: number[] = [];
   elements.forEach((element, rang) => {
@@ -68,7 +77,7 @@ export function registreDe<T>(
 }
 
 /** The register stored under `cle`, read leniently: unreadable text is an empty, unwritable register. */
-export function lireRegistreVu<T>(cle: string, options: Omit<OptionsVue, 'illisible'> = {}): Registre<T> {
+export function lireRegistreVu<T>(cle: string, options: Omit<OptionsVue<T>, 'illisible'> = {}): Registre<T> {
   const lecture = lireRegistre<unknown>(cle);
   return registreDe<T>(lecture.liste, { ...options, illisible: lecture.illisible });
 }
@@ -83,11 +92,19 @@ function aStocker(montre: unknown, stocke: unknown, modifie: unknown): unknown {
   const vu = montre as Record<string, unknown>;
   const resultat: Record<string, unknown> = { ...modifie };
   for (const champ of Object.keys(stocke)) {
-    if (vu[champ] !== stocke[champ] && Object.hasOwn(resultat, champ) && resultat[champ] === vu[champ]) {
-      resultat[champ] = stocke[champ];
-    }
+    const valeur = stocke[champ];
+    // Only what this view turned into text: a screen's own view shows stored values its own way
+    // (a made-up id, a default), and its edit is stored as it gives it.
+    const enTexteIci = typeof valeur === 'object' && valeur !== null && vu[champ] === enTexte(valeur);
+    if (enTexteIci && Object.hasOwn(resultat, champ) && resultat[champ] === vu[champ]) resultat[champ] = valeur;
   }
   return resultat;
+}
+
+/** What the shown record `record` is stored as; undefined when the register does not show it. */
+export function stockeDe<T>(registre: Pick<Registre<T>, 'elements' | 'liste' | 'places'>, record: T): unknown {
+  const index = registre.liste.indexOf(record);
+  return index < 0 ? undefined : registre.elements[registre.places[index]];
 }
 
 /**

@@ -3,7 +3,7 @@
 // screen's check shown. A write gives back whatever the screen does not show unchanged, and an
 // unreadable register is never written while the screen lives.
 import { useMemo, useState } from 'react';
-import { changer, ecrireEnsemble, registreDe, type Registre } from '../data/registre';
+import { changer, ecrireEnsemble, registreDe, type Registre, type VueRegistre } from '../data/registre';
 import {
   ecrireRegistre,
   lireRegistre,
@@ -42,6 +42,8 @@ export interface RegistreEcran<T> {
   liste: T[];
   /** Every stored element, records or not, in stored order. */
   elements: readonly unknown[];
+  /** For each record shown, the place among `elements` of what it is stored as. */
+  places: readonly number[];
   /** The register could not be read at mount (or was of another shape): it is shown empty and never written. */
   illisible: boolean;
   /**
@@ -83,27 +85,29 @@ function monter(cle: string, { autreForme, reprise }: OptionsRegistre): Montage 
   return { lecture, reprise: fait };
 }
 
+/** The records a screen shows: the stored records its check keeps, or a view it computes itself. */
+export type Montrer<T> = ((element: unknown) => element is T) | { vue(elements: readonly unknown[]): VueRegistre<T> };
+
 /**
- * `garder` is the record check; it must be a module-level function, not one made at each render.
- * `options` are read when the screen mounts, `garderRefusee` at each write.
+ * `montrer` is the record check or the screen's view; it must be made once (at module level or
+ * when the screen mounts), not at each render. `options` are read when the screen mounts,
+ * `garderRefusee` at each write.
  */
-export function useRegistre<T>(
-  cle: string,
-  garder: (element: unknown) => element is T,
-  options: OptionsRegistre = {},
-): RegistreEcran<T> {
+export function useRegistre<T>(cle: string, montrer: Montrer<T>, options: OptionsRegistre = {}): RegistreEcran<T> {
   const [{ lecture, reprise }] = useState(() => monter(cle, options));
   const [elements, setElements] = useState<readonly unknown[]>(lecture.liste);
   const [objetsEnTexte] = useState(options.objetsEnTexte === true);
-  const registre: Registre<T> = useMemo(
-    () => registreDe<T>(elements, { montrable: garder, commeStockes: !objetsEnTexte, illisible: lecture.illisible }),
-    [elements, garder, objetsEnTexte, lecture.illisible],
-  );
+  const registre: Registre<T> = useMemo(() => {
+    const { illisible } = lecture;
+    if (typeof montrer !== 'function') return registreDe<T>(elements, { vue: montrer.vue, illisible });
+    return registreDe<T>(elements, { montrable: montrer, commeStockes: !objetsEnTexte, illisible });
+  }, [elements, montrer, objetsEnTexte, lecture]);
   const stocker = (liste: readonly T[]) => changer(registre, liste).elements as unknown[];
 
   return {
     liste: registre.liste,
     elements,
+    places: registre.places,
     illisible: lecture.illisible,
     reprise,
     ajouter: (record, enTete = false) => (enTete ? [record, ...elements] : [...elements, record]),
