@@ -9,7 +9,7 @@ import { catalogueModules, estModuleConnu, moduleParId, prechargerEcrans } from 
 import { chargerDemarrage } from './demarrage';
 import { DIALOGUES_RACINE, useEcransRacine } from './ecransRacine';
 import { sauvegarderAvantMiseAJour } from './miseAJour';
-import { useRacine, type RacineInitiale } from './useRacine';
+import { useRacine, type RacineInitiale } from '../kit/useRacine';
 
 const DUREE_SPLASH_MS = 900;
 export const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
@@ -18,15 +18,7 @@ export function VueApplication() {
   // The whole start-up load happens here, once, before anything is painted.
   const [demarrage] = useState(chargerDemarrage);
   if (!demarrage.ok) return <ArretDemarrage message={demarrage.error} />;
-  const { registres, horsRegistre, illisibles, structure } = demarrage.value;
-  return (
-    <Application
-      registresInitiaux={registres}
-      horsRegistreInitial={horsRegistre}
-      illisibles={illisibles}
-      structureInitiale={structure}
-    />
-  );
+  return <Application {...demarrage.value} />;
 }
 
 function ArretDemarrage({ message }: { message: string }) {

@@ -1,39 +1,20 @@
 // The start-up load: the pending journals are replayed first, from one list and in its order,
 // then every register the root view keeps is read once, synchronously.
-import {
-  lireArticlesStock,
-  lireExploitations,
-  lireMouvementsStock,
-  lireProducteurs,
-  lireRecoltes,
-} from '../data/lecteurs';
 import { failure, success, type Result } from '../data/resultat';
 import type { Lecture } from '../data/storage';
 import { lireStructure } from '../data/structure.store';
-import type { EntreeStockRecolte, Structure } from '../data/types';
-import { vueRegistre, type HorsRegistre } from '../data/vue';
+import type { EntreeStockRecolte } from '../data/types';
+import { registreDe } from '../data/registre';
 import { lireEntreesStock, reprendreJournalEntreeStock } from '../harvests/journalStock';
-import { lireClientsAvecEtat, lireVentesAvecEtat } from '../sales/commercialisation.store';
+import { lireClientsAvecEtat } from '../sales/commercialisation.store';
 import { chargerParametresFiscaux } from '../sales/fiscalite.store';
-import {
-  lireEncaissementsAvecEtat,
-  lireOperationsFinancieres,
-  reprendreJournalEncaissement,
-} from '../sales/journalEncaissement';
-import type { NomRegistreEcrit, NomRegistreLu, RegistresDirects, RegistresEcrits } from '../kit/racine';
-
-export type Registres = RegistresEcrits & RegistresDirects;
-
-/** For each written-through register, its stored elements that are not records. */
-export type HorsRegistres = Record<NomRegistreEcrit, HorsRegistre[]>;
+import { lireEncaissementsAvecEtat, reprendreJournalEncaissement } from '../sales/journalEncaissement';
+import type { NomRegistreLu } from '../kit/racine';
+import { lireTenus, listesDe } from '../kit/ecritureRacine';
+import type { RacineInitiale } from '../kit/useRacine';
 
 /** Everything the start-up read, for the root view. */
-export interface ChargementDemarrage {
-  registres: Registres;
-  horsRegistre: HorsRegistres;
-  illisibles: ReadonlySet<NomRegistreLu>;
-  structure: Structure;
-}
+export type ChargementDemarrage = RacineInitiale;
 
 interface Reprise {
   reprendre(): void;
@@ -67,13 +48,6 @@ export function chargerDemarrage(): Result<ChargementDemarrage> {
     }
     return lecture.liste;
   };
-  const horsRegistre = {} as HorsRegistres;
-  // What the screens see of a written-through register: its records, objects shown as texts.
-  const voir = <T>(nom: NomRegistreEcrit, lecture: Lecture<T>): T[] => {
-    const vue = vueRegistre<T>(garder(nom, lecture));
-    horsRegistre[nom] = vue.horsRegistre;
-    return vue.liste;
-  };
   try {
     for (const { reprendre, enEchec } of REPRISES) {
       try {
@@ -83,33 +57,15 @@ export function chargerDemarrage(): Result<ChargementDemarrage> {
         for (const nom of enEchec) illisibles.add(nom);
       }
     }
-    const recoltes = voir('recoltes', lireRecoltes());
-    const entreesStock = vueRegistre<EntreeStockRecolte>(lireEntreesStock()).liste;
-    const articlesStock = voir('articlesStock', lireArticlesStock());
-    const mouvementsStock = voir('mouvementsStock', lireMouvementsStock());
+    const tenus = lireTenus(illisibles);
+    const entreesStock = registreDe<EntreeStockRecolte>(lireEntreesStock()).liste;
     const clients = garder('clients', lireClientsAvecEtat());
-    const ventes = garder('ventes', lireVentesAvecEtat());
     const encaissements = garder('encaissements', lireEncaissementsAvecEtat());
     const parametresFiscaux = chargerParametresFiscaux();
-    const operationsFinancieres = voir('operationsFinancieres', lireOperationsFinancieres());
-    const exploitations = voir('exploitations', lireExploitations());
-    const producteurs = voir('producteurs', lireProducteurs());
     const structure = lireStructure();
     return success({
-      registres: {
-        producteurs,
-        exploitations,
-        recoltes,
-        articlesStock,
-        mouvementsStock,
-        operationsFinancieres,
-        entreesStock,
-        clients,
-        ventes,
-        encaissements,
-        parametresFiscaux,
-      },
-      horsRegistre,
+      registres: { ...listesDe(tenus), entreesStock, clients, encaissements, parametresFiscaux },
+      tenus,
       illisibles,
       structure,
     });

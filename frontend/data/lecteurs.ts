@@ -11,7 +11,8 @@ import {
   type OptionsLecture,
 } from './storage';
 import { success, type Result } from './resultat';
-import { estEnregistrement, vueRegistre, type HorsRegistre } from './vue';
+import { estEnregistrement } from './vue';
+import { lireRegistreVu } from './registre';
 import type {
   ArticleStock,
   CultureEnregistree,
@@ -62,19 +63,16 @@ export const lireCulturesEnregistrees = (options?: OptionsLecture): Lecture<Cult
 export interface RegistreParcelles {
   /** The parcels that can be shown and linked to: records with a text id and name. */
   parcelles: Parcelle[];
-  /** Every other stored element, to be written back untouched in its place. */
-  horsRegistre: HorsRegistre[];
   /** The stored text is not a JSON array: it must never be written over. */
   illisible: boolean;
 }
 
 /** The one reader of the parcels register. */
 export function lireParcelles(): RegistreParcelles {
-  const lecture = lireRegistre<unknown>(CLES.parcelles);
-  const vue = vueRegistre<Parcelle>(lecture.liste, {
+  const registre = lireRegistreVu<Parcelle>(CLES.parcelles, {
     montrable: (parcelle) => typeof parcelle.id === 'string' && typeof parcelle.nom === 'string',
   });
-  return { parcelles: vue.liste, horsRegistre: vue.horsRegistre, illisible: lecture.illisible };
+  return { parcelles: registre.liste, illisible: registre.illisible };
 }
 
 /** The recorded crops that can be linked to: objects with a text id, in stored order. */

@@ -207,6 +207,16 @@ describe('movements', () => {
     expect(screen.getAllByText('10 kg').length).toBeGreaterThan(0);
   });
 
+  it('leaves both keys byte for byte as stored when storage refuses the movement', async () => {
+    // Spaced as no writer of this program spaces it: only the stored text itself can be put back.
+    const user = ouvrir({ [STOCKS]: `[ ${JSON.stringify(article())} , null ]` });
+    stockage.refuser.add(MOUVEMENTS);
+    const avant = stockage.instantane();
+    await mouvement(user, 'Sortie', '4');
+    expect(toast()).toBe("Sauvegarde locale impossible. Vérifiez l'espace disponible.");
+    expect(stockage.instantane()).toEqual(avant);
+  });
+
   it('moves the alert count and badge of the inputs with the threshold rule', async () => {
     const user = ouvrir({ [STOCKS]: [article({ categorie: 'Intrant', seuilAlerte: 5, quantite: 6 })] }, 'intrants');
     const alertes = () =>

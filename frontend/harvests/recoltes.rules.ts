@@ -1,6 +1,6 @@
 // Rules of the harvests register: plain functions, no React, storage or clock.
 import { codeSuivant } from '../data/codes';
-import { remplacerEnregistrement } from '../data/vue';
+import { remplacerEnregistrement } from '../data/registre';
 import { recolteParDefaut } from '../data/defauts';
 import { enNombre } from '../data/nombres';
 import { partieDeNom } from '../data/noms';

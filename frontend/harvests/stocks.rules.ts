@@ -1,6 +1,6 @@
 // Rules of stock articles and their movements: plain functions, no React, storage or clock.
 import { codeSuivant } from '../data/codes';
-import { remplacerEnregistrement } from '../data/vue';
+import { remplacerEnregistrement } from '../data/registre';
 import { failure, success, type Result } from '../data/resultat';
 import type { ArticleStock, MouvementStock } from '../data/types';
 

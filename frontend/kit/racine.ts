@@ -15,13 +15,14 @@ import type {
 } from '../data/types';
 import type { Client, Encaissement, ParametresFiscaux, Vente } from '../data/typesCommerciaux';
 
-/** The six registers that the root view writes through to storage. */
+/** The registers that the root view writes through to storage. */
 export interface RegistresEcrits {
   producteurs: Producteur[];
   exploitations: Exploitation[];
   recoltes: Recolte[];
   articlesStock: ArticleStock[];
   mouvementsStock: MouvementStock[];
+  ventes: Vente[];
   operationsFinancieres: OperationFinanciere[];
 }
 export type NomRegistreEcrit = keyof RegistresEcrits;
@@ -30,12 +31,16 @@ export type NomRegistreEcrit = keyof RegistresEcrits;
 export interface RegistresDirects {
   entreesStock: EntreeStockRecolte[];
   clients: Client[];
-  ventes: Vente[];
   encaissements: Encaissement[];
   parametresFiscaux: ParametresFiscaux;
 }
 
-export type NomRegistreLu = NomRegistreEcrit | 'entreesStock' | 'clients' | 'ventes' | 'encaissements';
+export type NomRegistreLu = NomRegistreEcrit | 'entreesStock' | 'clients' | 'encaissements';
+
+export type Registres = RegistresEcrits & RegistresDirects;
+
+/** Written-through registers as stored, every element that is not a record with them. */
+export type Stockes = { readonly [N in NomRegistreEcrit]?: readonly unknown[] };
 
 export interface Racine extends RegistresEcrits {
   entreesStock: EntreeStockRecolte[];
@@ -43,14 +48,17 @@ export interface Racine extends RegistresEcrits {
   indicateurs: Indicateurs;
 
   /**
-   * Replaces written-through registers: the new lists are written to storage first, in the
-   * root view's order; only when every write succeeded are the lists in memory replaced. Records
-   * the screen did not change, and stored elements that are not records, are written back as they
-   * were stored. A refusal (a register unreadable at start-up among those written, or storage
-   * refusing the write) says why in French, for the caller to show; nothing in memory changes. A
-   * change checked against a register that may be unreadable asks `estIllisible` before its check.
+   * Replaces written-through registers: the new lists are written to storage first, as one
+   * change in the root view's order; only when storage holds all of them are the lists in memory
+   * replaced. A list names by identity the shown records it keeps; a record standing in the place
+   * of a shown one it no longer holds replaces it. Records the screen did not change, and stored
+   * elements it does not show, are written back as they were stored, in their places. Gives the
+   * registers written, as now stored. A refusal (`REFUS_ILLISIBLE` when a register unreadable at
+   * start-up is among those written, or storage's own text) says why in French, for the caller to
+   * show or to put in its own words; nothing in storage or memory changes. A change checked
+   * against a register that may be unreadable asks `estIllisible` before its check.
    */
-  remplacer(changements: Partial<RegistresEcrits>): Result<void>;
+  remplacer(changements: Partial<RegistresEcrits>): Result<Stockes>;
   /**
    * Replaces lists in memory that the caller has already written to storage itself, given as they
    * are stored: the root view keeps what the screens see of them.

@@ -1,8 +1,9 @@
-// One register as a self-contained screen holds it: read once when the screen mounts, every stored
-// element kept in its place, and only the records that pass the screen's check shown. A write
-// gives back whatever the screen does not show unchanged, and an unreadable register is never
-// written while the screen lives.
+// One register as a self-contained screen holds it: the register core's value, read once when
+// the screen mounts, every stored element kept in its place, and only the records that pass the
+// screen's check shown. A write gives back whatever the screen does not show unchanged, and an
+// unreadable register is never written while the screen lives.
 import { useMemo, useState } from 'react';
+import { changer, ecrireEnsemble, registreDe, type Registre, type VueRegistre } from '../data/registre';
 import {
   ecrireRegistre,
   lireRegistre,
@@ -11,9 +12,8 @@ import {
   REFUS_ILLISIBLE,
   type Lecture,
 } from '../data/storage';
-import type { Result } from '../data/resultat';
+import { failure, type Result } from '../data/resultat';
 
-const refus = { ok: false, error: REFUS_ILLISIBLE } as const;
 const fait: Result<void> = { ok: true, value: undefined };
 
 export interface OptionsRegistre {
@@ -30,13 +30,20 @@ export interface OptionsRegistre {
   reprise?: { cle: string; reporter(elements: readonly unknown[]): unknown[] };
   /** A change that storage refuses stays on screen all the same, to be stored with the next write. */
   garderRefusee?: boolean;
+  /**
+   * Fields holding objects are shown as their JSON text, on a copy; an edit stores back every one
+   * it leaves as shown. Otherwise records are shown as stored. Read at mount.
+   */
+  objetsEnTexte?: boolean;
 }
 
-export interface Registre<T> {
+export interface RegistreEcran<T> {
   /** The records shown, in stored order. */
   liste: T[];
   /** Every stored element, records or not, in stored order. */
   elements: readonly unknown[];
+  /** For each record shown, the place among `elements` of what it is stored as. */
+  places: readonly number[];
   /** The register could not be read at mount (or was of another shape): it is shown empty and never written. */
   illisible: boolean;
   /**
@@ -46,9 +53,9 @@ export interface Registre<T> {
   reprise: Result<void>;
   /** The stored list with `record` added at its end, or at its head. */
   ajouter(record: T, enTete?: boolean): unknown[];
-  /** The stored list where each record that `estCible` picks becomes `nouveau(record)`, in its place. */
+  /** The stored list where each record shown that `estCible` picks becomes `nouveau(record)`, in its place. */
   remplacer(estCible: (record: T) => boolean, nouveau: (record: T) => T): unknown[];
-  /** The stored list without the records that `estCible` picks. */
+  /** The stored list without the records shown that `estCible` picks. */
   retirer(estCible: (record: T) => boolean): unknown[];
   /**
    * Writes the whole list and shows it. Refused without touching storage while the register was
@@ -78,39 +85,44 @@ function monter(cle: string, { autreForme, reprise }: OptionsRegistre): Montage 
   return { lecture, reprise: fait };
 }
 
+/** The records a screen shows: the stored records its check keeps, or a view it computes itself. */
+export type Montrer<T> = ((element: unknown) => element is T) | { vue(elements: readonly unknown[]): VueRegistre<T> };
+
 /**
- * `garder` is the record check; it must be a module-level function, not one made at each render.
- * `options` are read when the screen mounts, `garderRefusee` at each write.
+ * `montrer` is the record check or the screen's view; it must be made once (at module level or
+ * when the screen mounts), not at each render. `options` are read when the screen mounts,
+ * `garderRefusee` at each write.
  */
-export function useRegistre<T>(
-  cle: string,
-  garder: (element: unknown) => element is T,
-  options: OptionsRegistre = {},
-): Registre<T> {
+export function useRegistre<T>(cle: string, montrer: Montrer<T>, options: OptionsRegistre = {}): RegistreEcran<T> {
   const [{ lecture, reprise }] = useState(() => monter(cle, options));
   const [elements, setElements] = useState<readonly unknown[]>(lecture.liste);
-  const liste = useMemo(() => elements.filter(garder), [elements, garder]);
+  const [objetsEnTexte] = useState(options.objetsEnTexte === true);
+  const registre: Registre<T> = useMemo(() => {
+    const { illisible } = lecture;
+    if (typeof montrer !== 'function') return registreDe<T>(elements, { vue: montrer.vue, illisible });
+    return registreDe<T>(elements, { montrable: montrer, commeStockes: !objetsEnTexte, illisible });
+  }, [elements, montrer, objetsEnTexte, lecture]);
+  const stocker = (liste: readonly T[]) => changer(registre, liste).elements as unknown[];
 
   return {
-    liste,
+    liste: registre.liste,
     elements,
+    places: registre.places,
     illisible: lecture.illisible,
     reprise,
     ajouter: (record, enTete = false) => (enTete ? [record, ...elements] : [...elements, record]),
     remplacer: (estCible, nouveau) =>
-      elements.map((element) => (garder(element) && estCible(element) ? nouveau(element) : element)),
-    retirer: (estCible) => elements.filter((element) => !(garder(element) && estCible(element))),
+      stocker(registre.liste.map((record) => (estCible(record) ? nouveau(record) : record))),
+    retirer: (estCible) => stocker(registre.liste.filter((record) => !estCible(record))),
     ecrire(suivante, echec) {
-      if (lecture.illisible) return refus;
-      const ecrit = ecrireRegistre(cle, suivante);
-      if (ecrit.ok || options.garderRefusee) setElements(suivante);
-      if (!ecrit.ok) return echec === undefined ? ecrit : { ok: false, error: echec };
+      const ecrit = ecrireEnsemble([{ cle, registre: { ...registre, elements: suivante } }]);
+      if (ecrit.ok || (options.garderRefusee && !registre.illisible)) setElements(suivante);
+      if (!ecrit.ok) return echec === undefined || registre.illisible ? ecrit : failure(echec);
       return fait;
     },
     relire() {
-      if (lecture.illisible) return refus;
-      const relue = lireRegistrePourEcriture<unknown>(cle);
-      return relue.ok ? relue : refus;
+      const relue = registre.illisible ? null : lireRegistrePourEcriture<unknown>(cle);
+      return relue?.ok ? relue : failure(REFUS_ILLISIBLE);
     },
   };
 }

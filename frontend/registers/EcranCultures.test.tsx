@@ -256,6 +256,23 @@ describe('EcranCultures: saving', () => {
     expect(stockees()[0].campagne).toBe('2026');
   });
 
+  it('stores an edited crop with the code and status it was shown with, not the stored blanks', async () => {
+    stocker(CLE, [culture({ code: '', statut: 'Abandonnée', campagne: '', notes: 'à garder' })]);
+    const user = userEvent.setup({ delay: null });
+    render(<EcranCultures />);
+    await user.click(screen.getByRole('button', { name: 'Modifier' }));
+    await user.type(screen.getByLabelText('Libellé parcelle'), ' 2');
+    await user.click(screen.getByRole('button', { name: 'Enregistrer les modifications' }));
+    expect(message()).toBe('Culture modifiée.');
+    expect(stockees()[0]).toMatchObject({
+      code: 'CUL-0001',
+      statut: 'En cours',
+      campagne: String(new Date().getFullYear()),
+      parcelle: 'Bas-fond 2',
+      notes: 'à garder',
+    });
+  });
+
   it('lets a crop with a harvest change its campaign but not its name or its label', async () => {
     stocker(CLE, [culture({ parcelleId: 'p1' })]);
     stocker('tivoro-recoltes-v1', [{ id: 'r1', cultureId: 'c1' }]);

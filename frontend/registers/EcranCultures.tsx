@@ -76,7 +76,7 @@ export function EcranCultures() {
               <td>{culture.parcelle}</td>
               <td>{culture.campagne}</td>
               <td>
-                <strong>{surfaceAffichee(culture.superficie, ecran.stockee(culture))}</strong>
+                <strong>{surfaceAffichee(culture.superficie, () => ecran.stockee(culture))}</strong>
               </td>
               <td>{formaterDateSemis(culture.dateSemis)}</td>
               <td>

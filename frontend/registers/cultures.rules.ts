@@ -5,6 +5,7 @@ import { estCultureNommee } from '../data/lecteurs';
 import { formatNombre } from '../data/nombres';
 import { failure, success, type Result } from '../data/resultat';
 import type { CultureEnregistree, Parcelle } from '../data/types';
+import type { Registre, VueRegistre } from '../data/registre';
 import { enTexte as enTexteStocke } from '../data/vue';
 
 export const LISTE_CULTURES = [
@@ -94,24 +95,24 @@ export interface ContexteCultures {
   nouvelId: () => string;
 }
 
-/** The stored crops as the screen shows them, and each shown crop as it was stored. */
-export interface VueCultures {
-  cultures: CultureEnregistree[];
-  stockees: ReadonlyMap<CultureEnregistree, unknown>;
-}
-
-/** Every stored crop as a full record in field order, numbered by `numeroter` where it has no code. */
+/**
+ * Every stored crop as a full record in field order, numbered by `numeroter` where it has no
+ * code, with the place of what it is stored as.
+ */
 export function vueCultures(
-  stockees: readonly unknown[],
+  elements: readonly unknown[],
   { maintenant, annee, nouvelId }: ContexteCultures,
   numeroter: (cultures: readonly CultureEnregistree[]) => CultureEnregistree[] = completerCodes,
-): VueCultures {
-  const lues = stockees.flatMap((stockee) => {
-    const culture = normaliserCulture(stockee, maintenant, annee, nouvelId);
-    return culture ? [{ culture, stockee }] : [];
+): VueRegistre<CultureEnregistree> {
+  const lues: CultureEnregistree[] = [];
+  const places: number[] = [];
+  elements.forEach((element, rang) => {
+    const culture = normaliserCulture(element, maintenant, annee, nouvelId);
+    if (culture === null) return;
+    lues.push(culture);
+    places.push(rang);
   });
-  const cultures = numeroter(lues.map(({ culture }) => culture));
-  return { cultures, stockees: new Map(cultures.map((culture, rang) => [culture, lues[rang].stockee])) };
+  return { liste: numeroter(lues), places };
 }
 
 /**
@@ -119,17 +120,21 @@ export function vueCultures(
  * their place, each as `cultureReportee` gives it. Elements that hold no crop stay behind.
  */
 export function reporterCultures(ancienne: readonly unknown[], contexte: ContexteCultures): unknown[] {
-  const vue = vueCultures(ancienne, contexte, codesParPosition);
-  return vue.cultures.map((culture) => cultureReportee(vue.stockees.get(culture), culture));
+  const { liste, places } = vueCultures(ancienne, contexte, codesParPosition);
+  return liste.map((culture, rang) => cultureReportee(ancienne[places[rang]], culture));
 }
 
 /**
- * A list to store, where each crop as it was read is given the id and code it was shown with
- * when it had none; new and edited crops, and elements that hold no crop, go as they are.
+ * The elements to store, where each crop of `registre` still stored as it was read is given the
+ * id and code it was shown with when it had none; new and edited crops, and elements that hold
+ * no crop, go as they are.
  */
-export function avecIdentites(liste: readonly unknown[], vue: VueCultures): unknown[] {
-  const montrees = new Map([...vue.stockees].map(([culture, stockee]) => [stockee, culture]));
-  return liste.map((element) => {
+export function avecIdentites(
+  elements: readonly unknown[],
+  registre: Pick<Registre<CultureEnregistree>, 'elements' | 'liste' | 'places'>,
+): unknown[] {
+  const montrees = new Map(registre.places.map((place, rang) => [registre.elements[place], registre.liste[rang]]));
+  return elements.map((element) => {
     const montree = montrees.get(element);
     return montree ? identiteCompletee(element, montree) : element;
   });
@@ -299,10 +304,13 @@ export function formaterDateSemis(jour: string): string {
   return date.toLocaleDateString('fr-FR', { day: '2-digit', month: '2-digit', year: 'numeric' });
 }
 
-/** The area of a table row; a stored area that is not a number is shown as it was stored. */
-export function surfaceAffichee(superficie: number, stocke?: unknown): string {
+/**
+ * The area of a table row; a stored area that is not a number is shown as it was stored (the
+ * stored crop is looked up only then).
+ */
+export function surfaceAffichee(superficie: number, stocke: () => unknown): string {
   if (Number.isFinite(superficie)) return `${formatNombre(superficie)} ha`;
-  return enTexteStocke(champ(stocke, 'superficie'));
+  return enTexteStocke(champ(stocke(), 'superficie'));
 }
 
 export function compteursCultures(cultures: readonly CultureEnregistree[]) {

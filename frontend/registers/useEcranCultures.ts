@@ -1,7 +1,9 @@
 // The crops screen's state: its register, read once when the screen opens (the older key carried
 // over), the search and status filter, the crop dialog, the deletion confirmation and the message.
 import { useMemo, useState } from 'react';
+import { stockeDe } from '../data/registre';
 import { CLES } from '../data/registres';
+import { REFUS_ILLISIBLE } from '../data/storage';
 import { failure, success, type Result } from '../data/resultat';
 import type { CultureEnregistree, Parcelle } from '../data/types';
 import { useEdition, type Edition } from '../kit/useEdition';
@@ -17,7 +19,6 @@ import {
   compteursCultures,
   cultureModifiee,
   cultureParDefaut,
-  estCulture,
   filtrerCultures,
   nouvelleCulture,
   parcelleLiable,
@@ -55,16 +56,17 @@ export interface EcranCulturesEtat {
 }
 
 export function useEcranCultures(): EcranCulturesEtat {
-  const [{ contexte, options }] = useState(() => {
+  const [{ montrer, options }] = useState(() => {
     const contexte = {
       maintenant: new Date().toISOString(),
       annee: anneeCourante(),
       nouvelId: () => crypto.randomUUID(),
     };
-    return { contexte, options: optionsCultures(contexte) };
+    const vue = (elements: readonly unknown[]) => vueCultures(elements, contexte);
+    return { montrer: { vue }, options: optionsCultures(contexte) };
   });
-  const registre = useRegistre(CLES.cultures, estCulture, options);
-  const vue = useMemo(() => vueCultures(registre.liste, contexte), [registre.liste, contexte]);
+  const registre = useRegistre(CLES.cultures, montrer, options);
+  const cultures = registre.liste;
   const edition = useEdition<CultureEnregistree, SaisieCulture>(nouvelleSaisie, 'Toutes');
   const [parcellesDisponibles, setParcellesDisponibles] = useState<Parcelle[]>(lireParcellesCultures);
   const [message, setMessage] = useState(() => {
@@ -73,18 +75,18 @@ export function useEcranCultures(): EcranCulturesEtat {
   });
 
   const filtrees = useMemo(
-    () => filtrerCultures(vue.cultures, edition.recherche, edition.filtre),
-    [vue.cultures, edition.recherche, edition.filtre],
+    () => filtrerCultures(cultures, edition.recherche, edition.filtre),
+    [cultures, edition.recherche, edition.filtre],
   );
 
   function enregistrer(suivante: readonly unknown[]): Result<void> {
     // Never write over an entry this screen could not read: its records would be lost.
-    if (registre.illisible) return failure(REGISTRE_CULTURES_ILLISIBLE);
-    return registre.ecrire(avecIdentites(suivante, vue));
+    const ecrit = registre.ecrire(avecIdentites(suivante, registre));
+    return ecrit.ok || ecrit.error !== REFUS_ILLISIBLE ? ecrit : failure(REGISTRE_CULTURES_ILLISIBLE);
   }
 
   function modification(montree: CultureEnregistree, saisie: SaisieCulture, horodatage: string): Result<unknown[]> {
-    const stockee = vue.stockees.get(montree);
+    const stockee = stockeDe(registre, montree);
     const recoltes =
       stockee !== undefined ? compterRecoltesCulture(montree.id, REFUS_MODIFICATION) : failure(REFUS_MODIFICATION);
     if (!recoltes.ok) return recoltes;
@@ -93,7 +95,7 @@ export function useEcranCultures(): EcranCulturesEtat {
     const modifiee = cultureModifiee(stockee, montree, saisie, horodatage);
     return success(
       registre.remplacer(
-        (element) => element === stockee,
+        (culture) => culture === montree,
         () => modifiee,
       ),
     );
@@ -115,7 +117,7 @@ export function useEcranCultures(): EcranCulturesEtat {
     const suivante =
       enEdition !== null
         ? modification(enEdition, saisie, horodatage)
-        : success(registre.ajouter(nouvelleCulture(saisie, vue.cultures, crypto.randomUUID(), horodatage), true));
+        : success(registre.ajouter(nouvelleCulture(saisie, cultures, crypto.randomUUID(), horodatage), true));
     if (!suivante.ok) return setMessage(suivante.error);
     const ecrit = enregistrer(suivante.value);
     setMessage(ecrit.ok ? (enEdition !== null ? 'Culture modifiée.' : 'Culture enregistrée.') : ecrit.error);
@@ -134,17 +136,16 @@ export function useEcranCultures(): EcranCulturesEtat {
       edition.demanderSuppression(null);
       return setMessage(verifiee.error);
     }
-    const stockee = vue.stockees.get(montree);
-    const ecrit = enregistrer(registre.retirer((element) => element === stockee));
+    const ecrit = enregistrer(registre.retirer((culture) => culture === montree));
     setMessage(ecrit.ok ? 'Culture supprimée.' : ecrit.error);
     if (ecrit.ok) edition.demanderSuppression(null);
   }
 
   return {
-    cultures: vue.cultures,
+    cultures,
     filtrees,
-    compteurs: compteursCultures(vue.cultures),
-    stockee: (culture) => vue.stockees.get(culture),
+    compteurs: compteursCultures(cultures),
+    stockee: (culture) => stockeDe(registre, culture),
     offertes: parcellesDisponibles.filter(parcelleLiable),
     message,
     effacerMessage: () => setMessage(''),

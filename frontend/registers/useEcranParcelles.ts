@@ -2,9 +2,9 @@
 // parcel dialog, the deletion confirmation and the status line that tells each outcome.
 import { useMemo, useState, type FormEvent } from 'react';
 import { CLES } from '../data/registres';
+import { REFUS_ILLISIBLE } from '../data/storage';
 import { failure, success, type Result } from '../data/resultat';
 import type { Exploitation, Parcelle } from '../data/types';
-import { aStocker, vueRegistre } from '../data/vue';
 import { useEdition, type Edition } from '../kit/useEdition';
 import { useRegistre } from '../kit/useRegistre';
 import { compterLiaisonsParcelle } from './parcelles.store';
@@ -26,6 +26,7 @@ import {
 const ILLISIBLE =
   'Registre des parcelles illisible : enregistrement refusé pour protéger les données stockées. Réparez-le ou restaurez une sauvegarde.';
 const ECHEC = 'Erreur : impossible de sauvegarder. Les modifications n’ont pas été appliquées.';
+const OPTIONS = { objetsEnTexte: true };
 
 export interface EcranParcellesEtat {
   /** Every parcel shown, in stored order. */
@@ -42,16 +43,10 @@ export interface EcranParcellesEtat {
 }
 
 export function useEcranParcelles(exploitations: readonly Exploitation[]): EcranParcellesEtat {
-  const registre = useRegistre(CLES.parcelles, estParcelle);
-  // A field holding an object is shown as its JSON text, on a copy; `stockees` gives each parcel
-  // shown back as stored, so that a write leaves every parcel the user did not change as it was.
-  const { parcelles, stockees } = useMemo(() => {
-    const vue = vueRegistre<Parcelle>(registre.liste);
-    return {
-      parcelles: vue.liste,
-      stockees: new Map(vue.liste.map((montree, rang) => [montree, registre.liste[rang]])),
-    };
-  }, [registre.liste]);
+  // A field holding an object is shown as its JSON text, on a copy; a write leaves every parcel
+  // the user did not change as it was stored.
+  const registre = useRegistre(CLES.parcelles, estParcelle, OPTIONS);
+  const parcelles = registre.liste;
   const edition = useEdition<Parcelle, SaisieParcelle>(() => parcelleParDefaut);
   const [statut, setStatut] = useState(registre.illisible ? ILLISIBLE : '');
 
@@ -62,21 +57,20 @@ export function useEcranParcelles(exploitations: readonly Exploitation[]): Ecran
 
   function enregistrer(suivante: readonly unknown[]): Result<void> {
     // An unreadable register is not an empty one: its stored text stays until it is repaired.
-    if (registre.illisible) return failure(ILLISIBLE);
-    return registre.ecrire(suivante, ECHEC);
+    const ecrit = registre.ecrire(suivante, ECHEC);
+    return ecrit.ok || ecrit.error !== REFUS_ILLISIBLE ? ecrit : failure(ILLISIBLE);
   }
 
   function modification(montree: Parcelle, saisie: SaisieParcelle): Result<unknown[]> {
-    const stockee = stockees.get(montree);
-    if (stockee === undefined) return failure('Parcelle introuvable : modification refusée.');
+    if (!parcelles.includes(montree)) return failure('Parcelle introuvable : modification refusée.');
     const liaisons = compterLiaisonsParcelle(montree.id, 'Impossible de vérifier les liaisons : opération refusée.');
     if (!liaisons.ok) return liaisons;
     const verifiee = verifierLiaisonsModification(montree, saisie, liaisons.value);
     if (!verifiee.ok) return verifiee;
-    const modifiee = aStocker(montree, parcelleModifiee(montree, saisie, new Date()));
+    const modifiee = parcelleModifiee(montree, saisie, new Date());
     return success(
       registre.remplacer(
-        (parcelle) => parcelle === stockee,
+        (parcelle) => parcelle === montree,
         () => modifiee,
       ),
     );
@@ -116,8 +110,7 @@ export function useEcranParcelles(exploitations: readonly Exploitation[]): Ecran
     const verifiee = verifierSuppression(parcelle);
     edition.demanderSuppression(null);
     if (!verifiee.ok) return setStatut(verifiee.error);
-    const stockee = stockees.get(parcelle);
-    const ecrit = enregistrer(registre.retirer((autre) => autre === stockee));
+    const ecrit = enregistrer(registre.retirer((autre) => autre === parcelle));
     setStatut(ecrit.ok ? 'Parcelle supprimée.' : ecrit.error);
   }
 

@@ -3,7 +3,7 @@
 import { useCallback, useMemo, type FormEvent } from 'react';
 import { producteurParDefaut } from '../data/defauts';
 import type { Producteur } from '../data/types';
-import { remplacerEnregistrement } from '../data/vue';
+import { remplacerEnregistrement } from '../data/registre';
 import { ConfirmationSuppression } from '../kit/ConfirmationSuppression';
 import type { EcranRacine, Racine } from '../kit/racine';
 import { useEdition } from '../kit/useEdition';

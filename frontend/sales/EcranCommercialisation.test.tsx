@@ -5,7 +5,7 @@ import { installerStockage } from '../data/storage';
 import { installerStockageDeTest, type StockageDeTest } from '../data/stockageDeTest';
 import type { RacineComplete } from '../kit/racine';
 import { RacineDeTest, type DirectsDeTest } from '../kit/RacineDeTest';
-import { lireClientsAvecEtat, lireVentesAvecEtat } from './commercialisation.store';
+import { lireClientsAvecEtat } from './commercialisation.store';
 import { chargerParametresFiscaux } from './fiscalite.store';
 import { lireEncaissementsAvecEtat } from './journalEncaissement';
 import { useEcranCommercialisation } from './useEcranCommercialisation';
@@ -38,18 +38,15 @@ const vente = (champs: Record<string, unknown> = {}) => ({
 // The root view's own loaders, as it reads these registers at start-up.
 function directs(): DirectsDeTest {
   const clients = lireClientsAvecEtat();
-  const ventes = lireVentesAvecEtat();
   const encaissements = lireEncaissementsAvecEtat();
   return {
     registres: {
       clients: clients.liste,
-      ventes: ventes.liste,
       encaissements: encaissements.liste,
       parametresFiscaux: chargerParametresFiscaux(),
     },
     illisibles: [
       ...(clients.illisible ? (['clients'] as const) : []),
-      ...(ventes.illisible ? (['ventes'] as const) : []),
       ...(encaissements.illisible ? (['encaissements'] as const) : []),
     ],
   };

@@ -59,7 +59,6 @@ const encaissementsAuDemarrage = (): DirectsDeTest => {
   return {
     registres: {
       clients: [],
-      ventes: [],
       encaissements: encaissements.liste,
       parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
     },
@@ -140,7 +139,6 @@ describe('the finance journal', () => {
       () => ({
         registres: {
           clients: [],
-          ventes: [],
           encaissements: lireRegistre<Encaissement>('tivoro-commercialisation-encaissements-v1').liste,
           parametresFiscaux: { pays: 'Niger', identifiantFiscal: '', taxes: [] },
         },

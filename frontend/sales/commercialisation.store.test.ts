@@ -1,11 +1,33 @@
+import { cleanup, render } from '@testing-library/react';
+import { createElement } from 'react';
 import { afterEach, expect, it } from 'vitest';
+import type { RacineComplete } from '../kit/racine';
+import { RacineDeTest } from '../kit/RacineDeTest';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
 import type { MouvementStock } from '../data/types';
 import type { Vente } from '../data/typesCommerciaux';
 import { ecrireVente } from './commercialisation.store';
 
-afterEach(() => installerStockage(null));
+afterEach(() => {
+  cleanup();
+  installerStockage(null);
+});
+
+// The root view over the storage installed, as the sale dialog gets it.
+function racine(): RacineComplete {
+  let tenue: RacineComplete | undefined;
+  render(
+    createElement(RacineDeTest, {
+      rendre: (donnee) => {
+        tenue = donnee;
+        return null;
+      },
+    }),
+  );
+  if (tenue === undefined) throw new Error('racine absente');
+  return tenue;
+}
 
 const VENTES = 'tivoro-commercialisation-ventes-v1';
 const mouvement = { id: 'm', stockId: 'a1', apres: 4 } as unknown as MouvementStock;
@@ -22,7 +44,7 @@ it.each(['tivoro-stocks-v1', 'tivoro-stock-movements-v1', VENTES])(
     };
     const stockage = installerStockageDeTest(avant);
     stockage.refuser.add(refusee);
-    expect(ecrireVente({ vente, mouvement }, []).ok).toBe(false);
+    expect(ecrireVente({ vente, mouvement }, racine()).ok).toBe(false);
     expect(stockage.instantane()).toEqual(avant);
   },
 );
@@ -32,8 +54,9 @@ it('changes only the balance of the sold article, keeping every stored element i
   const stockage = installerStockageDeTest({
     'tivoro-stocks-v1': JSON.stringify(stocks),
     'tivoro-stock-movements-v1': JSON.stringify([7, { id: 'm0' }]),
+    [VENTES]: JSON.stringify([ancienne]),
   });
-  const issue = ecrireVente({ vente, mouvement }, [ancienne]);
+  const issue = ecrireVente({ vente, mouvement }, racine());
   const attendu = {
     'tivoro-stocks-v1': JSON.stringify([
       null,
@@ -58,7 +81,8 @@ it('changes only the balance of the sold article, keeping every stored element i
 it('writes nothing when the sold article is no longer stored or the stock register cannot be read', () => {
   for (const stocks of ['[{"id":"autre"}]', '{"id":"a1"}']) {
     const stockage = installerStockageDeTest({ 'tivoro-stocks-v1': stocks });
-    expect(ecrireVente({ vente, mouvement }, []).ok).toBe(false);
+    expect(ecrireVente({ vente, mouvement }, racine()).ok).toBe(false);
     expect(stockage.instantane()).toEqual({ 'tivoro-stocks-v1': stocks });
+    cleanup();
   }
 });

@@ -1,9 +1,10 @@
 // The client and sale registers: lenient readers that never throw, and their writers.
 import { CLES } from '../data/registres';
 import { champ } from '../data/champs';
-import { ecrireRegistre, ecrireRegistres, lireRegistre, lireRegistrePourEcriture, type Lecture } from '../data/storage';
+import { ecrireRegistre, lireRegistre, REFUS_ILLISIBLE, type Lecture } from '../data/storage';
+import { remplacerEnregistrement } from '../data/registre';
+import type { NomRegistreEcrit, Racine } from '../kit/racine';
 import { failure, success, type Result } from '../data/resultat';
-import type { ArticleStock, MouvementStock } from '../data/types';
 import type { Client, Vente } from '../data/typesCommerciaux';
 import type { VentePreparee } from './ventes.rules';
 
@@ -17,35 +18,36 @@ export const lireVentes = (): Vente[] => lireVentesAvecEtat().liste;
 export const ecrireClients = (clients: readonly Client[]): Result<void> => ecrireRegistre(CLES.clients, clients);
 
 // As stored: the elements that are not records ride along; the root view shows only its records.
-export type IssueVente = Result<{ articles: ArticleStock[]; mouvements: MouvementStock[]; ventes: Vente[] }>;
+export type IssueVente = Result<{ articles: unknown[]; mouvements: unknown[]; ventes: unknown[] }>;
 
 const ECHEC_VENTE = 'Enregistrement impossible : aucune vente validée';
+// What the user reads when one of the sale's registers could not be read at start-up.
+const ILLISIBLES: readonly [NomRegistreEcrit, string][] = [
+  ['articlesStock', 'Registre des stocks illisible'],
+  ['mouvementsStock', 'Registre des mouvements de stock illisible'],
+  ['ventes', 'Registre des ventes illisible'],
+];
 
 /**
- * The article's new balance, its movement first and the sale first, as one change: when a later
- * write is refused the keys already written get their previous text back, so a failed sale leaves
- * no trace. The stock registers are taken as stored, so every element the screens do not show
- * stays in its place. Gives the three registers as written.
+ * The article's new balance, its movement first and the sale first, as one change of the root
+ * view: storage holds the three registers or none of them. Gives the three registers as written.
  */
-export function ecrireVente({ vente, mouvement }: VentePreparee, ventes: readonly Vente[]): IssueVente {
-  const stocks = lireRegistrePourEcriture<unknown>(CLES.stocks);
-  const stockes = lireRegistrePourEcriture<unknown>(CLES.mouvements);
-  if (!stocks.ok || !stockes.ok) return failure(ECHEC_VENTE);
-  const rang = stocks.value.findIndex((article) => champ(article, 'id') === mouvement.stockId);
-  if (rang < 0) return failure(ECHEC_VENTE);
-  const article = stocks.value[rang] as Record<string, unknown>;
-  const articles = stocks.value.map((element, i) => (i === rang ? { ...article, quantite: mouvement.apres } : element));
-  const mouvements = [mouvement, ...stockes.value];
-  const suivantes = [vente, ...ventes];
-  const ecrit = ecrireRegistres([
-    { cle: CLES.stocks, liste: articles },
-    { cle: CLES.mouvements, liste: mouvements },
-    { cle: CLES.ventes, liste: suivantes },
-  ]);
-  if (!ecrit.ok) return failure(ECHEC_VENTE);
-  return success({
-    articles: articles as ArticleStock[],
-    mouvements: mouvements as MouvementStock[],
-    ventes: suivantes,
+export function ecrireVente(
+  { vente, mouvement }: VentePreparee,
+  racine: Pick<Racine, 'articlesStock' | 'mouvementsStock' | 'ventes' | 'remplacer' | 'estIllisible'>,
+): IssueVente {
+  const article = racine.articlesStock.find((candidat) => champ(candidat, 'id') === mouvement.stockId);
+  if (article === undefined) return failure(ECHEC_VENTE);
+  const ecrit = racine.remplacer({
+    articlesStock: remplacerEnregistrement(racine.articlesStock, article, { ...article, quantite: mouvement.apres }),
+    mouvementsStock: [mouvement, ...racine.mouvementsStock],
+    ventes: [vente, ...racine.ventes],
   });
+  if (ecrit.ok) {
+    const { articlesStock = [], mouvementsStock = [], ventes = [] } = ecrit.value;
+    return success({ articles: [...articlesStock], mouvements: [...mouvementsStock], ventes: [...ventes] });
+  }
+  const illisible = ILLISIBLES.find(([nom]) => racine.estIllisible(nom));
+  if (ecrit.error !== REFUS_ILLISIBLE || illisible === undefined) return failure(ECHEC_VENTE);
+  return failure(`${illisible[1]} : enregistrement refusé pour protéger les données enregistrées.`);
 }

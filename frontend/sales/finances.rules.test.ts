@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { OperationFinanciere } from '../data/types';
 import type { Encaissement } from '../data/typesCommerciaux';
-import { versStockage, vueRegistre } from '../data/vue';
+import { changer, registreDe } from '../data/registre';
 import {
   creerOperation,
   estProtegee,
@@ -72,14 +72,14 @@ describe('entries by hand', () => {
 
   it('edits an entry in its place, keeping its id, code, creation time and other stored fields', () => {
     const stockes = [journal[0], null, { ...journal[1], piece: 'justificatif-12' }, journal[2]];
-    const vue = vueRegistre<OperationFinanciere>(stockes);
+    const vue = registreDe<OperationFinanciere>(stockes);
     const ancienne = vue.liste[1];
     const modifiees = modifierOperation(
       { ...formulaireDepuis(ancienne), libelle: 'Engrais NPK', montant: 900 },
       ancienne,
       vue.liste,
     );
-    expect(versStockage(modifiees, vue.horsRegistre)).toEqual([
+    expect(changer(vue, modifiees).elements).toEqual([
       journal[0],
       null,
       { ...journal[1], piece: 'justificatif-12', libelle: 'Engrais NPK', montant: 900 },

@@ -1,6 +1,6 @@
 // Rules of the finance journal: plain functions, no React, storage or clock.
 import { texte } from '../data/champs';
-import { remplacerEnregistrement } from '../data/vue';
+import { remplacerEnregistrement } from '../data/registre';
 import { codeSuivant } from '../data/codes';
 import { enNombre } from '../data/nombres';
 import type { OperationFinanciere } from '../data/types';

@@ -1,12 +1,12 @@
 // The sale dialog and its save: the stock balance, its movement and the sale are written as one
-// change, then adopted by the root view.
+// change of the root view.
 import { useState, type FormEvent, type ReactNode } from 'react';
 import { champ, texte } from '../data/champs';
 import { enTexte } from '../data/vue';
 import { fcfa } from '../data/affichage';
 import { ChampNombre } from '../kit/ChampNombre';
 import { Dialogue } from '../kit/Dialogue';
-import type { NomRegistreLu, RacineComplete } from '../kit/racine';
+import type { RacineComplete } from '../kit/racine';
 import { ecrireVente } from './commercialisation.store';
 import { calculerFiscalite } from './fiscalite.rules';
 import {
@@ -31,12 +31,6 @@ interface TaxesCochees {
   taxesSelectionnees: readonly string[];
   setTaxesSelectionnees(ids: string[]): void;
 }
-
-const ILLISIBLES: readonly [NomRegistreLu, string][] = [
-  ['articlesStock', 'Registre des stocks illisible'],
-  ['mouvementsStock', 'Registre des mouvements de stock illisible'],
-  ['ventes', 'Registre des ventes illisible'],
-];
 
 export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees): DialogueVente {
   const [ouvert, setOuvert] = useState(false);
@@ -64,16 +58,8 @@ export function useDialogueVente(racine: RacineComplete, cochees: TaxesCochees):
     );
     if (!preparation.ok) return racine.afficherErreur(preparation.error);
     const preparee = preparation.value;
-    // The three registers are written from the lists in memory: one that could not be read at
-    // start-up shows empty, and writing it would lose what is stored.
-    const illisible = ILLISIBLES.find(([nom]) => racine.estIllisible(nom));
-    if (illisible) {
-      return racine.afficherErreur(`${illisible[1]} : enregistrement refusé pour protéger les données enregistrées.`);
-    }
-    const ecrit = ecrireVente(preparee, racine.ventes);
+    const ecrit = ecrireVente(preparee, racine);
     if (!ecrit.ok) return racine.afficherErreur(ecrit.error);
-    const { articles, mouvements, ventes } = ecrit.value;
-    racine.adopter({ articlesStock: articles, mouvementsStock: mouvements, ventes });
     setOuvert(false);
     setSaisie((courante) => ({ ...courante, client: '', quantite: 1, prixUnitaire: 0 }));
     setTaxesSelectionnees([]);

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { ecrireChangements } from './ecritureRacine';
-import type { RegistresEcrits } from '../kit/racine';
+import { ECRITURES, ecrireChangements, type RegistresTenus } from './ecritureRacine';
+import type { RegistresEcrits } from './racine';
+import { registreDe } from '../data/registre';
 import { installerStockage } from '../data/storage';
 import { installerStockageDeTest } from '../data/stockageDeTest';
 import type { Producteur } from '../data/types';
@@ -13,8 +14,14 @@ const vide: RegistresEcrits = {
   recoltes: [],
   articlesStock: [],
   mouvementsStock: [],
+  ventes: [],
   operationsFinancieres: [],
 };
+// The registers held as the root view holds them; those named in `illisibles` were unreadable.
+const tenus = (listes: RegistresEcrits, illisibles: ReadonlySet<string>): RegistresTenus =>
+  Object.fromEntries(
+    ECRITURES.map(({ nom }) => [nom, registreDe(listes[nom], { illisible: illisibles.has(nom) })]),
+  ) as RegistresTenus;
 // Fixtures carry only the fields the write-through passes on; it never looks inside a record.
 const liste = <T>(...elements: object[]): T[] => elements as T[];
 const producteur = { id: 'p1', code: 'PRO-0001', nom: 'Moussa' } as Producteur;
@@ -22,10 +29,10 @@ const producteur = { id: 'p1', code: 'PRO-0001', nom: 'Moussa' } as Producteur;
 describe('root view write-through', () => {
   it('writes only the changed lists, as compact JSON, and leaves absent keys absent', () => {
     const stockage = installerStockageDeTest();
+    const enMemoire = tenus(vide, new Set());
     const resultat = ecrireChangements(
-      { producteurs: [producteur], exploitations: vide.exploitations },
-      vide,
-      new Set(),
+      { producteurs: [producteur], exploitations: enMemoire.exploitations.liste },
+      enMemoire,
     );
     expect(resultat.ok).toBe(true);
     expect(stockage.instantane()).toEqual({
@@ -43,8 +50,7 @@ describe('root view write-through', () => {
         mouvementsStock: liste({ id: 'm1', stockId: 'a1' }),
         operationsFinancieres: [],
       },
-      { ...vide, operationsFinancieres: liste({ id: 'x' }) },
-      new Set(),
+      tenus({ ...vide, operationsFinancieres: liste({ id: 'x' }) }, new Set()),
     );
     expect(resultat).toEqual({ ok: false, error: "Sauvegarde locale impossible. Vérifiez l'espace disponible." });
     expect(stockage.instantane()).toEqual(avant);
@@ -54,8 +60,7 @@ describe('root view write-through', () => {
     const stockage = installerStockageDeTest({ 'tivoro-producteurs-v1': 'pas du JSON' });
     const resultat = ecrireChangements(
       { recoltes: liste({ id: 'r' }), producteurs: [producteur] },
-      vide,
-      new Set(['producteurs']),
+      tenus(vide, new Set(['producteurs'])),
     );
     expect(resultat).toEqual({
       ok: false,
@@ -66,7 +71,7 @@ describe('root view write-through', () => {
 
   it('lets other registers change while one stays unreadable', () => {
     const stockage = installerStockageDeTest({ 'tivoro-producteurs-v1': '{"a":1}' });
-    expect(ecrireChangements({ recoltes: liste({ id: 'r' }) }, vide, new Set(['producteurs'])).ok).toBe(true);
+    expect(ecrireChangements({ recoltes: liste({ id: 'r' }) }, tenus(vide, new Set(['producteurs']))).ok).toBe(true);
     expect(stockage.donnees.get('tivoro-producteurs-v1')).toBe('{"a":1}');
     expect(stockage.donnees.get('tivoro-recoltes-v1')).toBe('[{"id":"r"}]');
   });
