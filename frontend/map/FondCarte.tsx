@@ -2,7 +2,8 @@ import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'rea
 import { flushSync } from 'react-dom';
 import { CoucheGeoJson, nombreMorceaux, type StyleCouche } from './CoucheGeoJson';
 import type { EntitesParFamille, Famille, Interrupteurs, PackVisible } from './couches.rules';
-import { cadreDeReference, HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre } from './vue.rules';
+import { peindre, type Curseur, type Region } from './imageFond';
+import { cadreDeReference, HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement } from './vue.rules';
 
 /** A visible pack with its features sorted into the three layers it is drawn in. */
 export interface PackDessine extends PackVisible {
@@ -45,6 +46,42 @@ export const REPOS_MS = 200;
 // wheel event waits at most one step.
 const BUDGET_ETAPE_MS = 10;
 const ETAPE_INITIALE = 10;
+
+// A zoom scales the box on show, and the engine then paints every shape of it again at the new
+// scale, hundreds of milliseconds for a detailed pack. So once a drawing is on show and the view
+// rests, an image of it is painted, out of sight and a little each frame, over the view and one
+// view around it; while the box is scaled, the image is shown instead of the shapes, and scaling
+// an image repaints nothing. Its pixels are capped, at the cost of some sharpness during a zoom.
+const MARGE_IMAGE = 1;
+const PIXELS_IMAGE_MAX = 4e6;
+const BUDGET_IMAGE_MS = 8;
+
+/** The image a box holds: of which plan, drawn in which reference frame, over which part of the box. */
+interface Image {
+  plan: Plan;
+  reference: Cadre;
+  region: Region;
+}
+
+/** The part of the box that shows through the drawing area at this placement, in the box's view units. */
+function vueDansLaBoite({ echelle, dx, dy }: Placement, marge = 0): Region {
+  const [cx, cy] = [LARGEUR_VUE / 2, HAUTEUR_VUE / 2];
+  const [largeur, hauteur] = [((1 + 2 * marge) * LARGEUR_VUE) / echelle, ((1 + 2 * marge) * HAUTEUR_VUE) / echelle];
+  const x = Math.max(-MARGE_VUES * LARGEUR_VUE, cx - dx / echelle - largeur / 2);
+  const y = Math.max(-MARGE_VUES * HAUTEUR_VUE, cy - dy / echelle - hauteur / 2);
+  return {
+    x,
+    y,
+    largeur: Math.min((MARGE_VUES + 1) * LARGEUR_VUE, cx - dx / echelle + largeur / 2) - x,
+    hauteur: Math.min((MARGE_VUES + 1) * HAUTEUR_VUE, cy - dy / echelle + hauteur / 2) - y,
+  };
+}
+
+const contient = (a: Region, b: Region) =>
+  b.x >= a.x - 1e-6 &&
+  b.y >= a.y - 1e-6 &&
+  b.x + b.largeur <= a.x + a.largeur + 1e-6 &&
+  b.y + b.hauteur <= a.y + a.hauteur + 1e-6;
 
 interface Couche {
   famille: Famille;
@@ -136,6 +173,8 @@ const avec = (boites: Boites, rang: 0 | 1, dessin: Dessin | null): Boites => {
   return { ...boites, dessins, paru: false };
 };
 const autre = (rang: 0 | 1): 0 | 1 => (rang === 0 ? 1 : 0);
+const imageDe = (image: Image | null, plan: Plan, reference: Cadre) =>
+  image !== null && image.plan === plan && memeCadre(image.reference, reference);
 
 /**
  * The active pack and the overlays, clipped to the drawing area of the map. A change of packs,
@@ -241,6 +280,84 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     return () => window.clearTimeout(minuterie);
   }, [aRefaire, plan, centerLat, centerLon, rangeLat, rangeLon]);
 
+  // The image of a box's drawing, painted once the view rests unscaled over it: the drawing on
+  // show, or the one the hidden box makes of the view at rest, so that it is ready when shown.
+  const toiles = useRef<[HTMLCanvasElement | null, HTMLCanvasElement | null]>([null, null]);
+  const [images, setImages] = useState<[Image | null, Image | null]>([null, null]);
+  const montreFini = !aRedessiner && montre !== null && fini(montre);
+  const rangImage = cacheUtile ? autre(boites.montre) : montreFini ? boites.montre : null;
+  const dessinImage = rangImage === null ? null : boites.dessins[rangImage];
+  const placementImage = dessinImage && placementDessin(dessinImage.reference, cadre);
+  const [reposX, reposY] = placementImage?.echelle === 1 ? [placementImage.dx, placementImage.dy] : [null, null];
+  const planImage = dessinImage?.plan;
+  const referenceImage = dessinImage?.reference;
+  const imageFaite = rangImage === null ? null : images[rangImage];
+  useEffect(() => {
+    if (rangImage === null || !planImage || !referenceImage || reposX === null || reposY === null) return;
+    if (typeof Path2D === 'undefined') return;
+    const placement = { echelle: 1, dx: reposX, dy: reposY };
+    if (imageDe(imageFaite, planImage, referenceImage) && contient(imageFaite!.region, vueDansLaBoite(placement, 0.5))) {
+      return;
+    }
+    const [toile, boite] = [toiles.current[rangImage], toiles.current[rangImage]?.parentElement];
+    if (!toile || !boite) return;
+    let suivante = 0;
+    const minuterie = window.setTimeout(
+      () => {
+        const region = vueDansLaBoite(placement, MARGE_IMAGE);
+        const pixelsParUnite = boite.offsetWidth / (VUES * LARGEUR_VUE);
+        const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
+        const densite = Math.min(window.devicePixelRatio || 1, Math.sqrt(PIXELS_IMAGE_MAX / surface));
+        // Painted apart, so that the image the box holds stays whole until this one is complete.
+        const hors = document.createElement('canvas');
+        hors.width = Math.round(region.largeur * pixelsParUnite * densite);
+        hors.height = Math.round(region.hauteur * pixelsParUnite * densite);
+        const contexte = hors.width > 0 && hors.height > 0 ? hors.getContext('2d') : null;
+        if (!contexte) return;
+        const k = hors.width / region.largeur;
+        contexte.setTransform(k, 0, 0, k, -region.x * k, -region.y * k);
+        const couches = planImage.flatMap((pack) => pack.couches);
+        let curseur: Curseur | null = { couche: 0, entite: 0 };
+        const etape = () => {
+          const limite = performance.now() + BUDGET_IMAGE_MS;
+          curseur = peindre(contexte, couches, referenceImage, pixelsParUnite, curseur!, () => performance.now() < limite);
+          if (curseur !== null) {
+            suivante = requestAnimationFrame(etape);
+            return;
+          }
+          [toile.width, toile.height] = [hors.width, hors.height];
+          Object.assign(toile.style, {
+            left: pourcent(region.x + MARGE_VUES * LARGEUR_VUE, VUES * LARGEUR_VUE),
+            top: pourcent(region.y + MARGE_VUES * HAUTEUR_VUE, VUES * HAUTEUR_VUE),
+            width: pourcent(region.largeur, VUES * LARGEUR_VUE),
+            height: pourcent(region.hauteur, VUES * HAUTEUR_VUE),
+          });
+          toile.getContext('2d')?.drawImage(hors, 0, 0);
+          setImages((faites) => {
+            const suite: [Image | null, Image | null] = [...faites];
+            suite[rangImage] = { plan: planImage, reference: referenceImage, region };
+            return suite;
+          });
+        };
+        suivante = requestAnimationFrame(etape);
+      },
+      rangImage === boites.montre ? REPOS_MS : 0,
+    );
+    return () => {
+      window.clearTimeout(minuterie);
+      cancelAnimationFrame(suivante);
+    };
+  }, [rangImage, planImage, referenceImage, reposX, reposY, imageFaite, boites.montre]);
+  // While the drawing on show is scaled, its image stands in for it, as long as it covers the view.
+  const placementMontre = montreFini ? placementDessin(montre.reference, cadre) : null;
+  const imageMontre = images[boites.montre];
+  const imageMontree =
+    montreFini &&
+    placementMontre !== null &&
+    placementMontre.echelle !== 1 &&
+    imageDe(imageMontre, montre.plan, montre.reference) &&
+    contient(imageMontre!.region, vueDansLaBoite(placementMontre));
+
   return (
     <div className="sigFondCadre">
       {boites.dessins.map((dessin, rang) => {
@@ -253,7 +370,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         return (
           <div
             key={rang}
-            className="sigFond"
+            className={visible && imageMontree ? 'sigFond sigFondImage' : 'sigFond'}
             style={{
               ...PLACE,
               visibility: visible ? 'visible' : paraissant ? undefined : 'hidden',
@@ -274,6 +391,13 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
                 />
               )}
             </svg>
+            {/* After the shapes, so that they lie under its layer and are painted within the box's own. */}
+            <canvas
+              ref={(toile) => {
+                toiles.current[rang] = toile;
+              }}
+              aria-hidden="true"
+            />
           </div>
         );
       })}
