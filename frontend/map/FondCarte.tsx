@@ -43,8 +43,9 @@ const PLACE = {
 export const REPOS_MS = 200;
 // A drawing is made a few pieces per frame, as many as fit in this much time, the engine's style,
 // layout and paint of the pieces counted with the script that makes them, so that a pointer or
-// wheel event waits at most one step.
-const BUDGET_ETAPE_MS = 10;
+// wheel event waits at most one step. In WebKitGTK a frame costs some 30 ms whatever it draws, so
+// a smaller budget makes a step of one piece and the drawing many times longer.
+const BUDGET_ETAPE_MS = 40;
 const ETAPE_INITIALE = 10;
 
 // A zoom scales the box on show, and the engine then paints every shape of it again at the new
@@ -54,7 +55,7 @@ const ETAPE_INITIALE = 10;
 // an image repaints nothing. Its pixels are capped, at the cost of some sharpness during a zoom.
 const MARGE_IMAGE = 1;
 const PIXELS_IMAGE_MAX = 4e6;
-const BUDGET_IMAGE_MS = 8;
+const BUDGET_IMAGE_MS = 15;
 
 /** The image a box holds: of which plan, drawn in which reference frame, over which part of the box. */
 interface Image {
@@ -191,6 +192,8 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     paru: false,
   }));
   const etape = useRef(ETAPE_INITIALE);
+  // How long the image has been painted, in all: the frames it shares with a drawing step are not that step's cost.
+  const tempsImage = useRef(0);
   // The reference frame the view last rested in: the hidden box draws it, or shows what it holds of it, only then.
   const [repos, setRepos] = useState<Cadre | null>(null);
   const montre = boites.dessins[boites.montre];
@@ -246,6 +249,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       // size: a task queued from a frame's callbacks runs once the engine has styled, laid out and
       // painted that frame, which in some engines costs many times the script that made the piece.
       const debut = performance.now();
+      const imageAvant = tempsImage.current;
       const taille = etape.current;
       flushSync(() =>
         setBoites((b) =>
@@ -254,7 +258,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       );
       const canal = new MessageChannel();
       canal.port1.onmessage = () => {
-        const duree = Math.max(1, performance.now() - debut);
+        const duree = Math.max(1, performance.now() - debut - (tempsImage.current - imageAvant));
         etape.current = Math.max(1, Math.min(50, Math.round((taille * BUDGET_ETAPE_MS) / duree)));
         canal.port1.close();
       };
@@ -292,62 +296,96 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const planImage = dessinImage?.plan;
   const referenceImage = dessinImage?.reference;
   const imageFaite = rangImage === null ? null : images[rangImage];
+  // The image under way, if any: a box's drawing that goes from hidden to shown goes on with it.
+  const travailImage = useRef<{ rang: 0 | 1; plan: Plan; reference: Cadre; x: number; y: number; arreter: () => void }>(
+    null,
+  );
+  useEffect(() => () => travailImage.current?.arreter(), []);
+  const delaiImage = cacheUtile ? 0 : REPOS_MS;
   useEffect(() => {
-    if (rangImage === null || !planImage || !referenceImage || reposX === null || reposY === null) return;
-    if (typeof Path2D === 'undefined') return;
-    const placement = { echelle: 1, dx: reposX, dy: reposY };
-    if (imageDe(imageFaite, planImage, referenceImage) && contient(imageFaite!.region, vueDansLaBoite(placement, 0.5))) {
+    const voulu =
+      rangImage !== null && planImage && referenceImage && reposX !== null && reposY !== null
+        ? { rang: rangImage, plan: planImage, reference: referenceImage, x: reposX, y: reposY }
+        : null;
+    const enCours = travailImage.current;
+    if (
+      enCours &&
+      !(
+        voulu &&
+        enCours.rang === voulu.rang &&
+        enCours.plan === voulu.plan &&
+        enCours.reference === voulu.reference &&
+        enCours.x === voulu.x &&
+        enCours.y === voulu.y
+      )
+    ) {
+      enCours.arreter();
+      travailImage.current = null;
+    }
+    if (!voulu || travailImage.current || typeof Path2D === 'undefined') return;
+    const placement = { echelle: 1, dx: voulu.x, dy: voulu.y };
+    if (
+      imageDe(imageFaite, voulu.plan, voulu.reference) &&
+      contient(imageFaite!.region, vueDansLaBoite(placement, 0.5))
+    ) {
       return;
     }
-    const [toile, boite] = [toiles.current[rangImage], toiles.current[rangImage]?.parentElement];
+    const [toile, boite] = [toiles.current[voulu.rang], toiles.current[voulu.rang]?.parentElement];
     if (!toile || !boite) return;
+    const { rang, plan, reference } = voulu;
     let suivante = 0;
-    const minuterie = window.setTimeout(
-      () => {
-        const region = vueDansLaBoite(placement, MARGE_IMAGE);
-        const pixelsParUnite = boite.offsetWidth / (VUES * LARGEUR_VUE);
-        const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
-        const densite = Math.min(window.devicePixelRatio || 1, Math.sqrt(PIXELS_IMAGE_MAX / surface));
-        // Painted apart, so that the image the box holds stays whole until this one is complete.
-        const hors = document.createElement('canvas');
-        hors.width = Math.round(region.largeur * pixelsParUnite * densite);
-        hors.height = Math.round(region.hauteur * pixelsParUnite * densite);
-        const contexte = hors.width > 0 && hors.height > 0 ? hors.getContext('2d') : null;
-        if (!contexte) return;
-        const k = hors.width / region.largeur;
-        contexte.setTransform(k, 0, 0, k, -region.x * k, -region.y * k);
-        const couches = planImage.flatMap((pack) => pack.couches);
-        let curseur: Curseur | null = { couche: 0, entite: 0 };
-        const etape = () => {
-          const limite = performance.now() + BUDGET_IMAGE_MS;
-          curseur = peindre(contexte, couches, referenceImage, pixelsParUnite, curseur!, () => performance.now() < limite);
-          if (curseur !== null) {
-            suivante = requestAnimationFrame(etape);
-            return;
-          }
-          [toile.width, toile.height] = [hors.width, hors.height];
-          Object.assign(toile.style, {
-            left: pourcent(region.x + MARGE_VUES * LARGEUR_VUE, VUES * LARGEUR_VUE),
-            top: pourcent(region.y + MARGE_VUES * HAUTEUR_VUE, VUES * HAUTEUR_VUE),
-            width: pourcent(region.largeur, VUES * LARGEUR_VUE),
-            height: pourcent(region.hauteur, VUES * HAUTEUR_VUE),
-          });
-          toile.getContext('2d')?.drawImage(hors, 0, 0);
-          setImages((faites) => {
-            const suite: [Image | null, Image | null] = [...faites];
-            suite[rangImage] = { plan: planImage, reference: referenceImage, region };
-            return suite;
-          });
-        };
-        suivante = requestAnimationFrame(etape);
+    const minuterie = window.setTimeout(() => {
+      const region = vueDansLaBoite(placement, MARGE_IMAGE);
+      const pixelsParUnite = boite.offsetWidth / (VUES * LARGEUR_VUE);
+      const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
+      const densite = Math.min(window.devicePixelRatio || 1, Math.sqrt(PIXELS_IMAGE_MAX / surface));
+      // Painted apart, so that the image the box holds stays whole until this one is complete; on
+      // the processor, which paints thousands of small shapes far faster than software GL does.
+      const hors = document.createElement('canvas');
+      hors.width = Math.round(region.largeur * pixelsParUnite * densite);
+      hors.height = Math.round(region.hauteur * pixelsParUnite * densite);
+      const contexte = hors.width > 0 && hors.height > 0 ? hors.getContext('2d', { willReadFrequently: true }) : null;
+      if (!contexte) {
+        travailImage.current = null;
+        return;
+      }
+      const k = hors.width / region.largeur;
+      contexte.setTransform(k, 0, 0, k, -region.x * k, -region.y * k);
+      const couches = plan.flatMap((pack) => pack.couches);
+      let curseur: Curseur | null = { couche: 0, entite: 0 };
+      const etape = () => {
+        const limite = performance.now() + BUDGET_IMAGE_MS;
+        curseur = peindre(contexte, couches, reference, pixelsParUnite, curseur!, () => performance.now() < limite);
+        tempsImage.current += performance.now() - limite + BUDGET_IMAGE_MS;
+        if (curseur !== null) {
+          suivante = requestAnimationFrame(etape);
+          return;
+        }
+        [toile.width, toile.height] = [hors.width, hors.height];
+        Object.assign(toile.style, {
+          left: pourcent(region.x + MARGE_VUES * LARGEUR_VUE, VUES * LARGEUR_VUE),
+          top: pourcent(region.y + MARGE_VUES * HAUTEUR_VUE, VUES * HAUTEUR_VUE),
+          width: pourcent(region.largeur, VUES * LARGEUR_VUE),
+          height: pourcent(region.hauteur, VUES * HAUTEUR_VUE),
+        });
+        toile.getContext('2d')?.drawImage(hors, 0, 0);
+        travailImage.current = null;
+        setImages((faites) => {
+          const suite: [Image | null, Image | null] = [...faites];
+          suite[rang] = { plan: plan, reference: reference, region };
+          return suite;
+        });
+      };
+      suivante = requestAnimationFrame(etape);
+    }, delaiImage);
+    travailImage.current = {
+      ...voulu,
+      arreter: () => {
+        window.clearTimeout(minuterie);
+        cancelAnimationFrame(suivante);
       },
-      rangImage === boites.montre ? REPOS_MS : 0,
-    );
-    return () => {
-      window.clearTimeout(minuterie);
-      cancelAnimationFrame(suivante);
     };
-  }, [rangImage, planImage, referenceImage, reposX, reposY, imageFaite, boites.montre]);
+  }, [rangImage, planImage, referenceImage, reposX, reposY, imageFaite, delaiImage]);
   // While the drawing on show is scaled, its image stands in for it, as long as it covers the view.
   const placementMontre = montreFini ? placementDessin(montre.reference, cadre) : null;
   const imageMontre = images[boites.montre];

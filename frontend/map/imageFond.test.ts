@@ -12,14 +12,47 @@ const PIXELS = 2;
 
 const entite = (geometry: unknown) => ({ type: 'Feature', geometry, properties: {} });
 const FEATURES = [
-  entite({ type: 'Polygon', coordinates: [[[0, 0], [10, 0], [10, 10], [0, 0]], [[2, 2], [3, 2], [3, 3]]] }),
+  entite({
+    type: 'Polygon',
+    coordinates: [
+      [
+        [0, 0],
+        [10, 0],
+        [10, 10],
+        [0, 0],
+      ],
+      [
+        [2, 2],
+        [3, 2],
+        [3, 3],
+      ],
+    ],
+  }),
   entite(null),
   entite({ type: 'MultiPoint', coordinates: [[1, 2], 'x', [3, 4]] }),
-  entite({ type: 'LineString', coordinates: [[-5, 5], [5, -5]] }),
+  entite({
+    type: 'LineString',
+    coordinates: [
+      [-5, 5],
+      [5, -5],
+    ],
+  }),
   { type: 'Feature' },
   entite({ type: 'Point', coordinates: [7, 8] }),
   entite({ type: 'GeometryCollection', geometries: [] }),
-  entite({ type: 'MultiPolygon', coordinates: [[[[20, 20], [30, 20], [30, 30], [20, 20]]]] }),
+  entite({
+    type: 'MultiPolygon',
+    coordinates: [
+      [
+        [
+          [20, 20],
+          [30, 20],
+          [30, 30],
+          [20, 20],
+        ],
+      ],
+    ],
+  }),
   'pas un objet',
 ];
 
