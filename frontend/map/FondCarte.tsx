@@ -49,10 +49,10 @@ const BUDGET_ETAPE_MS = 40;
 const ETAPE_INITIALE = 10;
 
 // A zoom scales the box on show, and the engine then paints every shape of it again at the new
-// scale, hundreds of milliseconds for a detailed pack. So once a drawing is on show and the view
-// rests, an image of it is painted, out of sight and a little each frame, over the view and one
-// view around it; while the box is scaled, the image is shown instead of the shapes, and scaling
-// an image repaints nothing. Its pixels are capped, at the cost of some sharpness during a zoom.
+// scale, hundreds of milliseconds for a detailed pack. So each box's drawing of the view at rest
+// also gets an image, painted out of sight a little each frame, over the view and one view around
+// it; while the box is scaled, the image is shown instead of the shapes, and scaling an image
+// repaints nothing. Its pixels are capped, at the cost of some sharpness during a zoom.
 const MARGE_IMAGE = 1;
 const PIXELS_IMAGE_MAX = 4e6;
 const BUDGET_IMAGE_MS = 15;
@@ -372,7 +372,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         travailImage.current = null;
         setImages((faites) => {
           const suite: [Image | null, Image | null] = [...faites];
-          suite[rang] = { plan: plan, reference: reference, region };
+          suite[rang] = { plan, reference, region };
           return suite;
         });
       };
