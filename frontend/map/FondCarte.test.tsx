@@ -142,7 +142,7 @@ describe('the base map through a zoom or a pan', () => {
     }
   });
 
-  it('shows an image of the drawing while a zoom scales it, ready as soon as that drawing is shown', async () => {
+  it('shows an image of the drawing while a zoom scales it, sharp at rest, ready as soon as a drawing is shown', async () => {
     // The browser's canvas, which jsdom lacks: a context that draws nothing.
     const contexte = { setTransform() {}, beginPath() {}, arc() {}, fill() {}, stroke() {}, drawImage() {} };
     vi.stubGlobal('Path2D', class {});
@@ -174,8 +174,18 @@ describe('the base map through a zoom or a pan', () => {
       expect(enImage()).toEqual([true]);
       expect(montre(container)).toBe(premiere);
 
-      // The drawing of the view at rest is shown with its shapes, and the next zoom finds its image made.
-      for (let temps = 0; temps < 3000 && montre(container) === premiere; temps += 16) await image(16);
+      // At rest, an image of the view at the box's very scale stands in for the shapes until the
+      // drawing of the view takes its place; then that drawing shows its shapes, and the next zoom
+      // finds its image made.
+      const nette = () =>
+        premiere.classList.contains('sigFondImage') &&
+        premiere.style.transform.endsWith(` scale(${premiere.querySelector('canvas')!.dataset.echelle})`);
+      let netteAvant = false;
+      for (let temps = 0; temps < 3000 && montre(container) === premiere; temps += 16) {
+        netteAvant ||= nette();
+        await image(16);
+      }
+      expect(netteAvant).toBe(true);
       expect(montre(container)).not.toBe(premiere);
       expect(enImage()).toEqual([]);
       rerender(dessiner(zoomerDe(plus, 1.2)));

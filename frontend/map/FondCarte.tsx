@@ -54,7 +54,7 @@ const ETAPE_INITIALE = 10;
 // it; while the box is scaled, the image is shown instead of the shapes, and scaling an image
 // repaints nothing. Its pixels are capped, at the cost of some sharpness during a zoom.
 const MARGE_IMAGE = 1;
-const PIXELS_IMAGE_MAX = 4e6;
+const PIXELS_IMAGE_MAX = 5e6;
 const BUDGET_IMAGE_MS = 15;
 
 /** The image a box holds: of which plan, drawn in which reference frame, over which part of the box. */
@@ -62,6 +62,7 @@ interface Image {
   plan: Plan;
   reference: Cadre;
   region: Region;
+  echelle: number;
 }
 
 /** The part of the box that shows through the drawing area at this placement, in the box's view units. */
@@ -244,7 +245,13 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       image = requestAnimationFrame(attendre);
       return () => cancelAnimationFrame(image);
     }
-    const image = requestAnimationFrame(() => {
+    let image = 0;
+    const pas = () => {
+      // The image of the view at rest on show comes first: it is what the user sees sharp.
+      if (travailImage.current?.net) {
+        image = requestAnimationFrame(pas);
+        return;
+      }
       // Drawn at once, before this frame is painted, so that the step's own time sets the next one's
       // size: a task queued from a frame's callbacks runs once the engine has styled, laid out and
       // painted that frame, which in some engines costs many times the script that made the piece.
@@ -263,7 +270,8 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         canal.port1.close();
       };
       canal.port2.postMessage(null);
-    });
+    };
+    image = requestAnimationFrame(pas);
     return () => cancelAnimationFrame(image);
   }, [aRedessiner, boites.montre, boites.paru, montre, cache, cacheUtile]);
 
@@ -289,23 +297,50 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const toiles = useRef<[HTMLCanvasElement | null, HTMLCanvasElement | null]>([null, null]);
   const [images, setImages] = useState<[Image | null, Image | null]>([null, null]);
   const montreFini = !aRedessiner && montre !== null && fini(montre);
-  const rangImage = cacheUtile ? autre(boites.montre) : montreFini ? boites.montre : null;
+  const placementMontre = montreFini ? placementDessin(montre.reference, cadre) : null;
+  const imageMontre = images[boites.montre];
+  // At rest with the drawing on show scaled, its image at that very scale comes first, as the
+  // sharp map until the drawing of the view takes its place; then the image of that drawing.
+  const net =
+    cacheUtile &&
+    placementMontre !== null &&
+    placementMontre.echelle !== 1 &&
+    !(imageDe(imageMontre, montre!.plan, montre!.reference) && imageMontre!.echelle === placementMontre.echelle);
+  const rangImage = net ? boites.montre : cacheUtile ? autre(boites.montre) : montreFini ? boites.montre : null;
   const dessinImage = rangImage === null ? null : boites.dessins[rangImage];
   const placementImage = dessinImage && placementDessin(dessinImage.reference, cadre);
-  const [reposX, reposY] = placementImage?.echelle === 1 ? [placementImage.dx, placementImage.dy] : [null, null];
+  const enRepos = placementImage !== null && (net || placementImage.echelle === 1);
+  const [reposX, reposY, reposEchelle] = enRepos
+    ? [placementImage.dx, placementImage.dy, placementImage.echelle]
+    : [null, null, null];
   const planImage = dessinImage?.plan;
   const referenceImage = dessinImage?.reference;
   const imageFaite = rangImage === null ? null : images[rangImage];
   // The image under way, if any: a box's drawing that goes from hidden to shown goes on with it.
-  const travailImage = useRef<{ rang: 0 | 1; plan: Plan; reference: Cadre; x: number; y: number; arreter: () => void }>(
-    null,
-  );
+  const travailImage = useRef<{
+    rang: 0 | 1;
+    plan: Plan;
+    reference: Cadre;
+    x: number;
+    y: number;
+    echelle: number;
+    net: boolean;
+    arreter: () => void;
+  }>(null);
   useEffect(() => () => travailImage.current?.arreter(), []);
   const delaiImage = cacheUtile ? 0 : REPOS_MS;
   useEffect(() => {
     const voulu =
-      rangImage !== null && planImage && referenceImage && reposX !== null && reposY !== null
-        ? { rang: rangImage, plan: planImage, reference: referenceImage, x: reposX, y: reposY }
+      rangImage !== null && planImage && referenceImage && reposX !== null && reposY !== null && reposEchelle !== null
+        ? {
+            rang: rangImage,
+            plan: planImage,
+            reference: referenceImage,
+            x: reposX,
+            y: reposY,
+            echelle: reposEchelle,
+            net,
+          }
         : null;
     const enCours = travailImage.current;
     if (
@@ -316,15 +351,17 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         enCours.plan === voulu.plan &&
         enCours.reference === voulu.reference &&
         enCours.x === voulu.x &&
-        enCours.y === voulu.y
+        enCours.y === voulu.y &&
+        enCours.echelle === voulu.echelle
       )
     ) {
       enCours.arreter();
       travailImage.current = null;
     }
     if (!voulu || travailImage.current || typeof Path2D === 'undefined') return;
-    const placement = { echelle: 1, dx: voulu.x, dy: voulu.y };
+    const placement = { echelle: voulu.echelle, dx: voulu.x, dy: voulu.y };
     if (
+      !net &&
       imageDe(imageFaite, voulu.plan, voulu.reference) &&
       contient(imageFaite!.region, vueDansLaBoite(placement, 0.5))
     ) {
@@ -336,7 +373,8 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     let suivante = 0;
     const minuterie = window.setTimeout(() => {
       const region = vueDansLaBoite(placement, MARGE_IMAGE);
-      const pixelsParUnite = boite.offsetWidth / (VUES * LARGEUR_VUE);
+      // The box is scaled on screen: the image is painted at the pixels it covers there.
+      const pixelsParUnite = (boite.offsetWidth / (VUES * LARGEUR_VUE)) * placement.echelle;
       const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
       const densite = Math.min(window.devicePixelRatio || 1, Math.sqrt(PIXELS_IMAGE_MAX / surface));
       // Painted apart, so that the image the box holds stays whole until this one is complete; on
@@ -354,9 +392,10 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       const couches = plan.flatMap((pack) => pack.couches);
       let curseur: Curseur | null = { couche: 0, entite: 0 };
       const etape = () => {
-        const limite = performance.now() + BUDGET_IMAGE_MS;
+        // Painted alone, the sharp image takes a drawing step's budget.
+        const limite = performance.now() + (net ? BUDGET_ETAPE_MS : BUDGET_IMAGE_MS);
         curseur = peindre(contexte, couches, reference, pixelsParUnite, curseur!, () => performance.now() < limite);
-        tempsImage.current += performance.now() - limite + BUDGET_IMAGE_MS;
+        tempsImage.current += performance.now() - limite + (net ? BUDGET_ETAPE_MS : BUDGET_IMAGE_MS);
         if (curseur !== null) {
           suivante = requestAnimationFrame(etape);
           return;
@@ -369,10 +408,11 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
           height: pourcent(region.hauteur, VUES * HAUTEUR_VUE),
         });
         toile.getContext('2d')?.drawImage(hors, 0, 0);
+        toile.dataset.echelle = String(placement.echelle);
         travailImage.current = null;
         setImages((faites) => {
           const suite: [Image | null, Image | null] = [...faites];
-          suite[rang] = { plan, reference, region };
+          suite[rang] = { plan, reference, region, echelle: placement.echelle };
           return suite;
         });
       };
@@ -385,10 +425,8 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         cancelAnimationFrame(suivante);
       },
     };
-  }, [rangImage, planImage, referenceImage, reposX, reposY, imageFaite, delaiImage]);
+  }, [rangImage, planImage, referenceImage, reposX, reposY, reposEchelle, net, imageFaite, delaiImage]);
   // While the drawing on show is scaled, its image stands in for it, as long as it covers the view.
-  const placementMontre = montreFini ? placementDessin(montre.reference, cadre) : null;
-  const imageMontre = images[boites.montre];
   const imageMontree =
     montreFini &&
     placementMontre !== null &&
@@ -419,16 +457,18 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
                 : undefined,
             }}
           >
-            <svg viewBox={BOITE}>
-              {dessin && (
-                <Dessin
-                  plan={dessin.plan}
-                  reference={dessin.reference}
-                  morceaux={dessin.morceaux}
-                  dessous={dessin.dessous}
-                />
-              )}
-            </svg>
+            <div className="sigFondFormes">
+              <svg viewBox={BOITE}>
+                {dessin && (
+                  <Dessin
+                    plan={dessin.plan}
+                    reference={dessin.reference}
+                    morceaux={dessin.morceaux}
+                    dessous={dessin.dessous}
+                  />
+                )}
+              </svg>
+            </div>
             {/* After the shapes, so that they lie under its layer and are painted within the box's own. */}
             <canvas
               ref={(toile) => {
