@@ -52,7 +52,8 @@ const ETAPE_INITIALE = 10;
 // scale, hundreds of milliseconds for a detailed pack. So each box's drawing of the view at rest
 // also gets an image, painted out of sight a little each frame, over the view and one view around
 // it; while the box is scaled, the image is shown instead of the shapes, and scaling an image
-// repaints nothing. Its pixels are capped, at the cost of some sharpness during a zoom.
+// repaints nothing. When a zoom rests, the image is painted again at the box's scale: the map is
+// sharp long before the drawing of the view is made. Its pixels are capped for a very large window.
 const MARGE_IMAGE = 1;
 const PIXELS_IMAGE_MAX = 5e6;
 const BUDGET_IMAGE_MS = 15;
