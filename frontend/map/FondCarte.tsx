@@ -395,7 +395,14 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       const etape = () => {
         // Painted alone, the sharp image takes a drawing step's budget.
         const limite = performance.now() + (net ? BUDGET_ETAPE_MS : BUDGET_IMAGE_MS);
-        curseur = peindre(contexte, couches, reference, pixelsParUnite, curseur!, () => performance.now() < limite);
+        curseur = peindre(
+          contexte,
+          couches,
+          reference,
+          { pixelsParUnite, echelle: placement.echelle },
+          curseur!,
+          () => performance.now() < limite,
+        );
         tempsImage.current += performance.now() - limite + (net ? BUDGET_ETAPE_MS : BUDGET_IMAGE_MS);
         if (curseur !== null) {
           suivante = requestAnimationFrame(etape);

@@ -7,7 +7,7 @@ import type { Cadre } from './vue.rules';
 
 // One degree is one view unit across and down, centred on (450, 215).
 const CADRE: Cadre = { centerLat: 0, centerLon: 0, rangeLat: 165, rangeLon: 360 };
-// Screen pixels per view unit at rest: strokes are that many times thinner in view units.
+// Screen pixels per unit of the drawing: strokes are that many times thinner in its units.
 const PIXELS = 2;
 
 const entite = (geometry: unknown) => ({ type: 'Feature', geometry, properties: {} });
@@ -80,14 +80,14 @@ function contexteEnregistreur() {
   return { contexte: contexte as unknown as CanvasRenderingContext2D, traces };
 }
 
-/** The same shapes as the SVG drawing gives them, in its order. */
-function formesSvg(style: StyleCouche) {
+/** The same shapes as the SVG drawing gives them, in its order, its points scaled for a drawing shown `echelle` times larger. */
+function formesSvg(style: StyleCouche, echelle: number) {
   const { container } = render(
     createElement('svg', null, createElement(CoucheGeoJson, { features: FEATURES, style, ...CADRE })),
   );
   return [...container.querySelectorAll('circle, path')].flatMap((forme): unknown[] => {
     const a = (nom: string) => forme.getAttribute(nom);
-    if (forme.tagName === 'circle') return [{ cercle: [+a('cx')!, +a('cy')!, +a('r')!], fill: a('fill') }];
+    if (forme.tagName === 'circle') return [{ cercle: [+a('cx')!, +a('cy')!, +a('r')! / echelle], fill: a('fill') }];
     const trait = { d: a('d'), stroke: a('stroke'), largeur: +a('stroke-width')! / PIXELS };
     if (a('fill') === 'none') return [trait];
     return [{ d: a('d'), regle: a('fill-rule'), fill: a('fill'), opacite: +a('fill-opacity')! }, trait];
@@ -97,18 +97,26 @@ function formesSvg(style: StyleCouche) {
 afterEach(() => vi.unstubAllGlobals());
 
 describe('the image of the base map', () => {
-  it.each<StyleCouche>(['base', 'admin'])('paints the shapes of the SVG drawing, in its order: style %s', (style) => {
-    vi.stubGlobal(
-      'Path2D',
-      class {
-        constructor(readonly d: string) {}
-      },
-    );
-    const { contexte, traces } = contexteEnregistreur();
-    const couches = [{ features: FEATURES, style }];
-    expect(peindre(contexte, couches, CADRE, PIXELS, { couche: 0, entite: 0 }, () => true)).toBeNull();
-    expect(traces).toEqual(formesSvg(style));
-  });
+  it.each<{ style: StyleCouche; echelle: number }>([
+    { style: 'base', echelle: 1 },
+    { style: 'admin', echelle: 1 },
+    { style: 'base', echelle: 2.5 },
+  ])(
+    'paints the shapes of the SVG drawing, in its order: style $style, shown $echelle times larger',
+    ({ style, echelle }) => {
+      vi.stubGlobal(
+        'Path2D',
+        class {
+          constructor(readonly d: string) {}
+        },
+      );
+      const { contexte, traces } = contexteEnregistreur();
+      const couches = [{ features: FEATURES, style }];
+      const taille = { pixelsParUnite: PIXELS, echelle };
+      expect(peindre(contexte, couches, CADRE, taille, { couche: 0, entite: 0 }, () => true)).toBeNull();
+      expect(traces).toEqual(formesSvg(style, echelle));
+    },
+  );
 
   it('stops where it is told to and goes on from there, across layers', () => {
     vi.stubGlobal(
@@ -122,14 +130,15 @@ describe('the image of the base map', () => {
       { features: FEATURES, style: 'admin' as const },
     ];
     const entier = contexteEnregistreur();
-    peindre(entier.contexte, couches, CADRE, PIXELS, { couche: 0, entite: 0 }, () => true);
+    const taille = { pixelsParUnite: PIXELS, echelle: 1 };
+    peindre(entier.contexte, couches, CADRE, taille, { couche: 0, entite: 0 }, () => true);
 
     const parPas = contexteEnregistreur();
     let curseur: ReturnType<typeof peindre> = { couche: 0, entite: 0 };
     const curseurs = [];
     while (curseur !== null) {
       let permis = 3;
-      curseur = peindre(parPas.contexte, couches, CADRE, PIXELS, curseur, () => permis-- > 0);
+      curseur = peindre(parPas.contexte, couches, CADRE, taille, curseur, () => permis-- > 0);
       curseurs.push(curseur);
     }
     expect(curseurs.slice(0, 3)).toEqual([

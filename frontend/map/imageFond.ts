@@ -28,14 +28,15 @@ export interface Curseur {
  * Paints the layers' features, in their order, into a 2D context whose transform maps the view
  * units of the reference frame to its pixels, the same shapes and colours as the SVG drawing, from
  * the cursor on and for as long as `continuer` allows; gives the cursor to go on from, or null once
- * every feature is painted. Strokes keep their width in screen pixels, of which one view unit spans
- * `pixelsParUnite` at rest.
+ * every feature is painted. The image is for a drawing shown at `echelle` times its size, which one
+ * screen pixel spans `pixelsParUnite` of: its points keep their size in view units, and its strokes
+ * their width in screen pixels, as a drawing made at that scale has them.
  */
 export function peindre(
   contexte: CanvasRenderingContext2D,
   couches: readonly CoucheImage[],
   reference: Cadre,
-  pixelsParUnite: number,
+  { pixelsParUnite, echelle }: { pixelsParUnite: number; echelle: number },
   curseur: Curseur,
   continuer: () => boolean,
 ): Curseur | null {
@@ -53,7 +54,7 @@ export function peindre(
         for (const position of positionsGeometrie(geometrie)) {
           const [x, y] = projection(position);
           contexte.beginPath();
-          contexte.arc(x, y, POINT.r, 0, 2 * Math.PI);
+          contexte.arc(x, y, POINT.r / echelle, 0, 2 * Math.PI);
           contexte.fill();
         }
         continue;
