@@ -196,6 +196,17 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const etape = useRef(ETAPE_INITIALE);
   // How long the image has been painted, in all: the frames it shares with a drawing step are not that step's cost.
   const tempsImage = useRef(0);
+  // The image under way, if any: a box's drawing that goes from hidden to shown goes on with it.
+  const travailImage = useRef<{
+    rang: 0 | 1;
+    plan: Plan;
+    reference: Cadre;
+    x: number;
+    y: number;
+    echelle: number;
+    net: boolean;
+    arreter: () => void;
+  }>(null);
   // The reference frame the view last rested in: the hidden box draws it, or shows what it holds of it, only then.
   const [repos, setRepos] = useState<Cadre | null>(null);
   const montre = boites.dessins[boites.montre];
@@ -317,17 +328,6 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const planImage = dessinImage?.plan;
   const referenceImage = dessinImage?.reference;
   const imageFaite = rangImage === null ? null : images[rangImage];
-  // The image under way, if any: a box's drawing that goes from hidden to shown goes on with it.
-  const travailImage = useRef<{
-    rang: 0 | 1;
-    plan: Plan;
-    reference: Cadre;
-    x: number;
-    y: number;
-    echelle: number;
-    net: boolean;
-    arreter: () => void;
-  }>(null);
   useEffect(() => () => travailImage.current?.arreter(), []);
   const delaiImage = cacheUtile ? 0 : REPOS_MS;
   useEffect(() => {
@@ -371,6 +371,9 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     const [toile, boite] = [toiles.current[voulu.rang], toiles.current[voulu.rang]?.parentElement];
     if (!toile || !boite) return;
     const { rang, plan, reference } = voulu;
+    // Painted beside a drawing's steps (those of the hidden box, once the view rests), an image
+    // takes a slice of the frame; alone, a step's budget.
+    const budgetImage = delaiImage === 0 && !net ? BUDGET_IMAGE_MS : BUDGET_ETAPE_MS;
     let suivante = 0;
     const minuterie = window.setTimeout(() => {
       const region = vueDansLaBoite(placement, MARGE_IMAGE);
@@ -393,8 +396,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
       const couches = plan.flatMap((pack) => pack.couches);
       let curseur: Curseur | null = { couche: 0, entite: 0 };
       const etape = () => {
-        // Painted alone, the sharp image takes a drawing step's budget.
-        const limite = performance.now() + (net ? BUDGET_ETAPE_MS : BUDGET_IMAGE_MS);
+        const limite = performance.now() + budgetImage;
         curseur = peindre(
           contexte,
           couches,
@@ -403,7 +405,7 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
           curseur!,
           () => performance.now() < limite,
         );
-        tempsImage.current += performance.now() - limite + (net ? BUDGET_ETAPE_MS : BUDGET_IMAGE_MS);
+        tempsImage.current += performance.now() - limite + budgetImage;
         if (curseur !== null) {
           suivante = requestAnimationFrame(etape);
           return;

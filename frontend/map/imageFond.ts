@@ -24,6 +24,20 @@ export interface Curseur {
   entite: number;
 }
 
+// The paths of a layer's features in the reference frames of its last two drawings: the images
+// of one drawing at several scales, and the two boxes' drawings, build each path once.
+const cheminsGardes = new WeakMap<readonly unknown[], { reference: Cadre; chemins: (Path2D | undefined)[] }[]>();
+
+function cheminsDans(features: readonly unknown[], reference: Cadre): (Path2D | undefined)[] {
+  const gardes = cheminsGardes.get(features) ?? [];
+  let garde = gardes.find((g) => g.reference === reference);
+  if (!garde) {
+    garde = { reference, chemins: [] };
+    cheminsGardes.set(features, [garde, ...gardes.slice(0, 1)]);
+  }
+  return garde.chemins;
+}
+
 /**
  * Paints the layers' features, in their order, into a 2D context whose transform maps the view
  * units of the reference frame to its pixels, the same shapes and colours as the SVG drawing, from
@@ -44,6 +58,7 @@ export function peindre(
   let { couche, entite } = curseur;
   for (; couche < couches.length; couche += 1, entite = 0) {
     const { features, style } = couches[couche];
+    const chemins = cheminsDans(features, reference);
     for (; entite < features.length; entite += 1) {
       if (!continuer()) return { couche, entite };
       const geometrie = champ(features[entite], 'geometry');
@@ -60,7 +75,7 @@ export function peindre(
         continue;
       }
       const trait = type === 'Polygon' || type === 'MultiPolygon' ? TRAITS[style] : TRAITS.ligne;
-      const chemin = new Path2D(cheminSvg(geometrie, projection).join(' '));
+      const chemin = (chemins[entite] ??= new Path2D(cheminSvg(geometrie, projection).join(' ')));
       if (trait.fill !== 'none') {
         contexte.globalAlpha = trait.fillOpacity ?? 1;
         contexte.fillStyle = trait.fill;
