@@ -42,9 +42,9 @@ function cheminsDans(features: readonly unknown[], reference: Cadre): (Path2D | 
  * Paints the layers' features, in their order, into a 2D context whose transform maps the view
  * units of the reference frame to its pixels, the same shapes and colours as the SVG drawing, from
  * the cursor on and for as long as `continuer` allows; gives the cursor to go on from, or null once
- * every feature is painted. The image is for a drawing shown at `echelle` times its size, which one
- * screen pixel spans `pixelsParUnite` of: its points keep their size in view units, and its strokes
- * their width in screen pixels, as a drawing made at that scale has them.
+ * every feature is painted. The image is for a drawing shown at `echelle` times its size, one unit
+ * of which spans `pixelsParUnite` screen pixels: its points keep their size in view units, and its
+ * strokes their width in screen pixels, as a drawing made at that scale has them.
  */
 export function peindre(
   contexte: CanvasRenderingContext2D,
