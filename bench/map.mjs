@@ -5,9 +5,10 @@
 // buttons and double clicks. Prints, for each engine and with the window's ratio to Chromium: the
 // time from choosing the file to the pack status; the time from a pointer move, a wheel step, a
 // click or a double click to the next painted frame that shows it (median, 95th percentile, max);
-// the time from the last step of a gesture to the painted frame of the base map drawn again at
-// rest; and how long input events wait for the page (from their time stamp to the page's first
-// listener), during the gestures and while the base map is drawn again at rest.
+// the time from the last step of a gesture to the painted frame of the base map sharp again at
+// rest (its shapes drawn again at the view's scale, or their image painted at that scale); and
+// how long input events wait for the page (from their time stamp to the page's first listener),
+// during the gestures and while the base map is drawn again at rest.
 //
 //   xvfb-run -a -s '-screen 0 1600x1000x24' node bench/map.mjs [RUNS]
 //
@@ -94,13 +95,21 @@ function packSousLaLimite() {
 
 // In the page: the time from one input event to the painted frame that shows the base map moved
 // for it (the shown box of the base map takes another transform), and from the last event of a
-// gesture to the painted frame where the base map, drawn again at the view's scale, is shown
-// unscaled. A task queued from a frame's callbacks runs once that frame has been painted. Also how
-// long each event waited for the page: the gesture's, and the pointer moves between gestures,
-// which come while the base map is drawn again.
+// gesture to the painted frame where the base map is sharp: drawn again at the view's scale and
+// shown unscaled, or shown by its image painted at the box's scale. A task queued from a frame's
+// callbacks runs once that frame has been painted. Also how long each event waited for the page:
+// the gesture's, and the pointer moves between gestures, which come while the base map is drawn
+// again.
 function OBSERVER_IMAGES(types) {
   const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
   const etat = () => `${fond()?.style.transform}`;
+  const image = () => fond()?.querySelector('canvas');
+  const imageNette = () =>
+    Boolean(
+      fond()?.classList.contains('sigFondImage') &&
+      image()?.dataset.echelle &&
+      etat().endsWith(` scale(${image().dataset.echelle})`),
+    );
   const mesures = [];
   const repos = [];
   let attentes = [];
@@ -116,7 +125,7 @@ function OBSERVER_IMAGES(types) {
     const servies = attentes.filter((a) => a.avant !== courant);
     attentes = attentes.filter((a) => a.avant === courant);
     if (servies.length > 0) apresImage((fin) => servies.forEach((a) => mesures.push(fin - a.debut)));
-    if (dernier !== null && courant.endsWith(' scale(1)')) {
+    if (dernier !== null && (courant.endsWith(' scale(1)') || imageNette())) {
       const debut = dernier;
       dernier = null;
       apresImage((fin) => repos.push(fin - debut));
@@ -124,7 +133,7 @@ function OBSERVER_IMAGES(types) {
   };
   new MutationObserver(verifier).observe(document.querySelector('.sigCadre'), {
     attributes: true,
-    attributeFilter: ['style'],
+    attributeFilter: ['style', 'class'],
     subtree: true,
   });
   const entree = [];

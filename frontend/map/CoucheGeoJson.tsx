@@ -26,11 +26,15 @@ export const TAILLE_MORCEAU = 100;
 
 export const nombreMorceaux = (features: readonly unknown[]) => Math.ceil(features.length / TAILLE_MORCEAU);
 
-const TRAITS = {
+/** The fill and stroke of each kind of shape; strokes are in screen pixels, whatever the map's scale. */
+export const TRAITS = {
   base: { fill: '#dce9da', fillOpacity: 1, stroke: '#8aaa91', strokeWidth: 1 },
   admin: { fill: '#e6b96a', fillOpacity: 0.12, stroke: '#bc7726', strokeWidth: 2 },
   ligne: { fill: 'none', fillOpacity: undefined, stroke: '#9a8765', strokeWidth: 1.6 },
 };
+
+/** A point's circle, in view units. */
+export const POINT = { r: 2.4, fill: '#516b75' } as const;
 
 interface PropsMorceau extends Cadre {
   features: readonly unknown[];
@@ -49,7 +53,7 @@ const Morceau = memo(function Morceau({ features, style, debut, ...cadre }: Prop
     if (type === 'Point' || type === 'MultiPoint') {
       return positionsGeometrie(geometrie).map((position, n) => {
         const [x, y] = projection(position);
-        return <circle key={`${index}.${n}`} cx={x} cy={y} r={2.4} fill="#516b75" />;
+        return <circle key={`${index}.${n}`} cx={x} cy={y} r={POINT.r} fill={POINT.fill} />;
       });
     }
     const trait = type === 'Polygon' || type === 'MultiPolygon' ? TRAITS[style] : TRAITS.ligne;

@@ -142,6 +142,61 @@ describe('the base map through a zoom or a pan', () => {
     }
   });
 
+  it('shows an image of the drawing while a zoom scales it, sharp at rest, ready as soon as a drawing is shown', async () => {
+    // The browser's canvas, which jsdom lacks: a context that draws nothing.
+    const contexte = { setTransform() {}, beginPath() {}, arc() {}, fill() {}, stroke() {}, drawImage() {} };
+    vi.stubGlobal('Path2D', class {});
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(contexte as unknown as RenderingContext);
+    vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockReturnValue(4500);
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+    try {
+      const dessiner = (vue: EtatVue) => (
+        <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />
+      );
+      const { container, rerender } = render(dessiner(depart));
+      const image = async (ms: number) => {
+        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
+      };
+      // For each box that shows its image: whether it is the box on show.
+      const enImage = () =>
+        [...container.querySelectorAll('.sigFond.sigFondImage')].map((boite) => boite === montre(container));
+      await image(2000);
+      const premiere = montre(container)!;
+      expect(premiere.querySelector('canvas')!.width).toBeGreaterThan(0);
+
+      // A pan only moves the shapes.
+      rerender(dessiner({ zoom: 1, decalage: { lat: 0.4, lon: 0.6 } }));
+      expect(enImage()).toEqual([]);
+      rerender(dessiner(depart));
+      await image(400);
+      const plus = zoomerDe(depart, 1.2);
+      rerender(dessiner(plus));
+      expect(enImage()).toEqual([true]);
+      expect(montre(container)).toBe(premiere);
+
+      // At rest, an image of the view at the box's very scale stands in for the shapes until the
+      // drawing of the view takes its place; then that drawing shows its shapes, and the next zoom
+      // finds its image made.
+      const nette = () =>
+        premiere.classList.contains('sigFondImage') &&
+        premiere.style.transform.endsWith(` scale(${premiere.querySelector('canvas')!.dataset.echelle})`);
+      let netteAvant = false;
+      for (let temps = 0; temps < 3000 && montre(container) === premiere; temps += 16) {
+        netteAvant ||= nette();
+        await image(16);
+      }
+      expect(netteAvant).toBe(true);
+      expect(montre(container)).not.toBe(premiere);
+      expect(enImage()).toEqual([]);
+      rerender(dessiner(zoomerDe(plus, 1.2)));
+      expect(enImage()).toEqual([true]);
+    } finally {
+      vi.useRealTimers();
+      vi.restoreAllMocks();
+      vi.unstubAllGlobals();
+    }
+  });
+
   it('draws a change of switches at once, without the shapes switched off', async () => {
     const { container, rerender } = render(
       <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, depart)} />,

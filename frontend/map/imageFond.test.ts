@@ -1,0 +1,151 @@
+import { createElement } from 'react';
+import { render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { CoucheGeoJson, type StyleCouche } from './CoucheGeoJson';
+import { peindre } from './imageFond';
+import type { Cadre } from './vue.rules';
+
+// One degree is one view unit across and down, centred on (450, 215).
+const CADRE: Cadre = { centerLat: 0, centerLon: 0, rangeLat: 165, rangeLon: 360 };
+// Screen pixels per unit of the drawing: strokes are that many times thinner in its units.
+const PIXELS = 2;
+
+const entite = (geometry: unknown) => ({ type: 'Feature', geometry, properties: {} });
+const FEATURES = [
+  entite({
+    type: 'Polygon',
+    coordinates: [
+      [
+        [0, 0],
+        [10, 0],
+        [10, 10],
+        [0, 0],
+      ],
+      [
+        [2, 2],
+        [3, 2],
+        [3, 3],
+      ],
+    ],
+  }),
+  entite(null),
+  entite({ type: 'MultiPoint', coordinates: [[1, 2], 'x', [3, 4]] }),
+  entite({
+    type: 'LineString',
+    coordinates: [
+      [-5, 5],
+      [5, -5],
+    ],
+  }),
+  { type: 'Feature' },
+  entite({ type: 'Point', coordinates: [7, 8] }),
+  entite({ type: 'GeometryCollection', geometries: [] }),
+  entite({
+    type: 'MultiPolygon',
+    coordinates: [
+      [
+        [
+          [20, 20],
+          [30, 20],
+          [30, 30],
+          [20, 20],
+        ],
+      ],
+    ],
+  }),
+  'pas un objet',
+];
+
+/** The 2D context calls that draw, as the shapes they give: a stand-in for the browser's canvas. */
+function contexteEnregistreur() {
+  const traces: unknown[] = [];
+  let centre: number[] = [];
+  const contexte = {
+    fillStyle: '',
+    strokeStyle: '',
+    lineWidth: 1,
+    globalAlpha: 1,
+    beginPath() {},
+    arc(x: number, y: number, r: number) {
+      centre = [x, y, r];
+    },
+    fill(chemin?: { d: string }, regle?: string) {
+      if (!chemin) traces.push({ cercle: centre, fill: contexte.fillStyle });
+      else traces.push({ d: chemin.d, regle, fill: contexte.fillStyle, opacite: contexte.globalAlpha });
+    },
+    stroke(chemin: { d: string }) {
+      traces.push({ d: chemin.d, stroke: contexte.strokeStyle, largeur: contexte.lineWidth });
+    },
+  };
+  return { contexte: contexte as unknown as CanvasRenderingContext2D, traces };
+}
+
+/** The same shapes as the SVG drawing gives them, in its order, its points scaled for a drawing shown `echelle` times larger. */
+function formesSvg(style: StyleCouche, echelle: number) {
+  const { container } = render(
+    createElement('svg', null, createElement(CoucheGeoJson, { features: FEATURES, style, ...CADRE })),
+  );
+  return [...container.querySelectorAll('circle, path')].flatMap((forme): unknown[] => {
+    const a = (nom: string) => forme.getAttribute(nom);
+    if (forme.tagName === 'circle') return [{ cercle: [+a('cx')!, +a('cy')!, +a('r')! / echelle], fill: a('fill') }];
+    const trait = { d: a('d'), stroke: a('stroke'), largeur: +a('stroke-width')! / PIXELS };
+    if (a('fill') === 'none') return [trait];
+    return [{ d: a('d'), regle: a('fill-rule'), fill: a('fill'), opacite: +a('fill-opacity')! }, trait];
+  });
+}
+
+afterEach(() => vi.unstubAllGlobals());
+
+describe('the image of the base map', () => {
+  it.each<{ style: StyleCouche; echelle: number }>([
+    { style: 'base', echelle: 1 },
+    { style: 'admin', echelle: 1 },
+    { style: 'base', echelle: 2.5 },
+  ])(
+    'paints the shapes of the SVG drawing, in its order: style $style, shown $echelle times larger',
+    ({ style, echelle }) => {
+      vi.stubGlobal(
+        'Path2D',
+        class {
+          constructor(readonly d: string) {}
+        },
+      );
+      const { contexte, traces } = contexteEnregistreur();
+      const couches = [{ features: FEATURES, style }];
+      const taille = { pixelsParUnite: PIXELS, echelle };
+      expect(peindre(contexte, couches, CADRE, taille, { couche: 0, entite: 0 }, () => true)).toBeNull();
+      expect(traces).toEqual(formesSvg(style, echelle));
+    },
+  );
+
+  it('stops where it is told to and goes on from there, across layers', () => {
+    vi.stubGlobal(
+      'Path2D',
+      class {
+        constructor(readonly d: string) {}
+      },
+    );
+    const couches = [
+      { features: FEATURES, style: 'base' as const },
+      { features: FEATURES, style: 'admin' as const },
+    ];
+    const entier = contexteEnregistreur();
+    const taille = { pixelsParUnite: PIXELS, echelle: 1 };
+    peindre(entier.contexte, couches, CADRE, taille, { couche: 0, entite: 0 }, () => true);
+
+    const parPas = contexteEnregistreur();
+    let curseur: ReturnType<typeof peindre> = { couche: 0, entite: 0 };
+    const curseurs = [];
+    while (curseur !== null) {
+      let permis = 3;
+      curseur = peindre(parPas.contexte, couches, CADRE, taille, curseur, () => permis-- > 0);
+      curseurs.push(curseur);
+    }
+    expect(curseurs.slice(0, 3)).toEqual([
+      { couche: 0, entite: 3 },
+      { couche: 0, entite: 6 },
+      { couche: 1, entite: 0 },
+    ]);
+    expect(parPas.traces).toEqual(entier.traces);
+  });
+});
