@@ -1,0 +1,241 @@
+import { useEffect, useRef, useState, type RefObject } from 'react';
+import { peindre, type Curseur, type Region } from './imageFond';
+import {
+  autre,
+  BUDGET_ETAPE_MS,
+  fini,
+  MARGE_VUES,
+  memeCadre,
+  pourcent,
+  REPOS_MS,
+  VUES,
+  type Boites,
+  type Plan,
+} from './useDessinsFond';
+import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement } from './vue.rules';
+
+// A zoom scales the box on show, and the engine then paints every shape of it again at the new
+// scale, hundreds of milliseconds for a detailed pack. So each box's drawing of the view at rest
+// also gets an image, painted out of sight a little each frame, over the view and one view around
+// it; while the box is scaled, the image is shown instead of the shapes, and scaling an image
+// repaints nothing. When a zoom rests, the image is painted again at the box's scale: the map is
+// sharp long before the drawing of the view is made. Its pixels are capped for a very large window.
+const MARGE_IMAGE = 1;
+const PIXELS_IMAGE_MAX = 5e6;
+const BUDGET_IMAGE_MS = 15;
+
+/** The image a box holds: of which plan, drawn in which reference frame, over which part of the box. */
+interface Image {
+  plan: Plan;
+  reference: Cadre;
+  region: Region;
+  echelle: number;
+}
+
+/** The image being painted: of which box's drawing, at which placement, and how to stop it. */
+export interface TravailImage {
+  rang: 0 | 1;
+  plan: Plan;
+  reference: Cadre;
+  x: number;
+  y: number;
+  echelle: number;
+  net: boolean;
+  arreter: () => void;
+}
+
+/** The part of the box that shows through the drawing area at this placement, in the box's view units. */
+function vueDansLaBoite({ echelle, dx, dy }: Placement, marge = 0): Region {
+  const [cx, cy] = [LARGEUR_VUE / 2, HAUTEUR_VUE / 2];
+  const [largeur, hauteur] = [((1 + 2 * marge) * LARGEUR_VUE) / echelle, ((1 + 2 * marge) * HAUTEUR_VUE) / echelle];
+  const x = Math.max(-MARGE_VUES * LARGEUR_VUE, cx - dx / echelle - largeur / 2);
+  const y = Math.max(-MARGE_VUES * HAUTEUR_VUE, cy - dy / echelle - hauteur / 2);
+  return {
+    x,
+    y,
+    largeur: Math.min((MARGE_VUES + 1) * LARGEUR_VUE, cx - dx / echelle + largeur / 2) - x,
+    hauteur: Math.min((MARGE_VUES + 1) * HAUTEUR_VUE, cy - dy / echelle + hauteur / 2) - y,
+  };
+}
+
+const contient = (a: Region, b: Region) =>
+  b.x >= a.x - 1e-6 &&
+  b.y >= a.y - 1e-6 &&
+  b.x + b.largeur <= a.x + a.largeur + 1e-6 &&
+  b.y + b.hauteur <= a.y + a.hauteur + 1e-6;
+
+const imageDe = (image: Image | null, plan: Plan, reference: Cadre) =>
+  image !== null && image.plan === plan && memeCadre(image.reference, reference);
+
+interface Entree {
+  boites: Boites;
+  cadre: Cadre;
+  aRedessiner: boolean;
+  cacheUtile: boolean;
+  tempsImageRef: RefObject<number>;
+  travailImageRef: RefObject<TravailImage | null>;
+}
+
+/**
+ * The image of a box's drawing, painted once the view rests unscaled over it: the drawing on
+ * show, or the one the hidden box makes of the view at rest, so that it is ready when shown.
+ * Gives where each box's canvas is set and whether the image stands in for the drawing on show.
+ */
+export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImageRef, travailImageRef }: Entree) {
+  const montre = boites.dessins[boites.montre];
+  const toiles = useRef<[HTMLCanvasElement | null, HTMLCanvasElement | null]>([null, null]);
+  const [images, setImages] = useState<[Image | null, Image | null]>([null, null]);
+  const montreFini = !aRedessiner && montre !== null && fini(montre);
+  const placementMontre = montreFini ? placementDessin(montre.reference, cadre) : null;
+  const imageMontre = images[boites.montre];
+  // At rest with the drawing on show scaled, its image at that very scale comes first, as the
+  // sharp map until the drawing of the view takes its place; then the image of that drawing.
+  const net =
+    cacheUtile &&
+    placementMontre !== null &&
+    placementMontre.echelle !== 1 &&
+    !(imageDe(imageMontre, montre!.plan, montre!.reference) && imageMontre!.echelle === placementMontre.echelle);
+  const rangImage = net ? boites.montre : cacheUtile ? autre(boites.montre) : montreFini ? boites.montre : null;
+  const dessinImage = rangImage === null ? null : boites.dessins[rangImage];
+  const placementImage = dessinImage && placementDessin(dessinImage.reference, cadre);
+  const enRepos = placementImage !== null && (net || placementImage.echelle === 1);
+  const [reposX, reposY, reposEchelle] = enRepos
+    ? [placementImage.dx, placementImage.dy, placementImage.echelle]
+    : [null, null, null];
+  const planImage = dessinImage?.plan;
+  const referenceImage = dessinImage?.reference;
+  const imageFaite = rangImage === null ? null : images[rangImage];
+  useEffect(() => () => travailImageRef.current?.arreter(), [travailImageRef]);
+  const delaiImage = cacheUtile ? 0 : REPOS_MS;
+  useEffect(() => {
+    const voulu =
+      rangImage !== null && planImage && referenceImage && reposX !== null && reposY !== null && reposEchelle !== null
+        ? {
+            rang: rangImage,
+            plan: planImage,
+            reference: referenceImage,
+            x: reposX,
+            y: reposY,
+            echelle: reposEchelle,
+            net,
+          }
+        : null;
+    const enCours = travailImageRef.current;
+    if (
+      enCours &&
+      !(
+        voulu &&
+        enCours.rang === voulu.rang &&
+        enCours.plan === voulu.plan &&
+        enCours.reference === voulu.reference &&
+        enCours.x === voulu.x &&
+        enCours.y === voulu.y &&
+        enCours.echelle === voulu.echelle
+      )
+    ) {
+      enCours.arreter();
+      travailImageRef.current = null;
+    }
+    if (!voulu || travailImageRef.current || typeof Path2D === 'undefined') return;
+    const placement = { echelle: voulu.echelle, dx: voulu.x, dy: voulu.y };
+    if (
+      !net &&
+      imageDe(imageFaite, voulu.plan, voulu.reference) &&
+      contient(imageFaite!.region, vueDansLaBoite(placement, 0.5))
+    ) {
+      return;
+    }
+    const [toile, boite] = [toiles.current[voulu.rang], toiles.current[voulu.rang]?.parentElement];
+    if (!toile || !boite) return;
+    const { rang, plan, reference } = voulu;
+    // Painted beside a drawing's steps (those of the hidden box, once the view rests), an image
+    // takes a slice of the frame; alone, a step's budget.
+    const budgetImage = delaiImage === 0 && !net ? BUDGET_IMAGE_MS : BUDGET_ETAPE_MS;
+    let suivante = 0;
+    const minuterie = window.setTimeout(() => {
+      const region = vueDansLaBoite(placement, MARGE_IMAGE);
+      // The box is scaled on screen: the image is painted at the pixels it covers there.
+      const pixelsParUnite = (boite.offsetWidth / (VUES * LARGEUR_VUE)) * placement.echelle;
+      const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
+      const densite = Math.min(window.devicePixelRatio || 1, Math.sqrt(PIXELS_IMAGE_MAX / surface));
+      // Painted apart, so that the image the box holds stays whole until this one is complete; on
+      // the processor, which paints thousands of small shapes far faster than software GL does.
+      const hors = document.createElement('canvas');
+      hors.width = Math.round(region.largeur * pixelsParUnite * densite);
+      hors.height = Math.round(region.hauteur * pixelsParUnite * densite);
+      const contexte = hors.width > 0 && hors.height > 0 ? hors.getContext('2d', { willReadFrequently: true }) : null;
+      if (!contexte) {
+        travailImageRef.current = null;
+        return;
+      }
+      const k = hors.width / region.largeur;
+      contexte.setTransform(k, 0, 0, k, -region.x * k, -region.y * k);
+      const couches = plan.flatMap((pack) => pack.couches);
+      let curseur: Curseur | null = { couche: 0, entite: 0 };
+      const etape = () => {
+        const limite = performance.now() + budgetImage;
+        curseur = peindre(
+          contexte,
+          couches,
+          reference,
+          { pixelsParUnite, echelle: placement.echelle },
+          curseur!,
+          () => performance.now() < limite,
+        );
+        tempsImageRef.current += performance.now() - limite + budgetImage;
+        if (curseur !== null) {
+          suivante = requestAnimationFrame(etape);
+          return;
+        }
+        [toile.width, toile.height] = [hors.width, hors.height];
+        Object.assign(toile.style, {
+          left: pourcent(region.x + MARGE_VUES * LARGEUR_VUE, VUES * LARGEUR_VUE),
+          top: pourcent(region.y + MARGE_VUES * HAUTEUR_VUE, VUES * HAUTEUR_VUE),
+          width: pourcent(region.largeur, VUES * LARGEUR_VUE),
+          height: pourcent(region.hauteur, VUES * HAUTEUR_VUE),
+        });
+        toile.getContext('2d')?.drawImage(hors, 0, 0);
+        toile.dataset.echelle = String(placement.echelle);
+        travailImageRef.current = null;
+        setImages((faites) => {
+          const suite: [Image | null, Image | null] = [...faites];
+          suite[rang] = { plan, reference, region, echelle: placement.echelle };
+          return suite;
+        });
+      };
+      suivante = requestAnimationFrame(etape);
+    }, delaiImage);
+    travailImageRef.current = {
+      ...voulu,
+      arreter: () => {
+        window.clearTimeout(minuterie);
+        cancelAnimationFrame(suivante);
+      },
+    };
+  }, [
+    rangImage,
+    planImage,
+    referenceImage,
+    reposX,
+    reposY,
+    reposEchelle,
+    net,
+    imageFaite,
+    delaiImage,
+    tempsImageRef,
+    travailImageRef,
+  ]);
+  // While the drawing on show is scaled, its image stands in for it, as long as it covers the view.
+  const imageMontree =
+    montreFini &&
+    placementMontre !== null &&
+    placementMontre.echelle !== 1 &&
+    imageDe(imageMontre, montre.plan, montre.reference) &&
+    contient(imageMontre!.region, vueDansLaBoite(placementMontre));
+  // Where each box's canvas is set, from its ref callback.
+  const poserToile = (rang: number, toile: HTMLCanvasElement | null) => {
+    toiles.current[rang] = toile;
+  };
+
+  return { poserToile, imageMontree };
+}
