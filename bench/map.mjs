@@ -16,10 +16,10 @@
 // $QUOREL_TEST_EXE (else build/src/app/tivoro-quorel-test) choose what runs; $QUOREL_CAPTURES=DIR
 // also saves PNGs of the window's map at rest after each kind of gesture (first run), to compare
 // the drawing before and after a change. Prints figures only; it passes or fails nothing.
-import { existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { cpus, loadavg, tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { DesktopApp, distFolder, repository, serveDist, windowOptions } from './toolkit.mjs';
+import { DesktopApp, distFolder, serveDist, windowOptions, windowProgram } from './toolkit.mjs';
 import { delay } from './processes.mjs';
 import { statistiques } from './producteurs.mjs';
 
@@ -443,15 +443,7 @@ async function tour(moteur, captures) {
 
 // --- The run.
 
-const programme = resolve(process.env.QUOREL_TEST_EXE ?? join(repository, 'build/src/app/tivoro-quorel-test'));
-if (!existsSync(programme)) {
-  console.error(`No test executable at ${programme} (build it, or set QUOREL_TEST_EXE)`);
-  process.exit(1);
-}
-if (!process.env.DISPLAY) {
-  console.error("No display: run under xvfb-run -a -s '-screen 0 1600x1000x24'");
-  process.exit(1);
-}
+const programme = windowProgram();
 const captures = process.env.QUOREL_CAPTURES ? resolve(process.env.QUOREL_CAPTURES) : null;
 if (captures) mkdirSync(captures, { recursive: true });
 const charge = () =>

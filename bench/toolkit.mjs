@@ -2,6 +2,7 @@
 // served on 127.0.0.1, Debian's headless Chromium), the desktop window driven through
 // WebKitWebDriver, the screens' headings and the page's journal. It is TypeScript; Vite's module
 // runner loads it here as Vitest does for the tests, so that both run the same code.
+import { existsSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -31,3 +32,18 @@ export const windowOptions = {
   scriptTimeoutMs: 300_000,
   traceDriver: Boolean(process.env.QUOREL_BENCH_TRACE),
 };
+
+/** The test executable a benchmark opens its windows with; the run ends with a message when it is
+ *  missing or there is no display. */
+export function windowProgram() {
+  const program = resolve(testExecutablePath());
+  if (!existsSync(program)) {
+    console.error(`No test executable at ${program} (build it, or set QUOREL_TEST_EXE)`);
+    process.exit(1);
+  }
+  if (!process.env.DISPLAY) {
+    console.error("No display: run under xvfb-run -a -s '-screen 0 1600x1000x24'");
+    process.exit(1);
+  }
+  return program;
+}

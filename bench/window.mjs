@@ -27,6 +27,7 @@ import {
   serveDist,
   temporaryHome,
   windowOptions,
+  windowProgram,
 } from './toolkit.mjs';
 import { CLE_PRODUCTEURS, MESURER_FRAPPES, producteurs, statistiques } from './producteurs.mjs';
 import { delay, descendantsMemoryKiB, memoryKiB, startedAt } from './processes.mjs';
@@ -38,16 +39,8 @@ const FRAPPES = 6; // "f" typed then erased, per window or page load
 const RECHERCHE = 'input[placeholder^="Rechercher par nom"]';
 const MARQUE_PREMIER_RENDU = 'tivoro-premier-rendu';
 
-const programme = resolve(process.env.QUOREL_TEST_EXE ?? join(repository, 'build/src/app/tivoro-quorel-test'));
+const programme = windowProgram();
 const captures = process.env.QUOREL_CAPTURES ? resolve(process.env.QUOREL_CAPTURES) : null;
-if (!existsSync(programme)) {
-  console.error(`No test executable at ${programme} (build it, or set QUOREL_TEST_EXE)`);
-  process.exit(1);
-}
-if (!process.env.DISPLAY) {
-  console.error("No display: run under xvfb-run -a -s '-screen 0 1600x1000x24'");
-  process.exit(1);
-}
 
 function plancher() {
   const source = join(repository, 'bench/startup_floor.c');
