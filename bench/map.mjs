@@ -104,11 +104,13 @@ function OBSERVER_IMAGES(types) {
   const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
   const etat = () => `${fond()?.style.transform}`;
   const image = () => fond()?.querySelector('canvas');
+  // The engine writes a transform back with six significant digits: the scales are compared as numbers.
+  const echelle = () => Number(/ scale\(([^)]*)\)$/.exec(etat())?.[1]);
   const imageNette = () =>
     Boolean(
       fond()?.classList.contains('sigFondImage') &&
       image()?.dataset.echelle &&
-      etat().endsWith(` scale(${image().dataset.echelle})`),
+      Math.abs(echelle() / Number(image().dataset.echelle) - 1) < 1e-5,
     );
   const mesures = [];
   const repos = [];
@@ -385,12 +387,16 @@ async function tour(moteur, captures) {
   async function gestes(types, manches, lieu, pas) {
     await moteur.run(OBSERVER_IMAGES, types);
     for (let manche = 0; manche < manches; manche += 1) {
+      const [reposAvant, entreeAvant] = await moteur.run(() => [window.__repos.length, window.__entree.length]);
       for (let i = 0; i < PAS_PAR_GESTE; i += 1) {
         await pas(manche);
         await delay(150);
       }
+      // The driver's double clicks do not all reach the page as such: a round that none reached
+      // has no rest to wait for.
+      if ((await moteur.run(() => window.__entree.length)) === entreeAvant) continue;
       const debut = Date.now();
-      for (let n = 0; !(await moteur.run((m) => window.__repos.length > m, manche)); n += 1) {
+      for (let n = 0; !(await moteur.run((m) => window.__repos.length > m, reposAvant)); n += 1) {
         if (Date.now() - debut > 120_000) throw new Error(`${moteur.nom}: the base map was not drawn again`);
         const [x, y] = await lieu();
         await moteur.deplacer(x + (n % 2 === 0 ? 3 : -3), y);

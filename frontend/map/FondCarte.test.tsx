@@ -145,7 +145,14 @@ describe('the base map through a zoom or a pan', () => {
   it('shows an image of the drawing while a zoom scales it, sharp at rest, ready as soon as a drawing is shown', async () => {
     // The browser's canvas, which jsdom lacks: a context that draws nothing.
     const contexte = { setTransform() {}, beginPath() {}, arc() {}, fill() {}, stroke() {}, drawImage() {} };
-    vi.stubGlobal('Path2D', class {});
+    vi.stubGlobal(
+      'Path2D',
+      class {
+        moveTo() {}
+        lineTo() {}
+        closePath() {}
+      },
+    );
     vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(contexte as unknown as RenderingContext);
     vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockReturnValue(4500);
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });

@@ -107,38 +107,51 @@ export function etiquettesAdmin(packs: readonly PackVisible[]): EtiquetteAdmin[]
 
 type Projection = (position: Position) => [number, number];
 
-function partie(liste: unknown, fermee: boolean, projection: Projection): string {
-  if (!Array.isArray(liste)) return '';
-  const points: string[] = [];
+/**
+ * The projected points of one part: its members that are arrays whose first two members are
+ * numbers, in order; a coordinate too large for a number cannot be placed and is left out.
+ */
+export function pointsPartie(liste: unknown, projection: Projection): [number, number][] {
+  if (!Array.isArray(liste)) return [];
+  const points: [number, number][] = [];
   for (const membre of liste) {
     if (!Array.isArray(membre) || typeof membre[0] !== 'number' || typeof membre[1] !== 'number') continue;
-    const [x, y] = projection([membre[0], membre[1]]);
-    // A coordinate too large for a number cannot be placed: it would end the path data there.
-    if (!Number.isFinite(x) || !Number.isFinite(y)) continue;
-    points.push(`${points.length === 0 ? 'M' : 'L'}${x},${y}`);
+    const point = projection([membre[0], membre[1]]);
+    if (Number.isFinite(point[0]) && Number.isFinite(point[1])) points.push(point);
   }
-  if (points.length === 0) return '';
-  return fermee ? `${points.join(' ')} Z` : points.join(' ');
+  return points;
 }
 
-/** The path texts of one line or polygon geometry. */
-export function cheminSvg(geometrie: unknown, projection: Projection): string[] {
+function partie(liste: unknown, fermee: boolean, projection: Projection): string {
+  const points = pointsPartie(liste, projection);
+  if (points.length === 0) return '';
+  const d = points.map(([x, y], rang) => `${rang === 0 ? 'M' : 'L'}${x},${y}`).join(' ');
+  return fermee ? `${d} Z` : d;
+}
+
+/** The parts of one line or polygon geometry: each list of positions, and whether it is closed. */
+export function partiesGeometrie(geometrie: unknown): { liste: unknown; fermee: boolean }[] {
   const coordonnees = champ(geometrie, 'coordinates');
   if (!Array.isArray(coordonnees)) return [];
   switch (champ(geometrie, 'type')) {
     case 'LineString':
-      return [partie(coordonnees, false, projection)];
+      return [{ liste: coordonnees, fermee: false }];
     case 'MultiLineString':
-      return coordonnees.map((ligne) => partie(ligne, false, projection));
+      return coordonnees.map((ligne) => ({ liste: ligne, fermee: false }));
     case 'Polygon':
-      return coordonnees.map((anneau) => partie(anneau, true, projection));
+      return coordonnees.map((anneau) => ({ liste: anneau, fermee: true }));
     case 'MultiPolygon':
       return coordonnees.flatMap((polygone) =>
-        Array.isArray(polygone) ? polygone.map((anneau) => partie(anneau, true, projection)) : [],
+        Array.isArray(polygone) ? polygone.map((anneau) => ({ liste: anneau, fermee: true })) : [],
       );
     default:
       return [];
   }
+}
+
+/** The path texts of one line or polygon geometry. */
+export function cheminSvg(geometrie: unknown, projection: Projection): string[] {
+  return partiesGeometrie(geometrie).map(({ liste, fermee }) => partie(liste, fermee, projection));
 }
 
 export interface Place {

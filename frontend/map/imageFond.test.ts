@@ -56,6 +56,20 @@ const FEATURES = [
   'pas un objet',
 ];
 
+/** A path that writes what it is given as SVG path data: a stand-in for the browser's Path2D. */
+class CheminTexte {
+  d = '';
+  moveTo(x: number, y: number) {
+    this.d += `${this.d === '' ? '' : ' '}M${x},${y}`;
+  }
+  lineTo(x: number, y: number) {
+    this.d += ` L${x},${y}`;
+  }
+  closePath() {
+    this.d += ' Z';
+  }
+}
+
 /** The 2D context calls that draw, as the shapes they give: a stand-in for the browser's canvas. */
 function contexteEnregistreur() {
   const traces: unknown[] = [];
@@ -104,12 +118,7 @@ describe('the image of the base map', () => {
   ])(
     'paints the shapes of the SVG drawing, in its order: style $style, shown $echelle times larger',
     ({ style, echelle }) => {
-      vi.stubGlobal(
-        'Path2D',
-        class {
-          constructor(readonly d: string) {}
-        },
-      );
+      vi.stubGlobal('Path2D', CheminTexte);
       const { contexte, traces } = contexteEnregistreur();
       const couches = [{ features: FEATURES, style }];
       const taille = { pixelsParUnite: PIXELS, echelle };
@@ -119,12 +128,7 @@ describe('the image of the base map', () => {
   );
 
   it('stops where it is told to and goes on from there, across layers', () => {
-    vi.stubGlobal(
-      'Path2D',
-      class {
-        constructor(readonly d: string) {}
-      },
-    );
+    vi.stubGlobal('Path2D', CheminTexte);
     const couches = [
       { features: FEATURES, style: 'base' as const },
       { features: FEATURES, style: 'admin' as const },

@@ -1,6 +1,6 @@
 import { champ } from '../data/champs';
 import { POINT, TRAITS, type StyleCouche } from './CoucheGeoJson';
-import { cheminSvg } from './couches.rules';
+import { partiesGeometrie, pointsPartie } from './couches.rules';
 import { positionsGeometrie } from './geojson.rules';
 import { projeter, type Cadre } from './vue.rules';
 
@@ -38,29 +38,94 @@ function cheminsDans(features: readonly unknown[], reference: Cadre): (Path2D | 
   return garde.chemins;
 }
 
+// Each feature's bounds in degrees, [west, south, east, north] from index 4 × i, over every pair
+// of finite numbers its geometry holds (so over every point it draws), read the first time an
+// image needs them; NaN before that, and Infinity for a feature with no such pair.
+const bornesGardees = new WeakMap<readonly unknown[], Float64Array>();
+const PROFONDEUR_BORNES = 9;
+
+function etendreBornes(valeur: unknown, bornes: Float64Array, rang: number, profondeur: number): void {
+  if (!Array.isArray(valeur) || profondeur > PROFONDEUR_BORNES) return;
+  const [lon, lat] = valeur as unknown[];
+  if (typeof lon === 'number' && typeof lat === 'number') {
+    if (!Number.isFinite(lon) || !Number.isFinite(lat)) return;
+    bornes[rang] = Math.min(bornes[rang], lon);
+    bornes[rang + 1] = Math.min(bornes[rang + 1], lat);
+    bornes[rang + 2] = Math.max(bornes[rang + 2], lon);
+    bornes[rang + 3] = Math.max(bornes[rang + 3], lat);
+    return;
+  }
+  for (const membre of valeur) etendreBornes(membre, bornes, rang, profondeur + 1);
+}
+
+function bornesDe(features: readonly unknown[], entite: number): Float64Array {
+  let bornes = bornesGardees.get(features);
+  if (!bornes) {
+    bornes = new Float64Array(4 * features.length).fill(Number.NaN);
+    bornesGardees.set(features, bornes);
+  }
+  const rang = 4 * entite;
+  if (Number.isNaN(bornes[rang])) {
+    bornes.set([Infinity, Infinity, -Infinity, -Infinity], rang);
+    etendreBornes(champ(champ(features[entite], 'geometry'), 'coordinates'), bornes, rang, 0);
+  }
+  return bornes;
+}
+
+/** Whether a feature can paint a pixel of the region: its bounds, widened by `marge` view units, meet it. */
+function touche(features: readonly unknown[], entite: number, reference: Cadre, region: Region, marge: number) {
+  const bornes = bornesDe(features, entite);
+  const rang = 4 * entite;
+  if (!(bornes[rang] <= bornes[rang + 2])) return false;
+  const [x1, y1] = projeter(reference, [bornes[rang], bornes[rang + 3]]);
+  const [x2, y2] = projeter(reference, [bornes[rang + 2], bornes[rang + 1]]);
+  return (
+    x2 + marge >= region.x &&
+    x1 - marge <= region.x + region.largeur &&
+    y2 + marge >= region.y &&
+    y1 - marge <= region.y + region.hauteur
+  );
+}
+
+/** The path of a line or polygon geometry, the same as its SVG path data; built point by point, which is far quicker than reading that text. */
+function tracer(geometrie: unknown, projection: (position: [number, number]) => [number, number]): Path2D {
+  const chemin = new Path2D();
+  for (const { liste, fermee } of partiesGeometrie(geometrie)) {
+    const points = pointsPartie(liste, projection);
+    points.forEach(([x, y], rang) => (rang === 0 ? chemin.moveTo(x, y) : chemin.lineTo(x, y)));
+    if (fermee && points.length > 0) chemin.closePath();
+  }
+  return chemin;
+}
+
 /**
  * Paints the layers' features, in their order, into a 2D context whose transform maps the view
  * units of the reference frame to its pixels, the same shapes and colours as the SVG drawing, from
  * the cursor on and for as long as `continuer` allows; gives the cursor to go on from, or null once
  * every feature is painted. The image is for a drawing shown at `echelle` times its size, one unit
  * of which spans `pixelsParUnite` screen pixels: its points keep their size in view units, and its
- * strokes their width in screen pixels, as a drawing made at that scale has them.
+ * strokes their width in screen pixels, as a drawing made at that scale has them. Given the
+ * `region` the image covers, features that paint nothing there are passed over.
  */
 export function peindre(
-  contexte: CanvasRenderingContext2D,
+  contexte: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D,
   couches: readonly CoucheImage[],
   reference: Cadre,
-  { pixelsParUnite, echelle }: { pixelsParUnite: number; echelle: number },
+  { pixelsParUnite, echelle, region }: { pixelsParUnite: number; echelle: number; region?: Region },
   curseur: Curseur,
   continuer: () => boolean,
 ): Curseur | null {
   const projection = (position: [number, number]) => projeter(reference, position);
+  // How far a point or a stroke reaches beyond its feature's bounds: a point's radius, or a mitred
+  // corner of the widest stroke (the canvas mitres up to 10 half-widths), with a pixel of smoothing.
+  const marge = POINT.r / echelle + (10 * (TRAITS.admin.strokeWidth / 2) + 1) / pixelsParUnite;
   let { couche, entite } = curseur;
   for (; couche < couches.length; couche += 1, entite = 0) {
     const { features, style } = couches[couche];
     const chemins = cheminsDans(features, reference);
     for (; entite < features.length; entite += 1) {
       if (!continuer()) return { couche, entite };
+      if (region && !touche(features, entite, reference, region, marge)) continue;
       const geometrie = champ(features[entite], 'geometry');
       if (geometrie === undefined || geometrie === null) continue;
       const type = champ(geometrie, 'type');
@@ -75,7 +140,7 @@ export function peindre(
         continue;
       }
       const trait = type === 'Polygon' || type === 'MultiPolygon' ? TRAITS[style] : TRAITS.ligne;
-      const chemin = (chemins[entite] ??= new Path2D(cheminSvg(geometrie, projection).join(' ')));
+      const chemin = (chemins[entite] ??= tracer(geometrie, projection));
       if (trait.fill !== 'none') {
         contexte.globalAlpha = trait.fillOpacity ?? 1;
         contexte.fillStyle = trait.fill;

@@ -20,7 +20,10 @@ import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement }
 // it; while the box is scaled, the image is shown instead of the shapes, and scaling an image
 // repaints nothing. When a zoom rests, the image is painted again at the box's scale: the map is
 // sharp long before the drawing of the view is made. Its pixels are capped for a very large window.
+// The image that makes the map sharp at rest covers half a view around it: fewer shapes to paint
+// first, and still enough for the next zoom out or pan to show it.
 const MARGE_IMAGE = 1;
+const MARGE_IMAGE_NETTE = 0.5;
 const PIXELS_IMAGE_MAX = 5e6;
 const BUDGET_IMAGE_MS = 15;
 
@@ -66,6 +69,30 @@ const contient = (a: Region, b: Region) =>
 
 const imageDe = (image: Image | null, plan: Plan, reference: Cadre) =>
   image !== null && image.plan === plan && memeCadre(image.reference, reference);
+
+type ToileHorsVue = HTMLCanvasElement | OffscreenCanvas;
+
+function toileHorsVue(largeur: number, hauteur: number): ToileHorsVue {
+  if (typeof OffscreenCanvas === 'function') return new OffscreenCanvas(largeur, hauteur);
+  const toile = document.createElement('canvas');
+  [toile.width, toile.height] = [largeur, hauteur];
+  return toile;
+}
+
+/**
+ * Puts a finished image on the box's canvas. An image painted off screen is handed over whole:
+ * copying its pixels onto a canvas the engine draws with software GL takes a fifth of a second.
+ */
+function montrer(toile: HTMLCanvasElement, hors: ToileHorsVue) {
+  if (typeof OffscreenCanvas === 'function' && hors instanceof OffscreenCanvas) {
+    const rendu = toile.getContext('bitmaprenderer');
+    if (rendu) {
+      rendu.transferFromImageBitmap(hors.transferToImageBitmap());
+      return;
+    }
+  }
+  toile.getContext('2d')?.drawImage(hors, 0, 0);
+}
 
 interface Entree {
   boites: Boites;
@@ -153,16 +180,17 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
     const budgetImage = delaiImage === 0 && !net ? BUDGET_IMAGE_MS : BUDGET_ETAPE_MS;
     let suivante = 0;
     const minuterie = window.setTimeout(() => {
-      const region = vueDansLaBoite(placement, MARGE_IMAGE);
+      const region = vueDansLaBoite(placement, net ? MARGE_IMAGE_NETTE : MARGE_IMAGE);
       // The box is scaled on screen: the image is painted at the pixels it covers there.
       const pixelsParUnite = (boite.offsetWidth / (VUES * LARGEUR_VUE)) * placement.echelle;
       const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
       const densite = Math.min(window.devicePixelRatio || 1, Math.sqrt(PIXELS_IMAGE_MAX / surface));
       // Painted apart, so that the image the box holds stays whole until this one is complete; on
       // the processor, which paints thousands of small shapes far faster than software GL does.
-      const hors = document.createElement('canvas');
-      hors.width = Math.round(region.largeur * pixelsParUnite * densite);
-      hors.height = Math.round(region.hauteur * pixelsParUnite * densite);
+      const hors = toileHorsVue(
+        Math.round(region.largeur * pixelsParUnite * densite),
+        Math.round(region.hauteur * pixelsParUnite * densite),
+      );
       const contexte = hors.width > 0 && hors.height > 0 ? hors.getContext('2d', { willReadFrequently: true }) : null;
       if (!contexte) {
         travailImageRef.current = null;
@@ -178,7 +206,7 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
           contexte,
           couches,
           reference,
-          { pixelsParUnite, echelle: placement.echelle },
+          { pixelsParUnite, echelle: placement.echelle, region },
           curseur!,
           () => performance.now() < limite,
         );
@@ -194,7 +222,7 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
           width: pourcent(region.largeur, VUES * LARGEUR_VUE),
           height: pourcent(region.hauteur, VUES * HAUTEUR_VUE),
         });
-        toile.getContext('2d')?.drawImage(hors, 0, 0);
+        montrer(toile, hors);
         toile.dataset.echelle = String(placement.echelle);
         travailImageRef.current = null;
         setImages((faites) => {
