@@ -348,6 +348,7 @@ async function tour(moteur, captures) {
   };
   const capturer = async (nom) => {
     if (!captures || !moteur.capture) return;
+    await auRepos();
     await delay(500);
     writeFileSync(join(captures, `${nom}.png`), await moteur.capture());
   };
