@@ -10,6 +10,7 @@ import {
   REPOS_MS,
   VUES,
   type Boites,
+  type Dessin,
   type Plan,
 } from './useDessinsFond';
 import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement } from './vue.rules';
@@ -21,9 +22,10 @@ import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement }
 // repaints nothing. When a zoom rests, the image is painted again at the box's scale: the map is
 // sharp long before the drawing of the view is made. Its pixels are capped for a very large window.
 // The image that makes the map sharp at rest covers half a view around it: fewer shapes to paint
-// first, and still enough for the next zoom out or pan to show it.
+// first, and still enough for the next zoom out or pan to show it; after a zoom in, at least what
+// the view covers at the drawing's own scale, where a zoom back brings it.
 const MARGE_IMAGE = 1;
-const MARGE_IMAGE_NETTE = 0.5;
+const margeImageNette = (echelle: number) => Math.min(MARGE_IMAGE, Math.max(0.5, (echelle - 1) / 2));
 const PIXELS_IMAGE_MAX = 5e6;
 const BUDGET_IMAGE_MS = 15;
 
@@ -180,7 +182,7 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
     const budgetImage = delaiImage === 0 && !net ? BUDGET_IMAGE_MS : BUDGET_ETAPE_MS;
     let suivante = 0;
     const minuterie = window.setTimeout(() => {
-      const region = vueDansLaBoite(placement, net ? MARGE_IMAGE_NETTE : MARGE_IMAGE);
+      const region = vueDansLaBoite(placement, net ? margeImageNette(placement.echelle) : MARGE_IMAGE);
       // The box is scaled on screen: the image is painted at the pixels it covers there.
       const pixelsParUnite = (boite.offsetWidth / (VUES * LARGEUR_VUE)) * placement.echelle;
       const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
@@ -254,12 +256,28 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
     travailImageRef,
   ]);
   // While the drawing on show is scaled, its image stands in for it, as long as it covers the view.
-  const imageMontree =
+  // A zoom that brings the drawing back to its own scale keeps the image until the view rests: the
+  // engine would otherwise paint every shape of the box again in that step's frame.
+  const couverte =
     montreFini &&
     placementMontre !== null &&
-    placementMontre.echelle !== 1 &&
     imageDe(imageMontre, montre.plan, montre.reference) &&
     contient(imageMontre!.region, vueDansLaBoite(placementMontre));
+  const [tenue, setTenue] = useState<Dessin | null>(null);
+  const imageMontree = couverte && (placementMontre.echelle !== 1 || tenue === montre);
+  const [echelleMontre, xMontre, yMontre] = placementMontre
+    ? [placementMontre.echelle, placementMontre.dx, placementMontre.dy]
+    : [null, null, null];
+  useEffect(() => {
+    if (!couverte || echelleMontre === null) return;
+    if (echelleMontre !== 1) {
+      setTenue(montre);
+      return;
+    }
+    if (tenue === null) return;
+    const minuterie = window.setTimeout(() => setTenue(null), REPOS_MS);
+    return () => window.clearTimeout(minuterie);
+  }, [couverte, echelleMontre, xMontre, yMontre, montre, tenue]);
   // Where each box's canvas is set, from its ref callback.
   const poserToile = (rang: number, toile: HTMLCanvasElement | null) => {
     toiles.current[rang] = toile;
