@@ -180,6 +180,13 @@ describe('the base map through a zoom or a pan', () => {
       rerender(dessiner(plus));
       expect(enImage()).toEqual([true]);
       expect(montre(container)).toBe(premiere);
+      // Back to the drawing's own scale, the image stays until the view rests; then the shapes.
+      rerender(dessiner(depart));
+      expect(enImage()).toEqual([true]);
+      await image(REPOS_MS + 32);
+      expect(enImage()).toEqual([]);
+      rerender(dessiner(plus));
+      expect(enImage()).toEqual([true]);
 
       // At rest, an image of the view at the box's very scale stands in for the shapes until the
       // drawing of the view takes its place; then that drawing shows its shapes, and the next zoom
