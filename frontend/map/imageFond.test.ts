@@ -127,6 +127,25 @@ describe('the image of the base map', () => {
     },
   );
 
+  it('passes over only the features that paint nothing in the region the image covers', () => {
+    vi.stubGlobal('Path2D', CheminTexte);
+    // The region spans longitudes -10 to 10 and latitudes -10 to 15; the multipolygon lies 10 units
+    // east of it, the added point 2 units east, within its radius and the strokes' reach. The
+    // geometry collection's empty path paints nothing either way.
+    const region = { x: 440, y: 200, largeur: 20, hauteur: 25 };
+    const pres = entite({ type: 'Point', coordinates: [12, 5] });
+    const [vide, loin] = [FEATURES[6], FEATURES[7]];
+    const taille = { pixelsParUnite: PIXELS, echelle: 1 };
+    const decoupe = contexteEnregistreur();
+    const couches = [{ features: [...FEATURES, pres], style: 'base' as const }];
+    peindre(decoupe.contexte, couches, CADRE, { ...taille, region }, { couche: 0, entite: 0 }, () => true);
+    const attendu = contexteEnregistreur();
+    const proches = [{ features: [...FEATURES.filter((f) => f !== loin && f !== vide), pres], style: 'base' as const }];
+    peindre(attendu.contexte, proches, CADRE, taille, { couche: 0, entite: 0 }, () => true);
+    expect(decoupe.traces).toEqual(attendu.traces);
+    expect(decoupe.traces.length).toBeGreaterThan(5);
+  });
+
   it('stops where it is told to and goes on from there, across layers', () => {
     vi.stubGlobal('Path2D', CheminTexte);
     const couches = [
