@@ -269,12 +269,16 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
     ? [placementMontre.echelle, placementMontre.dx, placementMontre.dy]
     : [null, null, null];
   useEffect(() => {
-    if (!couverte || echelleMontre === null) return;
-    if (echelleMontre !== 1) {
+    if (couverte && echelleMontre !== 1) {
       setTenue(montre);
       return;
     }
     if (tenue === null) return;
+    // An image that no longer covers the view is given up at once.
+    if (!couverte) {
+      setTenue(null);
+      return;
+    }
     const minuterie = window.setTimeout(() => setTenue(null), REPOS_MS);
     return () => window.clearTimeout(minuterie);
   }, [couverte, echelleMontre, xMontre, yMontre, montre, tenue]);
