@@ -120,7 +120,9 @@ describe('the base map through a zoom or a pan', () => {
       const etat = (boite: HTMLElement) =>
         boite.style.visibility === 'visible'
           ? 'montré'
-          : boite.style.opacity === '0.001' && boite.style.contentVisibility === '' && boite.style.visibility === ''
+          : boite.classList.contains('sigFondParaissant') &&
+              boite.style.contentVisibility === '' &&
+              boite.style.visibility === ''
             ? 'peint'
             : boite.style.visibility === 'hidden' && boite.style.contentVisibility === 'hidden'
               ? 'caché'
@@ -134,6 +136,7 @@ describe('the base map through a zoom or a pan', () => {
       expect(suite.map((s) => s.etat).filter((e, i, tous) => e !== tous[i - 1])).toEqual(['caché', 'peint', 'montré']);
       expect(suite.find((s) => s.etat === 'peint')!.temps).toBeGreaterThanOrEqual(REPOS_MS - 16);
       expect(cachee.style.opacity).toBe('');
+      expect(cachee.classList.contains('sigFondParaissant')).toBe(false);
       expect(cachee.innerHTML === attendues[0].html).toBe(true);
       expect(cachee.style.transform).toBe(attendues[0].transform);
       expect(etat(vue)).toBe('caché');

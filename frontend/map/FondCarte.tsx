@@ -105,18 +105,20 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
         const placement = dessin && placementDessin(dessin.reference, cadre);
         // A drawing is shown once complete: one painted piece by piece would be painted again whole at each piece.
         const visible = rang === boites.montre && placement !== null && dessin !== null && fini(dessin);
+        // A complete drawing about to be shown is painted unseen: its shapes take an opacity near 0.
         const paraissant = rang !== boites.montre && boites.paru && cacheUtile;
         // The browser neither styles, lays out nor paints what the box out of sight holds: a piece
         // drawn there costs its own shapes only, not a walk over all those drawn before it.
         return (
           <div
             key={rang}
-            className={visible && imageMontree ? 'sigFond sigFondImage' : 'sigFond'}
+            className={
+              visible && imageMontree ? 'sigFond sigFondImage' : paraissant ? 'sigFond sigFondParaissant' : 'sigFond'
+            }
             style={{
               ...PLACE,
               visibility: visible ? 'visible' : paraissant ? undefined : 'hidden',
               contentVisibility: visible || paraissant ? undefined : 'hidden',
-              opacity: paraissant ? 0.001 : undefined,
               transform: placement
                 ? `translate(${pourcent(placement.dx, VUES * LARGEUR_VUE)}, ${pourcent(placement.dy, VUES * HAUTEUR_VUE)}) scale(${placement.echelle})`
                 : undefined,
