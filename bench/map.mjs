@@ -103,7 +103,8 @@ function packSousLaLimite() {
 function OBSERVER_IMAGES(types) {
   const fond = () => [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
   const etat = () => `${fond()?.style.transform}`;
-  const image = () => fond()?.querySelector('canvas');
+  // The canvas shown; a build with one canvas a box shows that one.
+  const image = () => fond()?.querySelector('canvas.sigFondVue') ?? fond()?.querySelector('canvas');
   // The engine writes a transform back with six significant digits: the scales are compared as numbers.
   const echelle = () => Number(/ scale\(([^)]*)\)$/.exec(etat())?.[1]);
   const imageNette = () =>
@@ -127,7 +128,8 @@ function OBSERVER_IMAGES(types) {
     const servies = attentes.filter((a) => a.avant !== courant);
     attentes = attentes.filter((a) => a.avant === courant);
     if (servies.length > 0) apresImage((fin) => servies.forEach((a) => mesures.push(fin - a.debut)));
-    if (dernier !== null && (courant.endsWith(' scale(1)') || imageNette())) {
+    const formes = !fond()?.classList.contains('sigFondImage');
+    if (dernier !== null && ((formes && courant.endsWith(' scale(1)')) || imageNette())) {
       const debut = dernier;
       dernier = null;
       apresImage((fin) => repos.push(fin - debut));
@@ -237,10 +239,15 @@ function CHRONOMETRER_IMPORT() {
   });
 }
 
-/** Whether the base map shows every feature of the pack, drawn at the view's scale. */
+/** Whether the base map shows every feature of the pack, drawn at the view's scale: its shapes, or their image at that scale. */
 function AU_REPOS(n) {
   const fond = [...document.querySelectorAll('.sigFond')].find((b) => b.style.visibility === 'visible');
-  return Boolean(fond?.style.transform.endsWith(' scale(1)') && fond.querySelectorAll('path, circle').length === n);
+  const image = fond?.querySelector('canvas.sigFondVue') ?? fond?.querySelector('canvas');
+  return Boolean(
+    fond?.style.transform.endsWith(' scale(1)') &&
+    fond.querySelectorAll('path, circle').length === n &&
+    (!fond.classList.contains('sigFondImage') || image?.dataset.echelle === '1'),
+  );
 }
 
 // The first frame's callbacks run before its paint, the second's after it.

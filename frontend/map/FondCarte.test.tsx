@@ -167,46 +167,59 @@ describe('the base map through a zoom or a pan', () => {
       const image = async (ms: number) => {
         for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
       };
-      // For each box that shows its image: whether it is the box on show.
+      // For each box that shows an image: whether it is the box on show, and which of its images it shows.
       const enImage = () =>
-        [...container.querySelectorAll('.sigFond.sigFondImage')].map((boite) => boite === montre(container));
+        [...container.querySelectorAll('.sigFond.sigFondImage')].map((boite) => [
+          boite === montre(container),
+          [...boite.querySelectorAll('canvas')].findIndex((toile) => toile.classList.contains('sigFondVue')),
+        ]);
       await image(2000);
       const premiere = montre(container)!;
       expect(premiere.querySelector('canvas')!.width).toBeGreaterThan(0);
 
-      // A pan only moves the shapes.
+      // At rest, the image at the drawing's own scale, a pixel for each of the screen's, stands in
+      // for the shapes, and a pan moves it.
+      expect(enImage()).toEqual([[true, 0]]);
       rerender(dessiner({ zoom: 1, decalage: { lat: 0.4, lon: 0.6 } }));
-      expect(enImage()).toEqual([]);
+      expect(enImage()).toEqual([[true, 0]]);
       rerender(dessiner(depart));
       await image(400);
       const plus = zoomerDe(depart, 1.2);
       rerender(dessiner(plus));
-      expect(enImage()).toEqual([true]);
+      expect(enImage()).toEqual([[true, 0]]);
       expect(montre(container)).toBe(premiere);
-      // Back to the drawing's own scale, the image stays until the view rests; then the shapes.
       rerender(dessiner(depart));
-      expect(enImage()).toEqual([true]);
-      await image(REPOS_MS + 32);
-      expect(enImage()).toEqual([]);
+      expect(enImage()).toEqual([[true, 0]]);
       rerender(dessiner(plus));
-      expect(enImage()).toEqual([true]);
 
       // At rest, an image of the view at the box's very scale stands in for the shapes until the
-      // drawing of the view takes its place; then that drawing shows its shapes, and the next zoom
-      // finds its image made.
+      // drawing of the view takes its place, shown at once by its own image; the image at the first
+      // drawing's own scale is left as it was, and a zoom back shows it.
+      const avant = premiere.querySelectorAll('canvas')[0].dataset.echelle;
       const nette = () =>
         premiere.classList.contains('sigFondImage') &&
-        premiere.style.transform.endsWith(` scale(${premiere.querySelector('canvas')!.dataset.echelle})`);
+        premiere.style.transform.endsWith(
+          ` scale(${premiere.querySelector<HTMLCanvasElement>('canvas.sigFondVue')!.dataset.echelle})`,
+        );
       let netteAvant = false;
-      for (let temps = 0; temps < 3000 && montre(container) === premiere; temps += 16) {
+      for (let temps = 0; temps < 3000 && !netteAvant; temps += 16) {
         netteAvant ||= nette();
         await image(16);
       }
       expect(netteAvant).toBe(true);
-      expect(montre(container)).not.toBe(premiere);
-      expect(enImage()).toEqual([]);
+      expect(enImage()).toEqual([[true, 1]]);
+      expect(premiere.querySelectorAll('canvas')[0].dataset.echelle).toBe(avant);
+      const seconde = [...container.querySelectorAll<HTMLElement>('.sigFond')].find((b) => b !== premiere)!;
+      const classes: string[] = [];
+      for (let temps = 0; temps < 3000 && montre(container) === premiere; temps += 16) {
+        classes.push(seconde.className);
+        await image(16);
+      }
+      expect(montre(container)).toBe(seconde);
+      expect(classes).not.toContain('sigFond sigFondParaissant');
+      expect(enImage()).toEqual([[true, 0]]);
       rerender(dessiner(zoomerDe(plus, 1.2)));
-      expect(enImage()).toEqual([true]);
+      expect(enImage()).toEqual([[true, 0]]);
     } finally {
       vi.useRealTimers();
       vi.restoreAllMocks();

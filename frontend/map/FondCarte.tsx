@@ -1,4 +1,4 @@
-import { memo, useMemo, useRef } from 'react';
+import { memo, useMemo, useRef, useState } from 'react';
 import { CoucheGeoJson, nombreMorceaux } from './CoucheGeoJson';
 import type { EntitesParFamille, Interrupteurs, PackVisible } from './couches.rules';
 import {
@@ -11,7 +11,7 @@ import {
   type Dessin as DessinBoite,
   type Plan,
 } from './useDessinsFond';
-import { useImageFond, type TravailImage } from './useImageFond';
+import { imageNette, SANS_IMAGES, useImageFond, type Images, type TravailImage } from './useImageFond';
 import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre } from './vue.rules';
 
 export { REPOS_MS } from './useDessinsFond';
@@ -89,9 +89,18 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
   const tempsImageRef = useRef(0);
   // The image under way, if any: a box's drawing that goes from hidden to shown goes on with it.
   const travailImageRef = useRef<TravailImage>(null);
-  const { boites, aRedessiner, cacheUtile } = useDessinsFond(plan, cadre, tempsImageRef, travailImageRef);
-  const { poserToile, imageMontree } = useImageFond({
+  const [images, setImages] = useState<Images>(SANS_IMAGES);
+  const { boites, aRedessiner, cacheUtile } = useDessinsFond(
+    plan,
+    cadre,
+    tempsImageRef,
+    travailImageRef,
+    (rang, dessin) => imageNette(images[rang], dessin, cadre),
+  );
+  const { poserToile, imageMontree, imageAttendue } = useImageFond({
     boites,
+    images,
+    setImages,
     cadre,
     aRedessiner,
     cacheUtile,
@@ -103,8 +112,10 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
     <div className="sigFondCadre">
       {boites.dessins.map((dessin, rang) => {
         const placement = dessin && placementDessin(dessin.reference, cadre);
-        // A drawing is shown once complete: one painted piece by piece would be painted again whole at each piece.
-        const visible = rang === boites.montre && placement !== null && dessin !== null && fini(dessin);
+        // A drawing is shown once complete (one painted piece by piece would be painted again whole at
+        // each piece), and once its image is made when one is being painted for it.
+        const visible =
+          rang === boites.montre && placement !== null && dessin !== null && fini(dessin) && !imageAttendue;
         // A complete drawing about to be shown is painted unseen: its shapes take an opacity near 0.
         const paraissant = rang !== boites.montre && boites.paru && cacheUtile;
         // The browser neither styles, lays out nor paints what the box out of sight holds: a piece
@@ -113,7 +124,11 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
           <div
             key={rang}
             className={
-              visible && imageMontree ? 'sigFond sigFondImage' : paraissant ? 'sigFond sigFondParaissant' : 'sigFond'
+              visible && imageMontree !== null
+                ? 'sigFond sigFondImage'
+                : paraissant
+                  ? 'sigFond sigFondParaissant'
+                  : 'sigFond'
             }
             style={{
               ...PLACE,
@@ -136,13 +151,18 @@ export function FondCarte({ packs, interrupteurs, cadre }: Props) {
                 )}
               </svg>
             </div>
-            {/* After the shapes, so that they lie under its layer and are painted within the box's own. */}
-            <canvas
-              ref={(toile) => {
-                poserToile(rang, toile);
-              }}
-              aria-hidden="true"
-            />
+            {/* After the shapes, so that they lie under their layers and are painted within the box's own:
+                the image at the drawing's own scale, then the one at the scale a zoom rested at. */}
+            {[0, 1].map((quelle) => (
+              <canvas
+                key={quelle}
+                ref={(toile) => {
+                  poserToile(rang, quelle, toile);
+                }}
+                className={visible && imageMontree === quelle ? 'sigFondVue' : undefined}
+                aria-hidden="true"
+              />
+            ))}
           </div>
         );
       })}

@@ -82,12 +82,14 @@ export const autre = (rang: 0 | 1): 0 | 1 => (rang === 0 ? 1 : 0);
 /**
  * The two boxes and the drawings made in them, step by step. The steps make way for the image of
  * the view at rest on show (`travailImageRef`) and do not count the image's painting (`tempsImageRef`).
+ * `imageNette` tells whether a box's image shows its drawing in the view as sharply as its shapes.
  */
 export function useDessinsFond(
   plan: Plan,
   cadre: Cadre,
   tempsImageRef: RefObject<number>,
   travailImageRef: RefObject<{ readonly net: boolean } | null>,
+  imageNette: (rang: 0 | 1, dessin: Dessin | null) => boolean,
 ) {
   const cible = cadreDeReference(cadre, PAS_REFERENCE);
   const [boites, setBoites] = useState<Boites>(() => ({
@@ -102,6 +104,7 @@ export function useDessinsFond(
   const cache = boites.dessins[autre(boites.montre)];
   // The hidden box is worth going on with only while it draws the current view, once the view rests.
   const cacheUtile = dessinDe(cache, plan, cible) && repos !== null && memeCadre(repos, cible);
+  const imageCache = cacheUtile && imageNette(autre(boites.montre), cache);
 
   // What the shown box holds cannot be moved into the view: it is drawn again before the frame is painted.
   const aRedessiner = montre === null || montre.plan !== plan || placementDessin(montre.reference, cadre) === null;
@@ -123,8 +126,15 @@ export function useDessinsFond(
       : [autre(boites.montre), cacheUtile ? cache : null];
     if (dessin === null) return;
     if (fini(dessin)) {
-      // Painted unseen first, then shown once the browser has had twice as long as that paint took
-      // to rasterise it: showing 30,000 shapes never painted would hold up the next gesture's frames.
+      const montrer = () => setBoites((b) => (b.dessins[rang] === dessin ? { ...b, montre: rang, paru: false } : b));
+      // A drawing whose image stands in for its shapes is shown at once: its shapes are not painted.
+      if (imageCache) {
+        const image = requestAnimationFrame(montrer);
+        return () => cancelAnimationFrame(image);
+      }
+      // Otherwise painted unseen first, then shown once the browser has had twice as long as that
+      // paint took to rasterise it: showing 30,000 shapes never painted would hold up the next
+      // gesture's frames.
       if (!boites.paru) {
         const image = requestAnimationFrame(() =>
           setBoites((b) => (b.dessins[rang] === dessin && rang !== b.montre ? { ...b, paru: true } : b)),
@@ -138,7 +148,7 @@ export function useDessinsFond(
         images.push(temps);
         const [avant, apres] = images;
         if (images.length >= 2 && temps - apres >= 2 * (apres - avant)) {
-          setBoites((b) => (b.dessins[rang] === dessin ? { ...b, montre: rang, paru: false } : b));
+          montrer();
           return;
         }
         image = requestAnimationFrame(attendre);
@@ -174,7 +184,7 @@ export function useDessinsFond(
     };
     image = requestAnimationFrame(pas);
     return () => cancelAnimationFrame(image);
-  }, [aRedessiner, boites.montre, boites.paru, montre, cache, cacheUtile, tempsImageRef, travailImageRef]);
+  }, [aRedessiner, boites.montre, boites.paru, montre, cache, cacheUtile, imageCache, tempsImageRef, travailImageRef]);
 
   // At rest away from the shown drawing's frame: the hidden box starts the drawing of the view.
   const aRefaire = !aRedessiner && montre !== null && !memeCadre(montre.reference, cible) && !cacheUtile;

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState, type RefObject } from 'react';
+import { useEffect, useRef, useState, type Dispatch, type RefObject, type SetStateAction } from 'react';
 import { peindre, type Curseur, type Region } from './imageFond';
 import {
   autre,
@@ -29,13 +29,28 @@ const margeImageNette = (echelle: number) => Math.min(MARGE_IMAGE, Math.max(0.5,
 const PIXELS_IMAGE_MAX = 5e6;
 const BUDGET_IMAGE_MS = 15;
 
-/** The image a box holds: of which plan, drawn in which reference frame, over which part of the box. */
-interface Image {
+/**
+ * The image a box holds: of which plan, drawn in which reference frame, over which part of the box,
+ * and whether it has a pixel for each of the screen's (`nette`), as the shapes would be painted.
+ */
+export interface Image {
   plan: Plan;
   reference: Cadre;
   region: Region;
   echelle: number;
+  nette: boolean;
 }
+
+/**
+ * The images each box holds, if any: of its drawing at its own scale, and at the scale a zoom
+ * rested at. Kept apart, so that a zoom back to the drawing's own scale finds it sharp at once.
+ */
+export type ImagesBoite = readonly [Image | null, Image | null];
+export type Images = readonly [ImagesBoite, ImagesBoite];
+export const SANS_IMAGES: Images = [
+  [null, null],
+  [null, null],
+];
 
 /** The image being painted: of which box's drawing, at which placement, and how to stop it. */
 export interface TravailImage {
@@ -72,6 +87,35 @@ const contient = (a: Region, b: Region) =>
 const imageDe = (image: Image | null, plan: Plan, reference: Cadre) =>
   image !== null && image.plan === plan && memeCadre(image.reference, reference);
 
+/**
+ * Which of a box's images can stand in for its drawing at this placement: of that drawing, covering
+ * the view, the one painted at the scale nearest the box's; null when neither covers it.
+ */
+function imageAMontrer(images: ImagesBoite, dessin: Dessin, placement: Placement): 0 | 1 | null {
+  const ecart = (image: Image | null) =>
+    imageDe(image, dessin.plan, dessin.reference) && contient(image!.region, vueDansLaBoite(placement))
+      ? Math.abs(Math.log(image!.echelle / placement.echelle))
+      : Infinity;
+  const [unite, zoom] = images.map(ecart);
+  return unite === Infinity && zoom === Infinity ? null : unite <= zoom ? 0 : 1;
+}
+
+/** Whether one of a box's images shows its drawing in the view as sharply as its shapes would: at the box's scale, at the screen's pixels. */
+export function imageNette(images: ImagesBoite, dessin: Dessin | null, cadre: Cadre): boolean {
+  const placement = dessin && placementDessin(dessin.reference, cadre);
+  const choix = placement && imageAMontrer(images, dessin!, placement);
+  return choix !== null && images[choix]!.nette && images[choix]!.echelle === placement!.echelle;
+}
+
+/**
+ * The part of the box an image covers: the view and `marge` views around it, less where that would
+ * take more pixels than allowed at the screen's density (`pixels` a view unit), down to half a view.
+ */
+function regionImage(placement: Placement, marge: number, pixels: number): Region {
+  const vue = ((LARGEUR_VUE * HAUTEUR_VUE) / placement.echelle ** 2) * pixels ** 2;
+  return vueDansLaBoite(placement, Math.max(0.5, Math.min(marge, (Math.sqrt(PIXELS_IMAGE_MAX / vue) - 1) / 2)));
+}
+
 type ToileHorsVue = HTMLCanvasElement | OffscreenCanvas;
 
 function toileHorsVue(largeur: number, hauteur: number): ToileHorsVue {
@@ -98,6 +142,8 @@ function montrer(toile: HTMLCanvasElement, hors: ToileHorsVue) {
 
 interface Entree {
   boites: Boites;
+  images: Images;
+  setImages: Dispatch<SetStateAction<Images>>;
   cadre: Cadre;
   aRedessiner: boolean;
   cacheUtile: boolean;
@@ -110,21 +156,41 @@ interface Entree {
  * show, or the one the hidden box makes of the view at rest, so that it is ready when shown.
  * Gives where each box's canvas is set and whether the image stands in for the drawing on show.
  */
-export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImageRef, travailImageRef }: Entree) {
+export function useImageFond({
+  boites,
+  images,
+  setImages,
+  cadre,
+  aRedessiner,
+  cacheUtile,
+  tempsImageRef,
+  travailImageRef,
+}: Entree) {
   const montre = boites.dessins[boites.montre];
-  const toiles = useRef<[HTMLCanvasElement | null, HTMLCanvasElement | null]>([null, null]);
-  const [images, setImages] = useState<[Image | null, Image | null]>([null, null]);
+  const toiles = useRef<(HTMLCanvasElement | null)[][]>([
+    [null, null],
+    [null, null],
+  ]);
   const montreFini = !aRedessiner && montre !== null && fini(montre);
   const placementMontre = montreFini ? placementDessin(montre.reference, cadre) : null;
-  const imageMontre = images[boites.montre];
+  const imagesMontre = images[boites.montre];
   // At rest with the drawing on show scaled, its image at that very scale comes first, as the
   // sharp map until the drawing of the view takes its place; then the image of that drawing.
   const net =
     cacheUtile &&
     placementMontre !== null &&
     placementMontre.echelle !== 1 &&
-    !(imageDe(imageMontre, montre!.plan, montre!.reference) && imageMontre!.echelle === placementMontre.echelle);
-  const rangImage = net ? boites.montre : cacheUtile ? autre(boites.montre) : montreFini ? boites.montre : null;
+    !(
+      imageDe(imagesMontre[1], montre!.plan, montre!.reference) && imagesMontre[1]!.echelle === placementMontre.echelle
+    );
+  // The drawing on show gets its image while it is made, so that once complete it can be shown by it.
+  const rangImage = net
+    ? boites.montre
+    : cacheUtile
+      ? autre(boites.montre)
+      : !aRedessiner && montre !== null
+        ? boites.montre
+        : null;
   const dessinImage = rangImage === null ? null : boites.dessins[rangImage];
   const placementImage = dessinImage && placementDessin(dessinImage.reference, cadre);
   const enRepos = placementImage !== null && (net || placementImage.echelle === 1);
@@ -133,9 +199,24 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
     : [null, null, null];
   const planImage = dessinImage?.plan;
   const referenceImage = dessinImage?.reference;
-  const imageFaite = rangImage === null ? null : images[rangImage];
+  // A zoom's image goes beside the one at the drawing's own scale, which it leaves in place.
+  const imageFaite = rangImage === null ? null : images[rangImage][net ? 1 : 0];
+  const aPeindre =
+    enRepos &&
+    !(
+      imageDe(imageFaite, planImage!, referenceImage!) &&
+      contient(imageFaite!.region, vueDansLaBoite(placementImage, 0.5))
+    );
+  // Set once the engine cannot give a canvas to paint an image on: the shapes are shown then.
+  const [sansImage, setSansImage] = useState(false);
   useEffect(() => () => travailImageRef.current?.arreter(), [travailImageRef]);
   const delaiImage = cacheUtile ? 0 : REPOS_MS;
+  // Whether the image shares its frames with a drawing's steps: those of the hidden box once the
+  // view rests, or of the box on show while it is made.
+  const avecEtapes = useRef(false);
+  useEffect(() => {
+    avecEtapes.current = cacheUtile || !montreFini;
+  });
   useEffect(() => {
     const voulu =
       rangImage !== null && planImage && referenceImage && reposX !== null && reposY !== null && reposEchelle !== null
@@ -174,19 +255,21 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
     ) {
       return;
     }
-    const [toile, boite] = [toiles.current[voulu.rang], toiles.current[voulu.rang]?.parentElement];
+    const toile = toiles.current[voulu.rang][net ? 1 : 0];
+    const boite = toile?.parentElement;
     if (!toile || !boite) return;
     const { rang, plan, reference } = voulu;
-    // Painted beside a drawing's steps (those of the hidden box, once the view rests), an image
-    // takes a slice of the frame; alone, a step's budget.
-    const budgetImage = delaiImage === 0 && !net ? BUDGET_IMAGE_MS : BUDGET_ETAPE_MS;
+    // Painted beside a drawing's steps, an image takes a slice of the frame; alone, a step's budget.
+    const budgetImage = () => (avecEtapes.current && !net ? BUDGET_IMAGE_MS : BUDGET_ETAPE_MS);
     let suivante = 0;
     const minuterie = window.setTimeout(() => {
-      const region = vueDansLaBoite(placement, net ? margeImageNette(placement.echelle) : MARGE_IMAGE);
       // The box is scaled on screen: the image is painted at the pixels it covers there.
       const pixelsParUnite = (boite.offsetWidth / (VUES * LARGEUR_VUE)) * placement.echelle;
+      const ecran = window.devicePixelRatio || 1;
+      const marge = net ? margeImageNette(placement.echelle) : MARGE_IMAGE;
+      const region = regionImage(placement, marge, pixelsParUnite * ecran);
       const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
-      const densite = Math.min(window.devicePixelRatio || 1, Math.sqrt(PIXELS_IMAGE_MAX / surface));
+      const densite = Math.min(ecran, Math.sqrt(PIXELS_IMAGE_MAX / surface));
       // Painted apart, so that the image the box holds stays whole until this one is complete; on
       // the processor, which paints thousands of small shapes far faster than software GL does.
       const hors = toileHorsVue(
@@ -196,6 +279,7 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
       const contexte = hors.width > 0 && hors.height > 0 ? hors.getContext('2d', { willReadFrequently: true }) : null;
       if (!contexte) {
         travailImageRef.current = null;
+        setSansImage(true);
         return;
       }
       const k = hors.width / region.largeur;
@@ -203,7 +287,8 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
       const couches = plan.flatMap((pack) => pack.couches);
       let curseur: Curseur | null = { couche: 0, entite: 0 };
       const etape = () => {
-        const limite = performance.now() + budgetImage;
+        const debut = performance.now();
+        const limite = debut + budgetImage();
         curseur = peindre(
           contexte,
           couches,
@@ -212,7 +297,7 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
           curseur!,
           () => performance.now() < limite,
         );
-        tempsImageRef.current += performance.now() - limite + budgetImage;
+        tempsImageRef.current += performance.now() - debut;
         if (curseur !== null) {
           suivante = requestAnimationFrame(etape);
           return;
@@ -227,9 +312,10 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
         montrer(toile, hors);
         toile.dataset.echelle = String(placement.echelle);
         travailImageRef.current = null;
+        const image = { plan, reference, region, echelle: placement.echelle, nette: densite === ecran };
         setImages((faites) => {
-          const suite: [Image | null, Image | null] = [...faites];
-          suite[rang] = { plan, reference, region, echelle: placement.echelle };
+          const suite: [ImagesBoite, ImagesBoite] = [...faites];
+          suite[rang] = net ? [faites[rang][0], image] : [image, faites[rang][1]];
           return suite;
         });
       };
@@ -252,19 +338,21 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
     net,
     imageFaite,
     delaiImage,
+    setImages,
     tempsImageRef,
     travailImageRef,
   ]);
-  // While the drawing on show is scaled, its image stands in for it, as long as it covers the view.
-  // A zoom that brings the drawing back to its own scale keeps the image until the view rests: the
-  // engine would otherwise paint every shape of the box again in that step's frame.
-  const couverte =
-    montreFini &&
-    placementMontre !== null &&
-    imageDe(imageMontre, montre.plan, montre.reference) &&
-    contient(imageMontre!.region, vueDansLaBoite(placementMontre));
+  // While the drawing on show is scaled, one of its images stands in for it, as long as it covers
+  // the view; unscaled too, once it is as sharp as the shapes. A zoom back to the drawing's own
+  // scale that finds no such image keeps the zoom's until the view rests and the image at that
+  // scale is made: the engine would otherwise paint every shape of the box again.
+  const choix = montreFini && placementMontre !== null ? imageAMontrer(imagesMontre, montre, placementMontre) : null;
+  const couverte = choix !== null;
   const [tenue, setTenue] = useState<Dessin | null>(null);
-  const imageMontree = couverte && (placementMontre.echelle !== 1 || tenue === montre);
+  const imageMontree =
+    couverte && (placementMontre!.echelle !== 1 || tenue === montre || imageNette(imagesMontre, montre, cadre))
+      ? choix
+      : null;
   const [echelleMontre, xMontre, yMontre] = placementMontre
     ? [placementMontre.echelle, placementMontre.dx, placementMontre.dy]
     : [null, null, null];
@@ -279,13 +367,38 @@ export function useImageFond({ boites, cadre, aRedessiner, cacheUtile, tempsImag
       setTenue(null);
       return;
     }
-    const minuterie = window.setTimeout(() => setTenue(null), REPOS_MS);
+    let minuterie = 0;
+    const lacher = () => {
+      // Held while the image of the box on show is painted: once made, it stands in for the shapes.
+      if (travailImageRef.current?.rang === boites.montre) {
+        minuterie = window.setTimeout(lacher, REPOS_MS);
+        return;
+      }
+      setTenue(null);
+    };
+    minuterie = window.setTimeout(lacher, REPOS_MS);
     return () => window.clearTimeout(minuterie);
-  }, [couverte, echelleMontre, xMontre, yMontre, montre, tenue]);
+  }, [couverte, echelleMontre, xMontre, yMontre, montre, tenue, boites.montre, travailImageRef]);
   // Where each box's canvas is set, from its ref callback.
-  const poserToile = (rang: number, toile: HTMLCanvasElement | null) => {
-    toiles.current[rang] = toile;
+  const poserToile = (rang: number, quelle: number, toile: HTMLCanvasElement | null) => {
+    toiles.current[rang][quelle] = toile;
   };
 
-  return { poserToile, imageMontree };
+  // A drawing just made is shown by its image when one is being painted for it: shown by its shapes,
+  // it would have them all painted in the frame that shows it and the next, a second each in WebKitGTK.
+  const [vu, setVu] = useState<Dessin | null>(null);
+  const imageAttendue =
+    montreFini &&
+    vu !== montre &&
+    imageMontree === null &&
+    rangImage === boites.montre &&
+    !net &&
+    aPeindre &&
+    !sansImage &&
+    typeof Path2D !== 'undefined';
+  useEffect(() => {
+    if (montreFini && !imageAttendue) setVu(montre);
+  }, [montreFini, imageAttendue, montre]);
+
+  return { poserToile, imageMontree, imageAttendue };
 }
