@@ -17,14 +17,16 @@ import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement }
 
 // A zoom scales the box on show, and the engine then paints every shape of it again at the new
 // scale, hundreds of milliseconds for a detailed pack. So each box's drawing of the view at rest
-// also gets an image, painted out of sight a little each frame, over the view and one view around
-// it; while the box is scaled, the image is shown instead of the shapes, and scaling an image
-// repaints nothing. When a zoom rests, the image is painted again at the box's scale: the map is
-// sharp long before the drawing of the view is made. Its pixels are capped for a very large window.
+// also gets an image, painted out of sight a little each frame, over the view and three quarters of
+// a view around it (WebKitGTK takes a frame of nearly half a second to bring a larger image on screen
+// in the middle of a pan); while the box is scaled, the image is shown instead of the shapes, and
+// scaling an image repaints nothing. When a zoom rests, the image is painted again at the box's
+// scale: the map is sharp long before the drawing of the view is made. For a very large window its
+// pixels are capped: less around the view first, then fewer pixels than the screen's.
 // The image that makes the map sharp at rest covers half a view around it: fewer shapes to paint
 // first, and still enough for the next zoom out or pan to show it; after a zoom in, at least what
 // the view covers at the drawing's own scale, where a zoom back brings it.
-const MARGE_IMAGE = 1;
+const MARGE_IMAGE = 0.75;
 const margeImageNette = (echelle: number) => Math.min(MARGE_IMAGE, Math.max(0.5, (echelle - 1) / 2));
 const PIXELS_IMAGE_MAX = 5e6;
 const BUDGET_IMAGE_MS = 15;
@@ -154,7 +156,8 @@ interface Entree {
 /**
  * The image of a box's drawing, painted once the view rests unscaled over it: the drawing on
  * show, or the one the hidden box makes of the view at rest, so that it is ready when shown.
- * Gives where each box's canvas is set and whether the image stands in for the drawing on show.
+ * Gives where each box's canvases are set, which of its images stands in for the drawing on show
+ * (null for none), and whether the drawing just made waits for its image before it is shown.
  */
 export function useImageFond({
   boites,
@@ -201,6 +204,7 @@ export function useImageFond({
   const referenceImage = dessinImage?.reference;
   // A zoom's image goes beside the one at the drawing's own scale, which it leaves in place.
   const imageFaite = rangImage === null ? null : images[rangImage][net ? 1 : 0];
+  // Whether the image wanted is not made yet: an image that covers the view and half a view around it will do.
   const aPeindre =
     enRepos &&
     !(
@@ -247,14 +251,8 @@ export function useImageFond({
       travailImageRef.current = null;
     }
     if (!voulu || travailImageRef.current || typeof Path2D === 'undefined') return;
+    if (!net && !aPeindre) return;
     const placement = { echelle: voulu.echelle, dx: voulu.x, dy: voulu.y };
-    if (
-      !net &&
-      imageDe(imageFaite, voulu.plan, voulu.reference) &&
-      contient(imageFaite!.region, vueDansLaBoite(placement, 0.5))
-    ) {
-      return;
-    }
     const toile = toiles.current[voulu.rang][net ? 1 : 0];
     const boite = toile?.parentElement;
     if (!toile || !boite) return;
@@ -336,7 +334,7 @@ export function useImageFond({
     reposY,
     reposEchelle,
     net,
-    imageFaite,
+    aPeindre,
     delaiImage,
     setImages,
     tempsImageRef,
