@@ -173,7 +173,15 @@ describe('the base map through a zoom or a pan', () => {
           boite === montre(container),
           [...boite.querySelectorAll('canvas')].findIndex((toile) => toile.classList.contains('sigFondVue')),
         ]);
-      await image(2000);
+      // The drawing just made is shown once its image is made, and by it: its shapes are never shown.
+      const parImage: boolean[] = [];
+      for (let temps = 0; temps < 2000; temps += 16) {
+        await image(16);
+        const boite = montre(container);
+        if (boite) parImage.push(boite.classList.contains('sigFondImage'));
+      }
+      expect(parImage.length).toBeGreaterThan(0);
+      expect(parImage.every(Boolean)).toBe(true);
       const premiere = montre(container)!;
       expect(premiere.querySelector('canvas')!.width).toBeGreaterThan(0);
 
