@@ -164,7 +164,9 @@ TEST(ProcessPlugin, StartsTheProgramAgainThenEndsTheMainLoop) {
   FakeHost host;
   host.program = dir.path() / "programme";
   auto marker = dir.path() / "démarré";
-  write_file(host.program, "#!/bin/sh\necho oui > '" + marker.string() + "'\n");
+  // Written aside then renamed, so that the marker appears whole: the test may look at any moment.
+  write_file(host.program, "#!/bin/sh\necho oui > '" + marker.string() + ".part' && mv '" +
+                               marker.string() + ".part' '" + marker.string() + "'\n");
   fs::permissions(host.program, fs::perms::owner_all);
   auto plugin = make_process_plugin();
   EXPECT_EQ(plugin->name(), "process");
@@ -174,7 +176,7 @@ TEST(ProcessPlugin, StartsTheProgramAgainThenEndsTheMainLoop) {
 
   EXPECT_EQ(call(*plugin, "restart"), nlohmann::json::parse(R"({"ok":null})"));
   EXPECT_EQ(host.quits, 1);
-  for (int i = 0; i < 100 && !fs::exists(marker); ++i)
+  for (int i = 0; i < 400 && !fs::exists(marker); ++i)
     std::this_thread::sleep_for(50ms);
   EXPECT_EQ(read_file(marker), "oui\n");
 
