@@ -45,6 +45,25 @@ async function fraichement(vue: EtatVue) {
   return dessin;
 }
 
+/**
+ * The browser's canvas, which jsdom lacks (a context that draws nothing), on a box 4500 pixels
+ * wide, one a view unit; frames and timers on the fake clock.
+ */
+function toiles() {
+  const contexte = { setTransform() {}, beginPath() {}, arc() {}, fill() {}, stroke() {}, drawImage() {} };
+  vi.stubGlobal(
+    'Path2D',
+    class {
+      moveTo() {}
+      lineTo() {}
+      closePath() {}
+    },
+  );
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(contexte as unknown as RenderingContext);
+  vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockReturnValue(4500);
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+}
+
 describe('the base map through a zoom or a pan', () => {
   it.each([
     {
@@ -146,19 +165,7 @@ describe('the base map through a zoom or a pan', () => {
   });
 
   it('shows an image of the drawing while a zoom scales it, sharp at rest, ready as soon as a drawing is shown', async () => {
-    // The browser's canvas, which jsdom lacks: a context that draws nothing.
-    const contexte = { setTransform() {}, beginPath() {}, arc() {}, fill() {}, stroke() {}, drawImage() {} };
-    vi.stubGlobal(
-      'Path2D',
-      class {
-        moveTo() {}
-        lineTo() {}
-        closePath() {}
-      },
-    );
-    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(contexte as unknown as RenderingContext);
-    vi.spyOn(HTMLElement.prototype, 'offsetWidth', 'get').mockReturnValue(4500);
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
+    toiles();
     try {
       const dessiner = (vue: EtatVue) => (
         <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />
@@ -228,6 +235,39 @@ describe('the base map through a zoom or a pan', () => {
       expect(enImage()).toEqual([[true, 0]]);
       rerender(dessiner(zoomerDe(plus, 1.2)));
       expect(enImage()).toEqual([[true, 0]]);
+    } finally {
+      vi.useRealTimers();
+      vi.restoreAllMocks();
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it("shows the shapes at rest where an image cannot have a pixel for each of the screen's, and then waits no more for one", async () => {
+    toiles();
+    // Sixteen screen pixels a view unit: the image of the view alone would pass the pixels allowed.
+    vi.stubGlobal('devicePixelRatio', 4);
+    try {
+      const dessiner = (interrupteurs: typeof TOUS_ALLUMES) => (
+        <FondCarte packs={packs} interrupteurs={interrupteurs} cadre={cadre(base, depart)} />
+      );
+      const { container, rerender } = render(dessiner(TOUS_ALLUMES));
+      const image = async (ms: number) => {
+        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
+      };
+      await image(2000);
+      expect(montre(container)).toBeDefined();
+      expect(montre(container)!.classList.contains('sigFondImage')).toBe(false);
+      expect(montre(container)!.querySelector('canvas')!.width).toBeGreaterThan(0);
+
+      // The next drawing is shown in the very frame it is complete.
+      rerender(dessiner({ ...TOUS_ALLUMES, afficherLimites: false }));
+      const complete = () =>
+        [...container.querySelectorAll<HTMLElement>('.sigFond')].find(
+          (boite) => boite.querySelectorAll('path').length === 83 && boite.querySelectorAll('circle').length === 84,
+        );
+      for (let temps = 0; temps < 2000 && !complete(); temps += 16) await image(16);
+      expect(complete()).toBeDefined();
+      expect(complete()).toBe(montre(container));
     } finally {
       vi.useRealTimers();
       vi.restoreAllMocks();

@@ -384,6 +384,8 @@ export function useImageFond({
 
   // A drawing just made is shown by its image when one is being painted for it: shown by its shapes,
   // it would have them all painted in the frame that shows it and the next, a second each in WebKitGTK.
+  // Not where the box's last image at its own scale had fewer pixels than the screen: that image does
+  // not stand in for the shapes.
   const [vu, setVu] = useState<Dessin | null>(null);
   const imageAttendue =
     montreFini &&
@@ -393,6 +395,7 @@ export function useImageFond({
     !net &&
     aPeindre &&
     !sansImage &&
+    imagesMontre[0]?.nette !== false &&
     typeof Path2D !== 'undefined';
   useEffect(() => {
     if (montreFini && !imageAttendue) setVu(montre);
