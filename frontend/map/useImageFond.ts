@@ -24,8 +24,8 @@ import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement }
 // scale: the map is sharp long before the drawing of the view is made. For a very large window its
 // pixels are capped: less around the view first, then fewer pixels than the screen's.
 // The image that makes the map sharp at rest covers half a view around it: fewer shapes to paint
-// first, and still enough for the next zoom out or pan to show it; after a zoom in, at least what
-// the view covers at the drawing's own scale, where a zoom back brings it.
+// first, and still enough for the next zoom out or pan to show it; after a zoom in, more, up to
+// what the image at the drawing's own scale covers.
 const MARGE_IMAGE = 0.75;
 const margeImageNette = (echelle: number) => Math.min(MARGE_IMAGE, Math.max(0.5, (echelle - 1) / 2));
 const PIXELS_IMAGE_MAX = 5e6;
