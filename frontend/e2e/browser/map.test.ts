@@ -196,15 +196,24 @@ describe('base-map packs', () => {
       const carte = page.getByRole('img', { name: 'Carte géographique hors ligne avec parcelles' });
       await carte.scrollIntoViewIfNeeded();
       const boite = (await carte.boundingBox())!;
-      // The zoom, read from the drawn width of the first department against its width at zoom 1.
+      // The zoom, read from the drawn width of the first department against its width at zoom 1, in
+      // the box on show: the other one, out of sight, is neither laid out nor moved with the view.
       const largeur = () =>
-        page.evaluate(() => document.querySelector('path[fill="#dce9da"]')!.getBoundingClientRect().width);
-      const largeurInitiale = await largeur();
+        page.evaluate(
+          () =>
+            document
+              .querySelector('.sigFond[style*="visibility: visible"] path[fill="#dce9da"]')
+              ?.getBoundingClientRect().width ?? null,
+        );
+      await expect.poll(largeur).not.toBeNull();
+      const largeurInitiale = (await largeur())!;
       const atteindre = (zoom: number) =>
         page.waitForFunction(
           ([initiale, attendu]) => {
-            const w = document.querySelector('path[fill="#dce9da"]')!.getBoundingClientRect().width;
-            return Math.abs(w / initiale - attendu) < 0.002;
+            const w = document
+              .querySelector('.sigFond[style*="visibility: visible"] path[fill="#dce9da"]')
+              ?.getBoundingClientRect().width;
+            return w !== undefined && Math.abs(w / initiale - attendu) < 0.002;
           },
           [largeurInitiale, zoom],
         );
@@ -305,6 +314,8 @@ describe('pointer and wheel on the map', () => {
       // The points lie under the markers, and the third one is painted: the few pixels around it
       // differ once the base map is hidden.
       const verifier = async () => {
+        // A drawing just made is shown once its image is painted.
+        await expect.poll(async () => (await fond()).length).toBe(3);
         const [places, marques] = [await fond(), await marqueurs(page)];
         for (const [i, { x, y }] of marques.entries()) {
           expect(places[i].x).toBeCloseTo(x, 0);
