@@ -35,7 +35,7 @@ const BUDGET_IMAGE_MS = 15;
  * The image a box holds: of which plan, drawn in which reference frame, over which part of the box,
  * and whether it has a pixel for each of the screen's (`nette`), as the shapes would be painted.
  */
-export interface Image {
+interface Image {
   plan: Plan;
   reference: Cadre;
   region: Region;
@@ -47,7 +47,7 @@ export interface Image {
  * The images each box holds, if any: of its drawing at its own scale, and at the scale a zoom
  * rested at. Kept apart, so that a zoom back to the drawing's own scale finds it sharp at once.
  */
-export type ImagesBoite = readonly [Image | null, Image | null];
+type ImagesBoite = readonly [Image | null, Image | null];
 export type Images = readonly [ImagesBoite, ImagesBoite];
 export const SANS_IMAGES: Images = [
   [null, null],
