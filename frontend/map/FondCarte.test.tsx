@@ -209,15 +209,19 @@ describe('the base map through a zoom or a pan', () => {
 
       // At rest, an image of the view at the box's very scale stands in for the shapes until the
       // drawing of the view takes its place, shown at once by its own image; the image at the first
-      // drawing's own scale is left as it was, and a zoom back shows it.
+      // drawing's own scale is left as it was, and a zoom back shows it. That image covers the view
+      // alone first (900 pixels across, the box being scaled 1.2 times), then half a view around it.
       const avant = premiere.querySelectorAll('canvas')[0].dataset.echelle;
       const nette = () =>
         premiere.classList.contains('sigFondImage') &&
         premiere.style.transform.endsWith(
           ` scale(${premiere.querySelector<HTMLCanvasElement>('canvas.sigFondVue')!.dataset.echelle})`,
         );
+      const largeurZoom = () => premiere.querySelectorAll('canvas')[1].width;
+      const largeurs = new Set<number>();
       let netteAvant = false;
       for (let temps = 0; temps < 3000 && !netteAvant; temps += 16) {
+        if (nette()) largeurs.add(largeurZoom());
         netteAvant ||= nette();
         await image(16);
       }
@@ -228,9 +232,11 @@ describe('the base map through a zoom or a pan', () => {
       const classes: string[] = [];
       for (let temps = 0; temps < 3000 && montre(container) === premiere; temps += 16) {
         classes.push(seconde.className);
+        if (nette()) largeurs.add(largeurZoom());
         await image(16);
       }
       expect(montre(container)).toBe(seconde);
+      expect([...largeurs]).toEqual([900, 1800]);
       expect(classes).not.toContain('sigFond sigFondParaissant');
       expect(enImage()).toEqual([[true, 0]]);
       rerender(dessiner(zoomerDe(plus, 1.2)));

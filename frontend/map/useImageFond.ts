@@ -23,9 +23,9 @@ import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement }
 // scaling an image repaints nothing. When a zoom rests, the image is painted again at the box's
 // scale: the map is sharp long before the drawing of the view is made. For a very large window its
 // pixels are capped: less around the view first, then fewer pixels than the screen's.
-// The image that makes the map sharp at rest covers half a view around it: fewer shapes to paint
-// first, and still enough for the next zoom out or pan to show it; after a zoom in, more, up to
-// what the image at the drawing's own scale covers.
+// The image that makes the map sharp at rest covers the view alone, then half a view around it:
+// fewer shapes to paint, and still enough for the next zoom out or pan to show it; after a zoom in,
+// more, up to what the image at the drawing's own scale covers.
 const MARGE_IMAGE = 0.75;
 const margeImageNette = (echelle: number) => Math.min(MARGE_IMAGE, Math.max(0.5, (echelle - 1) / 2));
 const PIXELS_IMAGE_MAX = 5e6;
@@ -177,15 +177,18 @@ export function useImageFond({
   const montreFini = !aRedessiner && montre !== null && fini(montre);
   const placementMontre = montreFini ? placementDessin(montre.reference, cadre) : null;
   const imagesMontre = images[boites.montre];
+  // Whether the zoom's image of the drawing on show is at the box's very scale and covers the view and `marge` views around it.
+  const zoomCouvre = (marge: number) =>
+    placementMontre !== null &&
+    imageDe(imagesMontre[1], montre!.plan, montre!.reference) &&
+    imagesMontre[1]!.echelle === placementMontre.echelle &&
+    contient(imagesMontre[1]!.region, vueDansLaBoite(placementMontre, marge));
   // At rest with the drawing on show scaled, its image at that very scale comes first, as the
   // sharp map until the drawing of the view takes its place; then the image of that drawing.
-  const net =
-    cacheUtile &&
-    placementMontre !== null &&
-    placementMontre.echelle !== 1 &&
-    !(
-      imageDe(imagesMontre[1], montre!.plan, montre!.reference) && imagesMontre[1]!.echelle === placementMontre.echelle
-    );
+  const net = cacheUtile && placementMontre !== null && placementMontre.echelle !== 1 && !zoomCouvre(0.5);
+  // That image is painted over the view alone first, a fraction of the shapes, and shown; then
+  // again with the margin around the view that a pan or a zoom out needs.
+  const vueSeule = net && !zoomCouvre(0);
   // The drawing on show gets its image while it is made, so that once complete it can be shown by it.
   const rangImage = net
     ? boites.montre
@@ -264,8 +267,9 @@ export function useImageFond({
       // The box is scaled on screen: the image is painted at the pixels it covers there.
       const pixelsParUnite = (boite.offsetWidth / (VUES * LARGEUR_VUE)) * placement.echelle;
       const ecran = window.devicePixelRatio || 1;
-      const marge = net ? margeImageNette(placement.echelle) : MARGE_IMAGE;
-      const region = regionImage(placement, marge, pixelsParUnite * ecran);
+      const region = vueSeule
+        ? vueDansLaBoite(placement)
+        : regionImage(placement, net ? margeImageNette(placement.echelle) : MARGE_IMAGE, pixelsParUnite * ecran);
       const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
       const densite = Math.min(ecran, Math.sqrt(PIXELS_IMAGE_MAX / surface));
       // Painted apart, so that the image the box holds stays whole until this one is complete; on
@@ -334,6 +338,7 @@ export function useImageFond({
     reposY,
     reposEchelle,
     net,
+    vueSeule,
     aPeindre,
     delaiImage,
     setImages,
