@@ -78,6 +78,7 @@ function contexteEnregistreur() {
     fillStyle: '',
     strokeStyle: '',
     lineWidth: 1,
+    miterLimit: 10,
     globalAlpha: 1,
     beginPath() {},
     arc(x: number, y: number, r: number) {
@@ -88,7 +89,12 @@ function contexteEnregistreur() {
       else traces.push({ d: chemin.d, regle, fill: contexte.fillStyle, opacite: contexte.globalAlpha });
     },
     stroke(chemin: { d: string }) {
-      traces.push({ d: chemin.d, stroke: contexte.strokeStyle, largeur: contexte.lineWidth });
+      traces.push({
+        d: chemin.d,
+        stroke: contexte.strokeStyle,
+        largeur: contexte.lineWidth,
+        mitre: contexte.miterLimit,
+      });
     },
   };
   return { contexte: contexte as unknown as CanvasRenderingContext2D, traces };
@@ -102,7 +108,13 @@ function formesSvg(style: StyleCouche, echelle: number) {
   return [...container.querySelectorAll('circle, path')].flatMap((forme): unknown[] => {
     const a = (nom: string) => forme.getAttribute(nom);
     if (forme.tagName === 'circle') return [{ cercle: [+a('cx')!, +a('cy')!, +a('r')! / echelle], fill: a('fill') }];
-    const trait = { d: a('d'), stroke: a('stroke'), largeur: +a('stroke-width')! / PIXELS };
+    // Its corners mitred as far as SVG's default miter limit lets them.
+    const trait = {
+      d: a('d'),
+      stroke: a('stroke'),
+      largeur: +a('stroke-width')! / PIXELS,
+      mitre: +(a('stroke-miterlimit') ?? 4),
+    };
     if (a('fill') === 'none') return [trait];
     return [{ d: a('d'), regle: a('fill-rule'), fill: a('fill'), opacite: +a('fill-opacity')! }, trait];
   });

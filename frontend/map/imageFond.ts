@@ -87,6 +87,9 @@ function touche(features: readonly unknown[], entite: number, reference: Cadre, 
   );
 }
 
+// How many half widths a stroke's corner reaches at most from its point: the SVG default.
+const MITRE_SVG = 4;
+
 /** The path of a line or polygon geometry, the same as its SVG path data; built point by point, which is far quicker than reading that text. */
 function tracer(geometrie: unknown, projection: (position: [number, number]) => [number, number]): Path2D {
   const chemin = new Path2D();
@@ -116,9 +119,12 @@ export function peindre(
   continuer: () => boolean,
 ): Curseur | null {
   const projection = (position: [number, number]) => projeter(reference, position);
+  // Corners are mitred as far as the SVG drawing mitres them (the canvas would go on to 10 half
+  // widths, and a wide stroke over many short segments takes longer to paint).
+  contexte.miterLimit = MITRE_SVG;
   // How far a point or a stroke reaches beyond its feature's bounds: a point's radius, or a mitred
-  // corner of the widest stroke (the canvas mitres up to 10 half-widths), with a pixel of smoothing.
-  const marge = POINT.r / echelle + (10 * (TRAITS.admin.strokeWidth / 2) + 1) / pixelsParUnite;
+  // corner of the widest stroke, with a pixel of smoothing.
+  const marge = POINT.r / echelle + ((MITRE_SVG * TRAITS.admin.strokeWidth) / 2 + 1) / pixelsParUnite;
   let { couche, entite } = curseur;
   for (; couche < couches.length; couche += 1, entite = 0) {
     const { features, style } = couches[couche];
