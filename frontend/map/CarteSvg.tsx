@@ -9,6 +9,7 @@ import {
   type PointerEvent,
   type SetStateAction,
 } from 'react';
+import { flushSync } from 'react-dom';
 import { FondCarte, REPOS_MS, type PackDessine } from './FondCarte';
 import { pairesAnneau, type ContourLu } from './contours.rules';
 import {
@@ -108,7 +109,9 @@ export function CarteSvg(props: Props) {
       const px = ((event.clientX - boite.left) / boite.width) * LARGEUR_VUE;
       const py = ((event.clientY - boite.top) / boite.height) * HAUTEUR_VUE;
       const cadrage = courant.current.base;
-      setVue((v) => zoomMolette(v, cadrage, event, px, py));
+      // Drawn before the listener returns: a state update from a listener of our own waits for a
+      // later task, behind a slice of the base map's image, and the notch showed 100–200 ms late.
+      flushSync(() => setVue((v) => zoomMolette(v, cadrage, event, px, py)));
     };
     element.addEventListener('wheel', surMolette, { passive: false });
     return () => element.removeEventListener('wheel', surMolette);

@@ -141,6 +141,15 @@ describe('parcels on the map', () => {
     expect(cercle(est).getAttribute('cx')).toBe('876');
     expect(est.querySelector('text')!.getAttribute('x')).toBe('890');
   });
+
+  it('moves the map for a wheel step before the event returns, ahead of any work queued for the page', () => {
+    ouvrir({ [PARCELLES]: [parcelle({ latitude: '13.51', longitude: '2.11' })] });
+    vi.spyOn(carte(), 'getBoundingClientRect').mockReturnValue(new DOMRect(0, 0, 900, 430));
+    expect(cercle(marqueurs()[0]).getAttribute('cx')).toBe('450');
+    // Dispatched as the engine does, outside any test wrapper that would flush React's queued work.
+    carte().dispatchEvent(new WheelEvent('wheel', { deltaY: -100, clientX: 100, clientY: 100, cancelable: true }));
+    expect(Number(cercle(marqueurs()[0]).getAttribute('cx'))).toBeGreaterThan(450);
+  });
 });
 
 describe('the contour of PAR-0002', () => {
