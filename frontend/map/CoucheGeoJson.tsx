@@ -2,9 +2,8 @@ import { memo } from 'react';
 import { champ } from '../data/champs';
 import { positionsGeometrie } from './geojson.rules';
 import { cheminSvg } from './couches.rules';
+import { POINT, TRAITS, type StyleCouche } from './traits';
 import { projeter, type Cadre } from './vue.rules';
-
-export type StyleCouche = 'base' | 'admin';
 
 /** A drawing of the same features that a new one is made over. */
 export interface Dessous {
@@ -25,16 +24,6 @@ interface Props extends Cadre {
 export const TAILLE_MORCEAU = 100;
 
 export const nombreMorceaux = (features: readonly unknown[]) => Math.ceil(features.length / TAILLE_MORCEAU);
-
-/** The fill and stroke of each kind of shape; strokes are in screen pixels, whatever the map's scale. */
-export const TRAITS = {
-  base: { fill: '#dce9da', fillOpacity: 1, stroke: '#8aaa91', strokeWidth: 1 },
-  admin: { fill: '#e6b96a', fillOpacity: 0.12, stroke: '#bc7726', strokeWidth: 2 },
-  ligne: { fill: 'none', fillOpacity: undefined, stroke: '#9a8765', strokeWidth: 1.6 },
-};
-
-/** A point's circle, in view units. */
-export const POINT = { r: 2.4, fill: '#516b75' } as const;
 
 interface PropsMorceau extends Cadre {
   features: readonly unknown[];

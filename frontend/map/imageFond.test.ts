@@ -1,8 +1,11 @@
 import { createElement } from 'react';
 import { render } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { CoucheGeoJson, type StyleCouche } from './CoucheGeoJson';
+import { CoucheGeoJson } from './CoucheGeoJson';
+import type { StyleCouche } from './traits';
+import { AtelierImages, type Ouvriers } from './atelierImages';
 import { peindre } from './imageFond';
+import { peintre, type MessagePeintre } from './peintreImages';
 import type { Cadre } from './vue.rules';
 
 // One degree is one view unit across and down, centred on (450, 215).
@@ -182,5 +185,159 @@ describe('the image of the base map', () => {
       { couche: 1, entite: 0 },
     ]);
     expect(parPas.traces).toEqual(entier.traces);
+  });
+});
+
+/** Workers that run the painter in this thread, each message a task of its own, as a copy. */
+function ouvriersFactices(nombre: number, { sansToile = false } = {}) {
+  const peintres: { termine: boolean }[] = [];
+  const bandes: { largeur: number; hauteur: number; transformation: number[]; traces: unknown[] }[] = [];
+  const images: { width: number; height: number; close: () => void; fermee: boolean }[] = [];
+  const poses: [unknown, number, number][] = [];
+  class Factice {
+    onmessage: ((evenement: { data: unknown }) => void) | null = null;
+    onerror: (() => void) | null = null;
+    etat = { termine: false };
+    traiter = peintre(
+      (reponse) => setTimeout(() => this.onmessage?.({ data: reponse }), 0),
+      (largeur, hauteur) => {
+        if (sansToile) return null;
+        const { contexte, traces } = contexteEnregistreur();
+        const bande = { largeur, hauteur, transformation: [] as number[], traces };
+        bandes.push(bande);
+        Object.assign(contexte, { setTransform: (...t: number[]) => (bande.transformation = t) });
+        const image = { width: largeur, height: hauteur, fermee: false, close: () => (image.fermee = true) };
+        images.push(image);
+        return {
+          contexte: contexte as unknown as OffscreenCanvasRenderingContext2D,
+          finir: () => image as unknown as ImageBitmap,
+        };
+      },
+      (suite) => setTimeout(suite, 0),
+    );
+    constructor() {
+      peintres.push(this.etat);
+    }
+    postMessage(message: MessagePeintre) {
+      const copie = structuredClone(message);
+      setTimeout(() => this.traiter(copie), 0);
+    }
+    terminate() {
+      this.etat.termine = true;
+    }
+  }
+  const ouvriers: Ouvriers = {
+    nombre,
+    creer: () => new Factice() as unknown as Worker,
+    toile: (width, height) =>
+      ({
+        width,
+        height,
+        getContext: () => ({ drawImage: (...pose: [unknown, number, number]) => poses.push(pose) }),
+      }) as unknown as OffscreenCanvas,
+  };
+  return { ouvriers, peintres, bandes, images, poses };
+}
+
+describe('the image painted by workers', () => {
+  // More features than one slice sends: the workers get them in several.
+  const BEAUCOUP = Array.from({ length: 2500 }, (_, rang) => FEATURES[rang % FEATURES.length]);
+  const COUCHES = [{ features: BEAUCOUP, style: 'admin' as const }];
+  const REGION = { x: 430, y: 190, largeur: 40, hauteur: 30 };
+  const DEMANDE = { couches: COUCHES, reference: CADRE, pixelsParUnite: PIXELS, echelle: 1, region: REGION };
+
+  it('is painted in bands across the workers once they hold every feature, each band as the page paints it, and put together', async () => {
+    vi.useFakeTimers();
+    let chemins = 0;
+    vi.stubGlobal(
+      'Path2D',
+      class extends CheminTexte {
+        constructor() {
+          super();
+          chemins += 1;
+        }
+      },
+    );
+    const { ouvriers, bandes, images, poses } = ouvriersFactices(2);
+    const atelier = new AtelierImages(ouvriers);
+    expect(atelier.pret(COUCHES)).toBe(false);
+    atelier.preparer(COUCHES, CADRE);
+    vi.runOnlyPendingTimers();
+    expect(atelier.pret(COUCHES)).toBe(false);
+    vi.runAllTimers();
+    expect(atelier.pret(COUCHES)).toBe(true);
+    // The workers built the paths of the frame the page asked for: painting builds none.
+    const prepares = chemins;
+    expect(prepares).toBeGreaterThan(0);
+
+    const promesse = atelier.peindre({ ...DEMANDE, largeur: 80, hauteur: 60, k: 2 });
+    vi.runAllTimers();
+    const toile = await promesse;
+    expect(chemins).toBe(prepares);
+    expect([toile?.width, toile?.height]).toEqual([80, 60]);
+    // Six bands of ten rows, taken in turn by the two workers, each over its rows of the region.
+    expect(bandes.map(({ largeur, hauteur }) => [largeur, hauteur])).toEqual(Array(6).fill([80, 10]));
+    const parHaut = [...bandes].sort((a, b) => b.transformation[5] - a.transformation[5]);
+    parHaut.forEach((bande, rang) => {
+      const region = { ...REGION, y: REGION.y + rang * 5, hauteur: 5 };
+      expect(bande.transformation).toEqual([2, 0, 0, 2, -REGION.x * 2, -region.y * 2]);
+      const page = contexteEnregistreur();
+      peindre(
+        page.contexte,
+        COUCHES,
+        CADRE,
+        { pixelsParUnite: PIXELS, echelle: 1, region },
+        { couche: 0, entite: 0 },
+        () => true,
+      );
+      expect(bande.traces).toEqual(page.traces);
+    });
+    expect(parHaut.some((bande) => bande.traces.length > 0)).toBe(true);
+    expect(poses.map(([, , y]) => y)).toEqual([0, 10, 20, 30, 40, 50]);
+    expect(poses.map(([image]) => image)).toEqual(parHaut.map((bande) => images[bandes.indexOf(bande)]));
+    expect(images.every((image) => image.fermee)).toBe(true);
+    vi.useRealTimers();
+  });
+
+  it('gives nothing of an image stopped or replaced, and lets its bands go', async () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('Path2D', CheminTexte);
+    const { ouvriers, images, poses } = ouvriersFactices(2);
+    const atelier = new AtelierImages(ouvriers);
+    atelier.preparer(COUCHES, CADRE);
+    vi.runAllTimers();
+    let premiereDonnee = false;
+    void atelier.peindre({ ...DEMANDE, largeur: 80, hauteur: 60, k: 2 }).then(() => (premiereDonnee = true));
+    vi.advanceTimersByTime(0);
+    const seconde = atelier.peindre({ ...DEMANDE, largeur: 40, hauteur: 30, k: 1 });
+    vi.runAllTimers();
+    const toile = await seconde;
+    expect([toile?.width, toile?.height]).toEqual([40, 30]);
+    expect(premiereDonnee).toBe(false);
+    expect(poses.every(([image]) => (image as { width: number }).width === 40)).toBe(true);
+    expect(images.every((image) => image.fermee)).toBe(true);
+
+    void atelier.peindre({ ...DEMANDE, largeur: 80, hauteur: 60, k: 2 }).then(() => (premiereDonnee = true));
+    atelier.arreter();
+    vi.runAllTimers();
+    await Promise.resolve();
+    expect(premiereDonnee).toBe(false);
+    expect(images.every((image) => image.fermee)).toBe(true);
+    vi.useRealTimers();
+  });
+
+  it('leaves the images to the page once a worker cannot paint', async () => {
+    vi.useFakeTimers();
+    vi.stubGlobal('Path2D', CheminTexte);
+    const { ouvriers, peintres } = ouvriersFactices(2, { sansToile: true });
+    const atelier = new AtelierImages(ouvriers);
+    atelier.preparer(COUCHES, CADRE);
+    vi.runAllTimers();
+    const promesse = atelier.peindre({ ...DEMANDE, largeur: 80, hauteur: 60, k: 2 });
+    vi.runAllTimers();
+    expect(await promesse).toBeNull();
+    expect(atelier.pret(COUCHES)).toBe(false);
+    expect(peintres.every((etat) => etat.termine)).toBe(true);
+    vi.useRealTimers();
   });
 });

@@ -1,5 +1,5 @@
 import { champ } from '../data/champs';
-import { POINT, TRAITS, type StyleCouche } from './CoucheGeoJson';
+import { POINT, TRAITS, type StyleCouche } from './traits';
 import { partiesGeometrie, pointsPartie } from './couches.rules';
 import { positionsGeometrie } from './geojson.rules';
 import { projeter, type Cadre } from './vue.rules';
@@ -99,6 +99,34 @@ function tracer(geometrie: unknown, projection: (position: [number, number]) => 
     if (fermee && points.length > 0) chemin.closePath();
   }
   return chemin;
+}
+
+/**
+ * Reads the bounds of the layers' features and builds the paths of their lines and polygons in the
+ * reference frame, as a first image in that frame would, from the cursor on and for as long as
+ * `continuer` allows; gives the cursor to go on from, or null once every feature is ready.
+ */
+export function preparer(
+  couches: readonly CoucheImage[],
+  reference: Cadre,
+  curseur: Curseur,
+  continuer: () => boolean,
+): Curseur | null {
+  const projection = (position: [number, number]) => projeter(reference, position);
+  let { couche, entite } = curseur;
+  for (; couche < couches.length; couche += 1, entite = 0) {
+    const { features } = couches[couche];
+    const chemins = cheminsDans(features, reference);
+    for (; entite < features.length; entite += 1) {
+      if (!continuer()) return { couche, entite };
+      bornesDe(features, entite);
+      const geometrie = champ(features[entite], 'geometry');
+      const type = champ(geometrie, 'type');
+      if (geometrie === undefined || geometrie === null || type === 'Point' || type === 'MultiPoint') continue;
+      chemins[entite] ??= tracer(geometrie, projection);
+    }
+  }
+  return null;
 }
 
 /**

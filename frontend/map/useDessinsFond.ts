@@ -1,8 +1,9 @@
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import { flushSync } from 'react-dom';
-import { nombreMorceaux, type StyleCouche } from './CoucheGeoJson';
+import { nombreMorceaux } from './CoucheGeoJson';
+import type { StyleCouche } from './traits';
 import type { Famille } from './couches.rules';
-import { cadreDeReference, placementDessin, type Cadre } from './vue.rules';
+import { cadreDeReference, memeCadre, placementDessin, type Cadre } from './vue.rules';
 
 // The base map is drawn about a reference centre that moves in steps of eight half-ranges, in a
 // compositing layer of its own under the map. Between two drawings, that layer, already painted,
@@ -66,8 +67,6 @@ export interface Boites {
   paru: boolean;
 }
 
-export const memeCadre = (a: Cadre, b: Cadre) =>
-  a.centerLat === b.centerLat && a.centerLon === b.centerLon && a.rangeLat === b.rangeLat && a.rangeLon === b.rangeLon;
 export const fini = (dessin: Dessin) => dessin.morceaux >= morceauxDuPlan(dessin.plan);
 /** Whether a drawing, finished or not, is of this plan in this reference frame. */
 const dessinDe = (dessin: Dessin | null, plan: Plan, reference: Cadre) =>

@@ -1,11 +1,11 @@
 import { useEffect, useRef, useState, type Dispatch, type RefObject, type SetStateAction } from 'react';
+import { atelierImages } from './atelierImages';
 import { peindre, type Curseur, type Region } from './imageFond';
 import {
   autre,
   BUDGET_ETAPE_MS,
   fini,
   MARGE_VUES,
-  memeCadre,
   pourcent,
   REPOS_MS,
   VUES,
@@ -13,7 +13,7 @@ import {
   type Dessin,
   type Plan,
 } from './useDessinsFond';
-import { HAUTEUR_VUE, LARGEUR_VUE, placementDessin, type Cadre, type Placement } from './vue.rules';
+import { HAUTEUR_VUE, LARGEUR_VUE, memeCadre, placementDessin, type Cadre, type Placement } from './vue.rules';
 
 // A zoom scales the box on show, and the engine then paints every shape of it again at the new
 // scale, hundreds of milliseconds for a detailed pack. So each box's drawing of the view at rest
@@ -263,6 +263,7 @@ export function useImageFond({
     // Painted beside a drawing's steps, an image takes a slice of the frame; alone, a step's budget.
     const budgetImage = () => (avecEtapes.current && !net ? BUDGET_IMAGE_MS : BUDGET_ETAPE_MS);
     let suivante = 0;
+    let arreterAtelier = () => {};
     const minuterie = window.setTimeout(() => {
       // The box is scaled on screen: the image is painted at the pixels it covers there.
       const pixelsParUnite = (boite.offsetWidth / (VUES * LARGEUR_VUE)) * placement.echelle;
@@ -272,38 +273,13 @@ export function useImageFond({
         : regionImage(placement, net ? margeImageNette(placement.echelle) : MARGE_IMAGE, pixelsParUnite * ecran);
       const surface = region.largeur * region.hauteur * pixelsParUnite ** 2;
       const densite = Math.min(ecran, Math.sqrt(PIXELS_IMAGE_MAX / surface));
-      // Painted apart, so that the image the box holds stays whole until this one is complete; on
-      // the processor, which paints thousands of small shapes far faster than software GL does.
-      const hors = toileHorsVue(
+      const [largeur, hauteur] = [
         Math.round(region.largeur * pixelsParUnite * densite),
         Math.round(region.hauteur * pixelsParUnite * densite),
-      );
-      const contexte = hors.width > 0 && hors.height > 0 ? hors.getContext('2d', { willReadFrequently: true }) : null;
-      if (!contexte) {
-        travailImageRef.current = null;
-        setSansImage(true);
-        return;
-      }
-      const k = hors.width / region.largeur;
-      contexte.setTransform(k, 0, 0, k, -region.x * k, -region.y * k);
+      ];
+      const k = largeur / region.largeur;
       const couches = plan.flatMap((pack) => pack.couches);
-      let curseur: Curseur | null = { couche: 0, entite: 0 };
-      const etape = () => {
-        const debut = performance.now();
-        const limite = debut + budgetImage();
-        curseur = peindre(
-          contexte,
-          couches,
-          reference,
-          { pixelsParUnite, echelle: placement.echelle, region },
-          curseur!,
-          () => performance.now() < limite,
-        );
-        tempsImageRef.current += performance.now() - debut;
-        if (curseur !== null) {
-          suivante = requestAnimationFrame(etape);
-          return;
-        }
+      const finir = (hors: ToileHorsVue) => {
         [toile.width, toile.height] = [hors.width, hors.height];
         Object.assign(toile.style, {
           left: pourcent(region.x + MARGE_VUES * LARGEUR_VUE, VUES * LARGEUR_VUE),
@@ -321,13 +297,62 @@ export function useImageFond({
           return suite;
         });
       };
-      suivante = requestAnimationFrame(etape);
+      // Painted apart, so that the image the box holds stays whole until this one is complete; on
+      // the processor, which paints thousands of small shapes far faster than software GL does.
+      const peindreIci = () => {
+        const hors = toileHorsVue(largeur, hauteur);
+        const contexte = largeur > 0 && hauteur > 0 ? hors.getContext('2d', { willReadFrequently: true }) : null;
+        if (!contexte) {
+          travailImageRef.current = null;
+          setSansImage(true);
+          return;
+        }
+        contexte.setTransform(k, 0, 0, k, -region.x * k, -region.y * k);
+        let curseur: Curseur | null = { couche: 0, entite: 0 };
+        const etape = () => {
+          const debut = performance.now();
+          const limite = debut + budgetImage();
+          curseur = peindre(
+            contexte,
+            couches,
+            reference,
+            { pixelsParUnite, echelle: placement.echelle, region },
+            curseur!,
+            () => performance.now() < limite,
+          );
+          tempsImageRef.current += performance.now() - debut;
+          if (curseur !== null) suivante = requestAnimationFrame(etape);
+          else finir(hors);
+        };
+        suivante = requestAnimationFrame(etape);
+      };
+      // Painted by the workers once they hold the plan's features, which they are sent meanwhile.
+      const atelier = atelierImages();
+      if (largeur > 0 && hauteur > 0 && atelier?.pret(couches)) {
+        let suivie = true;
+        arreterAtelier = () => {
+          suivie = false;
+          atelier.arreter();
+        };
+        void atelier
+          .peindre({ couches, reference, pixelsParUnite, echelle: placement.echelle, region, largeur, hauteur, k })
+          .then((hors) => {
+            if (!suivie) return;
+            arreterAtelier = () => {};
+            if (hors) finir(hors);
+            else peindreIci();
+          });
+        return;
+      }
+      atelier?.preparer(couches, reference);
+      peindreIci();
     }, delaiImage);
     travailImageRef.current = {
       ...voulu,
       arreter: () => {
         window.clearTimeout(minuterie);
         cancelAnimationFrame(suivante);
+        arreterAtelier();
       },
     };
   }, [

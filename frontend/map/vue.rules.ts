@@ -104,6 +104,9 @@ export interface Cadre {
   rangeLon: number;
 }
 
+export const memeCadre = (a: Cadre, b: Cadre) =>
+  a.centerLat === b.centerLat && a.centerLon === b.centerLon && a.rangeLat === b.rangeLat && a.rangeLon === b.rangeLon;
+
 function moyenne(valeurs: readonly number[]): number {
   return valeurs.reduce((somme, v) => somme + v, 0) / valeurs.length;
 }
