@@ -20,11 +20,10 @@ export interface DemandeImage {
   k: number;
 }
 
-/** Where the workers are: what the page needs of them, so that a test can stand in for them. */
+/** How many workers, and how to start one: a test stands in for them. */
 export interface Ouvriers {
   nombre: number;
   creer: () => Worker;
-  toile: (largeur: number, hauteur: number) => OffscreenCanvas;
 }
 
 // A slice of a layer's features sent at once: a few milliseconds of the page's time to write out.
@@ -33,8 +32,11 @@ const BANDES_PAR_PEINTRE = 3;
 
 interface Attente {
   tache: number;
+  largeur: number;
+  hauteur: number;
+  /** Once sent to be put together, the bands' images are another thread's: letting them go does nothing. */
   bandes: { haut: number; image: ImageBitmap | null }[];
-  resoudre: (toile: OffscreenCanvas | null) => void;
+  resoudre: (image: ImageBitmap | null) => void;
 }
 
 export class AtelierImages {
@@ -51,7 +53,7 @@ export class AtelierImages {
   /** The layers and frames of the last two images the page painted, whose paths the workers build once they hold the layers. */
   private aPreparer: { couches: readonly CoucheImage[]; reference: Cadre }[] = [];
 
-  constructor(private readonly ouvriers: Ouvriers) {
+  constructor(ouvriers: Ouvriers) {
     this.peintres = Array.from({ length: ouvriers.nombre }, () => {
       const peintre = ouvriers.creer();
       peintre.onmessage = (evenement: MessageEvent<ReponsePeintre>) => this.recevoir(evenement.data);
@@ -142,10 +144,11 @@ export class AtelierImages {
   }
 
   /**
-   * Paints the image, each worker a band of its rows, and gives it whole on a canvas; null when it
-   * was stopped or a worker failed, after which the page paints its images itself.
+   * Paints the image, each worker a band of its rows, and gives it whole, put together by a
+   * worker too; null when a worker failed, after which the page paints its images itself. An image
+   * stopped is never given.
    */
-  peindre(demande: DemandeImage): Promise<OffscreenCanvas | null> {
+  peindre(demande: DemandeImage): Promise<ImageBitmap | null> {
     this.arreter();
     const tache = ++this.tache;
     const { couches, reference, pixelsParUnite, echelle, region, largeur, hauteur, k } = demande;
@@ -175,7 +178,8 @@ export class AtelierImages {
           bandes: siennes,
         } satisfies MessagePeintre);
       });
-      this.attente = { tache, bandes: bandes.map(({ haut }) => ({ haut, image: null })), resoudre };
+      const attendues = bandes.map(({ haut }) => ({ haut, image: null }));
+      this.attente = { tache, largeur, hauteur, bandes: attendues, resoudre };
     });
   }
 
@@ -197,18 +201,19 @@ export class AtelierImages {
       reponse.image.close();
       return;
     }
+    if (reponse.rang === null) {
+      this.attente = null;
+      attente.resoudre(reponse.image);
+      return;
+    }
     attente.bandes[reponse.rang].image = reponse.image;
     if (attente.bandes.some(({ image }) => image === null)) return;
-    this.attente = null;
-    const premiere = attente.bandes[0].image!;
-    const derniere = attente.bandes[attente.bandes.length - 1];
-    const toile = this.ouvriers.toile(premiere.width, derniere.haut + derniere.image!.height);
-    const contexte = toile.getContext('2d', { willReadFrequently: true });
-    for (const { haut, image } of attente.bandes) {
-      contexte?.drawImage(image!, 0, haut);
-      image!.close();
-    }
-    attente.resoudre(contexte ? toile : null);
+    // Put together off the page's thread too: drawing millions of pixels takes it tens of milliseconds.
+    const bandes = attente.bandes.map(({ haut, image }) => ({ haut, image: image! }));
+    const { tache, largeur, hauteur } = attente;
+    this.peintres[0].postMessage({ type: 'assembler', tache, largeur, hauteur, bandes } satisfies MessagePeintre, {
+      transfer: bandes.map(({ image }) => image),
+    });
   }
 
   /** A worker failed: the page paints its images from now on. */
@@ -236,7 +241,6 @@ export function atelierImages(): AtelierImages | null {
     atelier = new AtelierImages({
       nombre,
       creer: () => new Peintre(),
-      toile: (largeur, hauteur) => new OffscreenCanvas(largeur, hauteur),
     });
   } catch {
     atelier = null;

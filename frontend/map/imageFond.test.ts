@@ -205,7 +205,10 @@ function ouvriersFactices(nombre: number, { sansToile = false } = {}) {
         const { contexte, traces } = contexteEnregistreur();
         const bande = { largeur, hauteur, transformation: [] as number[], traces };
         bandes.push(bande);
-        Object.assign(contexte, { setTransform: (...t: number[]) => (bande.transformation = t) });
+        Object.assign(contexte, {
+          setTransform: (...t: number[]) => (bande.transformation = t),
+          drawImage: (...pose: [unknown, number, number]) => poses.push(pose),
+        });
         const image = { width: largeur, height: hauteur, fermee: false, close: () => (image.fermee = true) };
         images.push(image);
         return {
@@ -219,23 +222,15 @@ function ouvriersFactices(nombre: number, { sansToile = false } = {}) {
       peintres.push(this.etat);
     }
     postMessage(message: MessagePeintre) {
-      const copie = structuredClone(message);
+      // Images are handed over as they are, as a transfer does.
+      const copie = message.type === 'assembler' ? message : structuredClone(message);
       setTimeout(() => this.traiter(copie), 0);
     }
     terminate() {
       this.etat.termine = true;
     }
   }
-  const ouvriers: Ouvriers = {
-    nombre,
-    creer: () => new Factice() as unknown as Worker,
-    toile: (width, height) =>
-      ({
-        width,
-        height,
-        getContext: () => ({ drawImage: (...pose: [unknown, number, number]) => poses.push(pose) }),
-      }) as unknown as OffscreenCanvas,
-  };
+  const ouvriers: Ouvriers = { nombre, creer: () => new Factice() as unknown as Worker };
   return { ouvriers, peintres, bandes, images, poses };
 }
 
@@ -275,9 +270,11 @@ describe('the image painted by workers', () => {
     const toile = await promesse;
     expect(chemins).toBe(prepares);
     expect([toile?.width, toile?.height]).toEqual([80, 60]);
-    // Six bands of ten rows, taken in turn by the two workers, each over its rows of the region.
-    expect(bandes.map(({ largeur, hauteur }) => [largeur, hauteur])).toEqual(Array(6).fill([80, 10]));
-    const parHaut = [...bandes].sort((a, b) => b.transformation[5] - a.transformation[5]);
+    // Six bands of ten rows, taken in turn by the two workers, each over its rows of the region,
+    // then put together on a canvas of the image's size.
+    const peintes = bandes.filter(({ transformation }) => transformation.length > 0);
+    expect(peintes.map(({ largeur, hauteur }) => [largeur, hauteur])).toEqual(Array(6).fill([80, 10]));
+    const parHaut = [...peintes].sort((a, b) => b.transformation[5] - a.transformation[5]);
     parHaut.forEach((bande, rang) => {
       const region = { ...REGION, y: REGION.y + rang * 5, hauteur: 5 };
       expect(bande.transformation).toEqual([2, 0, 0, 2, -REGION.x * 2, -region.y * 2]);
@@ -295,7 +292,7 @@ describe('the image painted by workers', () => {
     expect(parHaut.some((bande) => bande.traces.length > 0)).toBe(true);
     expect(poses.map(([, , y]) => y)).toEqual([0, 10, 20, 30, 40, 50]);
     expect(poses.map(([image]) => image)).toEqual(parHaut.map((bande) => images[bandes.indexOf(bande)]));
-    expect(images.every((image) => image.fermee)).toBe(true);
+    expect(images.filter((image) => image !== toile).every((image) => image.fermee)).toBe(true);
     vi.useRealTimers();
   });
 
@@ -315,14 +312,15 @@ describe('the image painted by workers', () => {
     expect([toile?.width, toile?.height]).toEqual([40, 30]);
     expect(premiereDonnee).toBe(false);
     expect(poses.every(([image]) => (image as { width: number }).width === 40)).toBe(true);
-    expect(images.every((image) => image.fermee)).toBe(true);
+    const bandesLachees = () => images.filter((image) => image !== toile).every((image) => image.fermee);
+    expect(bandesLachees()).toBe(true);
 
     void atelier.peindre({ ...DEMANDE, largeur: 80, hauteur: 60, k: 2 }).then(() => (premiereDonnee = true));
     atelier.arreter();
     vi.runAllTimers();
     await Promise.resolve();
     expect(premiereDonnee).toBe(false);
-    expect(images.every((image) => image.fermee)).toBe(true);
+    expect(bandesLachees()).toBe(true);
     vi.useRealTimers();
   });
 

@@ -35,9 +35,19 @@ export type MessagePeintre =
       echelle: number;
       bandes: Bande[];
     }
+  /** The bands of an image, each at its top row, put together on one canvas. */
+  | {
+      type: 'assembler';
+      tache: number;
+      largeur: number;
+      hauteur: number;
+      bandes: { haut: number; image: ImageBitmap }[];
+    }
   | { type: 'arreter' };
 
-export type ReponsePeintre = { tache: number; rang: number; image: ImageBitmap } | { tache: number; erreur: string };
+/** A band painted, by its rank, or the image put together (rank null). */
+export type ReponsePeintre =
+  { tache: number; rang: number | null; image: ImageBitmap } | { tache: number; erreur: string };
 
 // A painter works for this long before it reads its messages: a task stopped or replaced ends there.
 const TRANCHE_MS = 25;
@@ -94,6 +104,21 @@ export function peintre(
       case 'arreter':
         travail = null;
         return;
+      case 'assembler': {
+        const { tache, largeur, hauteur, bandes } = message;
+        const toile = surface(largeur, hauteur);
+        for (const { haut, image } of bandes) {
+          toile?.contexte.drawImage(image, 0, haut);
+          image.close();
+        }
+        if (!toile) {
+          repondre({ tache, erreur: 'canvas' }, []);
+          return;
+        }
+        const image = toile.finir();
+        repondre({ tache, rang: null, image }, [image]);
+        return;
+      }
       case 'preparer': {
         const preparations = message.preparations.map(({ couches, reference }) => ({
           image: lues(couches),

@@ -127,17 +127,19 @@ function toileHorsVue(largeur: number, hauteur: number): ToileHorsVue {
   return toile;
 }
 
+const horsVue = (image: unknown): image is OffscreenCanvas =>
+  typeof OffscreenCanvas === 'function' && image instanceof OffscreenCanvas;
+
 /**
  * Puts a finished image on the box's canvas. An image painted off screen is handed over whole:
  * copying its pixels onto a canvas the engine draws with software GL takes a fifth of a second.
  */
-function montrer(toile: HTMLCanvasElement, hors: ToileHorsVue) {
-  if (typeof OffscreenCanvas === 'function' && hors instanceof OffscreenCanvas) {
-    const rendu = toile.getContext('bitmaprenderer');
-    if (rendu) {
-      rendu.transferFromImageBitmap(hors.transferToImageBitmap());
-      return;
-    }
+function montrer(toile: HTMLCanvasElement, hors: ToileHorsVue | ImageBitmap) {
+  const remise = horsVue(hors) || (typeof ImageBitmap === 'function' && hors instanceof ImageBitmap);
+  const rendu = remise ? toile.getContext('bitmaprenderer') : null;
+  if (rendu) {
+    rendu.transferFromImageBitmap(horsVue(hors) ? hors.transferToImageBitmap() : (hors as ImageBitmap));
+    return;
   }
   toile.getContext('2d')?.drawImage(hors, 0, 0);
 }
@@ -279,7 +281,7 @@ export function useImageFond({
       ];
       const k = largeur / region.largeur;
       const couches = plan.flatMap((pack) => pack.couches);
-      const finir = (hors: ToileHorsVue) => {
+      const finir = (hors: ToileHorsVue | ImageBitmap) => {
         [toile.width, toile.height] = [hors.width, hors.height];
         Object.assign(toile.style, {
           left: pourcent(region.x + MARGE_VUES * LARGEUR_VUE, VUES * LARGEUR_VUE),
