@@ -156,13 +156,11 @@ export class AtelierImages {
     // view's middle, where the shapes are thickest.
     const nombre = this.peintres.length * BANDES_PAR_PEINTRE;
     const pas = Math.ceil(hauteur / nombre);
-    const bandes = Array.from({ length: nombre }, (_, rang) => ({ rang, haut: rang * pas }))
-      .filter(({ haut }) => haut < hauteur)
-      .map(({ rang, haut }) => {
-        const lignes = Math.min(pas, hauteur - haut);
-        const zone = { x: region.x, y: region.y + haut / k, largeur: region.largeur, hauteur: lignes / k };
-        return { rang, haut, bande: { rang, largeur, hauteur: lignes, k, region: zone } };
-      });
+    const bandes = Array.from({ length: Math.ceil(hauteur / pas) }, (_, rang) => {
+      const [haut, lignes] = [rang * pas, Math.min(pas, hauteur - rang * pas)];
+      const zone = { x: region.x, y: region.y + haut / k, largeur: region.largeur, hauteur: lignes / k };
+      return { haut, bande: { rang, largeur, hauteur: lignes, k, region: zone } };
+    });
     const envoyees = this.couchesEnvoyees(couches);
     return new Promise((resoudre) => {
       this.peintres.forEach((peintre, rang) => {

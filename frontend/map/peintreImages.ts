@@ -6,7 +6,7 @@ import { peindre, preparer, type CoucheImage, type Curseur, type Region } from '
 import type { StyleCouche } from './traits';
 import { memeCadre, type Cadre } from './vue.rules';
 
-/** A band of an image: `largeur` × `hauteur` pixels over `region`, `k` pixels a view unit. */
+/** A band of an image, `rang` from the top: `largeur` × `hauteur` pixels over `region`, `k` pixels a view unit. */
 export interface Bande {
   rang: number;
   largeur: number;
@@ -130,7 +130,8 @@ export function peintre(
             const { image, reference } = preparations[0];
             curseur = preparer(image, reference, curseur!, continuer);
             if (curseur !== null) return true;
-            [curseur] = [{ couche: 0, entite: 0 }, preparations.shift()];
+            preparations.shift();
+            curseur = { couche: 0, entite: 0 };
           }
           return false;
         });
