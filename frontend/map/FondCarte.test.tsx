@@ -3,7 +3,12 @@ import { describe, expect, it, vi } from 'vitest';
 import { carre } from './fixtures/formes';
 import { FondCarte, REPOS_MS, type PackDessine } from './FondCarte';
 import { entitesParFamille, TOUS_ALLUMES } from './couches.rules';
+import type { AtelierImages, DemandeImage } from './atelierImages';
 import { cadrage, cadre, zoomerDe, zoomMolette, type EtatVue } from './vue.rules';
+
+// The engine's workers, where a test gives them: none by default, as in jsdom, and the page paints.
+const ateliers = vi.hoisted(() => ({ courant: null as AtelierImages | null }));
+vi.mock('./atelierImages', () => ({ atelierImages: () => ateliers.courant }));
 
 // 250 features, so that a drawing takes several pieces: points, lines and squares over Niger.
 const features = Array.from({ length: 250 }, (_, i) => {
@@ -275,6 +280,59 @@ describe('the base map through a zoom or a pan', () => {
       expect(complete()).toBeDefined();
       expect(complete()).toBe(montre(container));
     } finally {
+      vi.useRealTimers();
+      vi.restoreAllMocks();
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it("asks the workers for the zoom's sharp image at each step, before the view rests, the last step's in place of the one before", async () => {
+    toiles();
+    // Workers that hold every feature, and give each image once the test hands it over.
+    const demandes: { demande: DemandeImage; donner: () => void }[] = [];
+    const arreter = vi.fn();
+    ateliers.courant = {
+      pret: () => true,
+      preparer: () => {},
+      arreter,
+      peindre: (demande: DemandeImage) =>
+        new Promise((resoudre) => {
+          const image = { width: demande.largeur, height: demande.hauteur } as ImageBitmap;
+          demandes.push({ demande, donner: () => resoudre(image) });
+        }),
+    } as unknown as AtelierImages;
+    try {
+      const dessiner = (vue: EtatVue) => (
+        <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />
+      );
+      const { container, rerender } = render(dessiner(depart));
+      const image = async (ms: number) => {
+        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
+      };
+      const donnerTout = () => demandes.splice(0).forEach(({ donner }) => donner());
+      for (let temps = 0; temps < 2000; temps += 16) {
+        donnerTout();
+        await image(16);
+      }
+      expect(montre(container)?.classList.contains('sigFondImage')).toBe(true);
+
+      const plus = zoomerDe(depart, 1.2);
+      rerender(dessiner(plus));
+      await image(16);
+      expect(demandes.map(({ demande }) => demande.echelle)).toEqual([1.2]);
+      rerender(dessiner(zoomerDe(plus, 1.2)));
+      await image(16);
+      expect(arreter).toHaveBeenCalled();
+      expect(demandes.at(-1)!.demande.echelle).toBeCloseTo(1.44);
+      // Given before the view rests, it is the sharp map at once.
+      demandes.at(-1)!.donner();
+      await image(16);
+      const boite = montre(container)!;
+      const vue = boite.querySelector<HTMLCanvasElement>('canvas.sigFondVue');
+      expect(Number(vue?.dataset.echelle)).toBeCloseTo(1.44);
+      expect(boite.style.transform).toContain(`scale(${vue!.dataset.echelle})`);
+    } finally {
+      ateliers.courant = null;
       vi.useRealTimers();
       vi.restoreAllMocks();
       vi.unstubAllGlobals();

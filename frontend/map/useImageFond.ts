@@ -187,7 +187,11 @@ export function useImageFond({
     contient(imagesMontre[1]!.region, vueDansLaBoite(placementMontre, marge));
   // At rest with the drawing on show scaled, its image at that very scale comes first, as the
   // sharp map until the drawing of the view takes its place; then the image of that drawing.
-  const net = cacheUtile && placementMontre !== null && placementMontre.echelle !== 1 && !zoomCouvre(0.5);
+  // Painted by the workers, at no cost to the page, it is asked at each step of a zoom, which the
+  // next step stops: the last one's is under way before the view rests.
+  const parAtelier = montreFini && atelierImages()?.pret(montre.plan.flatMap((pack) => pack.couches)) === true;
+  const net =
+    (cacheUtile || parAtelier) && placementMontre !== null && placementMontre.echelle !== 1 && !zoomCouvre(0.5);
   // That image is painted over the view alone first, a fraction of the shapes, and shown; then
   // again with the margin around the view that a pan or a zoom out needs.
   const vueSeule = net && !zoomCouvre(0);
@@ -219,7 +223,7 @@ export function useImageFond({
   // Set once the engine cannot give a canvas to paint an image on: the shapes are shown then.
   const [sansImage, setSansImage] = useState(false);
   useEffect(() => () => travailImageRef.current?.arreter(), [travailImageRef]);
-  const delaiImage = cacheUtile ? 0 : REPOS_MS;
+  const delaiImage = cacheUtile || net ? 0 : REPOS_MS;
   // Whether the image shares its frames with a drawing's steps: those of the hidden box once the
   // view rests, or of the box on show while it is made.
   const avecEtapes = useRef(false);
