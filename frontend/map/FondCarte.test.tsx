@@ -35,6 +35,14 @@ const base = cadrage({
 });
 const depart: EtatVue = { zoom: 1, decalage: { lat: 0, lon: 0 } };
 
+/** The base map of the test's pack for a view. */
+const dessiner = (vue: EtatVue) => <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />;
+
+/** Time on the fake clock, one frame at a time, so that what a frame or a timer sets is drawn before the next one. */
+async function avancer(ms: number) {
+  for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
+}
+
 const montre = (conteneur: HTMLElement) =>
   [...conteneur.querySelectorAll<HTMLElement>('.sigFond')].find((boite) => boite.style.visibility === 'visible');
 
@@ -123,18 +131,11 @@ describe('the base map through a zoom or a pan', () => {
     // The frames come from the same clock as the timers.
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
     try {
-      const dessiner = (vue: EtatVue) => (
-        <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />
-      );
       const { container, rerender } = render(dessiner(depart));
-      // One frame at a time, so that what a frame or a timer sets is drawn before the next one.
-      const attendre = async (ms: number) => {
-        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
-      };
       const boites = () => [...container.querySelectorAll<HTMLElement>('.sigFond')];
-      await attendre(2000);
+      await avancer(2000);
       rerender(dessiner(premiere));
-      await attendre(2000);
+      await avancer(2000);
       expect(montre(container)!.innerHTML === attendues[1].html).toBe(true);
       const [vue, cachee] = [montre(container)!, boites().find((b) => b !== montre(container))!];
       expect(cachee.innerHTML).toBe(attendues[0].html);
@@ -154,7 +155,7 @@ describe('the base map through a zoom or a pan', () => {
       rerender(dessiner(depart));
       const suite: { temps: number; etat: string }[] = [];
       for (let temps = 0; temps < 2000 && etat(cachee) !== 'montré'; temps += 16) {
-        await attendre(16);
+        await avancer(16);
         suite.push({ temps, etat: etat(cachee) });
       }
       expect(suite.map((s) => s.etat).filter((e, i, tous) => e !== tous[i - 1])).toEqual(['caché', 'peint', 'montré']);
@@ -172,13 +173,7 @@ describe('the base map through a zoom or a pan', () => {
   it('shows an image of the drawing while a zoom scales it, sharp at rest, ready as soon as a drawing is shown', async () => {
     toiles();
     try {
-      const dessiner = (vue: EtatVue) => (
-        <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />
-      );
       const { container, rerender } = render(dessiner(depart));
-      const image = async (ms: number) => {
-        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
-      };
       // For each box that shows an image: whether it is the box on show, and which of its images it shows.
       const enImage = () =>
         [...container.querySelectorAll('.sigFond.sigFondImage')].map((boite) => [
@@ -188,7 +183,7 @@ describe('the base map through a zoom or a pan', () => {
       // The drawing just made is shown once its image is made, and by it: its shapes are never shown.
       const parImage: boolean[] = [];
       for (let temps = 0; temps < 2000; temps += 16) {
-        await image(16);
+        await avancer(16);
         const boite = montre(container);
         if (boite) parImage.push(boite.classList.contains('sigFondImage'));
       }
@@ -203,7 +198,7 @@ describe('the base map through a zoom or a pan', () => {
       rerender(dessiner({ zoom: 1, decalage: { lat: 0.4, lon: 0.6 } }));
       expect(enImage()).toEqual([[true, 0]]);
       rerender(dessiner(depart));
-      await image(400);
+      await avancer(400);
       const plus = zoomerDe(depart, 1.2);
       rerender(dessiner(plus));
       expect(enImage()).toEqual([[true, 0]]);
@@ -228,7 +223,7 @@ describe('the base map through a zoom or a pan', () => {
       for (let temps = 0; temps < 3000 && !netteAvant; temps += 16) {
         if (nette()) largeurs.add(largeurZoom());
         netteAvant ||= nette();
-        await image(16);
+        await avancer(16);
       }
       expect(netteAvant).toBe(true);
       expect(enImage()).toEqual([[true, 1]]);
@@ -238,7 +233,7 @@ describe('the base map through a zoom or a pan', () => {
       for (let temps = 0; temps < 3000 && montre(container) === premiere; temps += 16) {
         classes.push(seconde.className);
         if (nette()) largeurs.add(largeurZoom());
-        await image(16);
+        await avancer(16);
       }
       expect(montre(container)).toBe(seconde);
       expect([...largeurs]).toEqual([900, 1800]);
@@ -258,25 +253,22 @@ describe('the base map through a zoom or a pan', () => {
     // Sixteen screen pixels a view unit: the image of the view alone would pass the pixels allowed.
     vi.stubGlobal('devicePixelRatio', 4);
     try {
-      const dessiner = (interrupteurs: typeof TOUS_ALLUMES) => (
+      const dessinerAvec = (interrupteurs: typeof TOUS_ALLUMES) => (
         <FondCarte packs={packs} interrupteurs={interrupteurs} cadre={cadre(base, depart)} />
       );
-      const { container, rerender } = render(dessiner(TOUS_ALLUMES));
-      const image = async (ms: number) => {
-        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
-      };
-      await image(2000);
+      const { container, rerender } = render(dessinerAvec(TOUS_ALLUMES));
+      await avancer(2000);
       expect(montre(container)).toBeDefined();
       expect(montre(container)!.classList.contains('sigFondImage')).toBe(false);
       expect(montre(container)!.querySelector('canvas')!.width).toBeGreaterThan(0);
 
       // The next drawing is shown in the very frame it is complete.
-      rerender(dessiner({ ...TOUS_ALLUMES, afficherLimites: false }));
+      rerender(dessinerAvec({ ...TOUS_ALLUMES, afficherLimites: false }));
       const complete = () =>
         [...container.querySelectorAll<HTMLElement>('.sigFond')].find(
           (boite) => boite.querySelectorAll('path').length === 83 && boite.querySelectorAll('circle').length === 84,
         );
-      for (let temps = 0; temps < 2000 && !complete(); temps += 16) await image(16);
+      for (let temps = 0; temps < 2000 && !complete(); temps += 16) await avancer(16);
       expect(complete()).toBeDefined();
       expect(complete()).toBe(montre(container));
     } finally {
@@ -302,31 +294,25 @@ describe('the base map through a zoom or a pan', () => {
         }),
     } as unknown as AtelierImages;
     try {
-      const dessiner = (vue: EtatVue) => (
-        <FondCarte packs={packs} interrupteurs={TOUS_ALLUMES} cadre={cadre(base, vue)} />
-      );
       const { container, rerender } = render(dessiner(depart));
-      const image = async (ms: number) => {
-        for (let t = 0; t < ms; t += 16) await act(() => vi.advanceTimersByTimeAsync(16));
-      };
       const donnerTout = () => demandes.splice(0).forEach(({ donner }) => donner());
       for (let temps = 0; temps < 2000; temps += 16) {
         donnerTout();
-        await image(16);
+        await avancer(16);
       }
       expect(montre(container)?.classList.contains('sigFondImage')).toBe(true);
 
       const plus = zoomerDe(depart, 1.2);
       rerender(dessiner(plus));
-      await image(16);
+      await avancer(16);
       expect(demandes.map(({ demande }) => demande.echelle)).toEqual([1.2]);
       rerender(dessiner(zoomerDe(plus, 1.2)));
-      await image(16);
+      await avancer(16);
       expect(arreter).toHaveBeenCalled();
       expect(demandes.at(-1)!.demande.echelle).toBeCloseTo(1.44);
       // Given before the view rests, it is the sharp map at once.
       demandes.at(-1)!.donner();
-      await image(16);
+      await avancer(16);
       const boite = montre(container)!;
       const vue = boite.querySelector<HTMLCanvasElement>('canvas.sigFondVue');
       expect(Number(vue?.dataset.echelle)).toBeCloseTo(1.44);

@@ -29,6 +29,7 @@ import { HAUTEUR_VUE, LARGEUR_VUE, memeCadre, placementDessin, type Cadre, type 
 const MARGE_IMAGE = 0.75;
 const margeImageNette = (echelle: number) => Math.min(MARGE_IMAGE, Math.max(0.5, (echelle - 1) / 2));
 const PIXELS_IMAGE_MAX = 5e6;
+const couchesDe = (plan: Plan) => plan.flatMap((pack) => pack.couches);
 const BUDGET_IMAGE_MS = 15;
 
 /**
@@ -189,7 +190,7 @@ export function useImageFond({
   // sharp map until the drawing of the view takes its place; then the image of that drawing.
   // Painted by the workers, at no cost to the page, it is asked at each step of a zoom, which the
   // next step stops: the last one's is under way before the view rests.
-  const parAtelier = montreFini && atelierImages()?.pret(montre.plan.flatMap((pack) => pack.couches)) === true;
+  const parAtelier = montreFini && atelierImages()?.pret(couchesDe(montre.plan)) === true;
   const net =
     (cacheUtile || parAtelier) && placementMontre !== null && placementMontre.echelle !== 1 && !zoomCouvre(0.5);
   // That image is painted over the view alone first, a fraction of the shapes, and shown; then
@@ -284,7 +285,7 @@ export function useImageFond({
         Math.round(region.hauteur * pixelsParUnite * densite),
       ];
       const k = largeur / region.largeur;
-      const couches = plan.flatMap((pack) => pack.couches);
+      const couches = couchesDe(plan);
       const finir = (hors: ToileHorsVue | ImageBitmap) => {
         [toile.width, toile.height] = [hors.width, hors.height];
         Object.assign(toile.style, {
