@@ -271,6 +271,16 @@ function transformation({ echelle, dx, dy }: Placement): string | undefined {
   return `matrix(${echelle} 0 0 ${echelle} ${cx + dx - echelle * cx} ${cy + dy - echelle * cy})`;
 }
 
+/**
+ * The names moved and scaled with the map during a gesture. Their glyphs are then drawn at their
+ * nominal size and scaled with the shapes: otherwise WebKit lays every name out again, at each step
+ * of a zoom, with a font made for its new size on screen, which takes longer than a frame. At rest
+ * there is neither, and the names are drawn at their size on screen.
+ */
+function enTransformation(transform: string | undefined) {
+  return transform === undefined ? {} : { transform, textRendering: 'geometricPrecision' as const };
+}
+
 /** Called by a marker or a name as the press reaches it, with what a click on it does. */
 type SurAppui = (action: () => void) => void;
 
@@ -317,7 +327,7 @@ interface PropsNomsLocalites {
 function NomsLocalitesCarte({ places, transform, choisir, surAppui }: PropsNomsLocalites) {
   return (
     <g clipPath={CLIP} role="group" aria-label="Noms des localités">
-      <g transform={transform}>
+      <g {...enTransformation(transform)}>
         {places.map(({ localite, x, y }) => {
           const choisirCelleCi = () => choisir(localite);
           return (
@@ -342,7 +352,7 @@ function NomsLocalitesCarte({ places, transform, choisir, surAppui }: PropsNomsL
 function NomsAdminCarte({ noms, transform }: { noms: readonly NomAdmin[]; transform: string | undefined }) {
   return (
     <g clipPath={CLIP} role="group" aria-label="Noms administratifs vérifiés par pack" className="sigNomsAdmin">
-      <g transform={transform}>
+      <g {...enTransformation(transform)}>
         {noms.map(({ etiquette, x, y }, rang) => {
           const couleur = etiquette.level === 1 ? '#753b0d' : '#163c55';
           return (

@@ -334,6 +334,7 @@ describe('the pack row', () => {
       [...noms().querySelectorAll('circle')].map((c) => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))]);
     const avant = places();
     expect(noms().getAttribute('transform')).toBeNull();
+    expect(noms().getAttribute('text-rendering')).toBeNull();
 
     // "+" zooms 1.2 times about the view's centre (450, 215): the names drawn are scaled with the map.
     fireEvent.click(screen.getByRole('button', { name: 'Agrandir la carte' }));
@@ -346,8 +347,11 @@ describe('the pack row', () => {
     [1.2, 0, 0, 1.2, 450 - 1.2 * 450, 215 - 1.2 * 215].forEach((attendu, i) =>
       expect(matrice[i]).toBeCloseTo(attendu, 9),
     );
+    // Scaled as shapes while they move, drawn at their size again at rest.
+    expect(noms().getAttribute('text-rendering')).toBe('geometricPrecision');
 
     await waitFor(() => expect(noms().getAttribute('transform')).toBeNull());
+    expect(noms().getAttribute('text-rendering')).toBeNull();
     for (const [i, [x, y]] of places().entries()) {
       expect(x).toBeCloseTo(450 + 1.2 * (avant[i][0] - 450), 9);
       expect(y).toBeCloseTo(215 + 1.2 * (avant[i][1] - 215), 9);
