@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char *message_handler = "quorel";
 constexpr int window_failure = 101;
+// How often WebKit measures the web process's memory (see create_web_context).
+constexpr double memory_poll_seconds = 300;
 
 bool is_within(std::string_view uri, std::string_view origin) {
   return uri.starts_with(origin) && (uri.size() == origin.size() || uri[origin.size()] == '/');
@@ -274,7 +276,16 @@ void GtkShell::create_web_context() {
   GCharPtr cache(g_build_filename(g_get_user_cache_dir(), identifier.c_str(), nullptr));
   GObjectPtr<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
       "base-data-directory", data.get(), "base-cache-directory", cache.get(), nullptr));
-  web_context_.reset(webkit_web_context_new_with_website_data_manager(manager.get()));
+  // WebKit measures the web process's memory on the page's own thread, by reading every line of
+  // /proc/self/smaps, every 30 s by default. The offline map's heap lies in ten thousand mappings
+  // and more, and one reading then holds the page for 150-300 ms, whatever the user is doing. Once
+  // every five minutes is enough to release memory under pressure.
+  WebKitMemoryPressureSettings *memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_poll_interval(memory, memory_poll_seconds);
+  web_context_.reset(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                      manager.get(), "memory-pressure-settings", memory, nullptr)));
+  webkit_memory_pressure_settings_free(memory);
   speak_french(web_context_.get());
   webkit_web_context_register_uri_scheme(web_context_.get(), scheme, on_scheme_request, this,
                                          nullptr);
